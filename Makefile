@@ -1,0 +1,53 @@
+# The two everyday commands: `make run` plays, `make test` runs every test.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+export SDL_AUDIODRIVER ?= dummy
+
+.PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format
+
+all: release
+
+deps:
+	@bash scripts/install-deps.sh
+
+release: deps
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_TESTS=OFF >/dev/null
+	cmake --build $(BUILD)/release -j $(JOBS)
+
+run: release
+	$(BUILD)/release/blockrise
+
+debug: deps
+	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	cmake --build $(BUILD)/debug -j $(JOBS)
+
+asan: deps
+	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DBLOCKRISE_SANITIZE=ON >/dev/null
+	cmake --build $(BUILD)/asan -j $(JOBS)
+
+test-debug: debug
+	cd $(BUILD)/debug && SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+test-asan: asan
+	cd $(BUILD)/asan && SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+test: test-debug test-asan
+
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBLOCKRISE_FUZZ=ON -DBLOCKRISE_APP=OFF -DBLOCKRISE_TESTS=OFF >/dev/null
+	cmake --build $(BUILD)/fuzz -j $(JOBS)
+	bash fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
+
+bench: deps
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=ON -DBLOCKRISE_TESTS=OFF >/dev/null
+	cmake --build $(BUILD)/bench -j $(JOBS)
+	bash bench/run.sh $(BUILD)/bench
+
+format:
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)

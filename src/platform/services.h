@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ads.h"
+#include "platform/calendar.h"
+#include "platform/game_services.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/storage.h"
+#include "platform/system.h"
+
+namespace platform {
+
+// The services the game reaches, each behind its interface.
+struct Services {
+  Sound& sound;
+  Storage& storage;
+  Log& log;
+  Random& random;
+  Calendar& calendar;
+  Ads& ads;
+  GameServices& game_services;
+  System& system;
+};
+
+}  // namespace platform

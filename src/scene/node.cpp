@@ -1,0 +1,214 @@
+#include "scene/node.h"
+
+#include <algorithm>
+
+namespace scene {
+
+Node::Node(std::string name, NodeKind kind) : name_(std::move(name)), kind_(kind) {}
+
+Node::~Node() = default;
+
+Node* Node::add(std::unique_ptr<Node> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+  return children_.back().get();
+}
+
+std::unique_ptr<Node> Node::detach(Node* child) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+  if (it == children_.end()) return nullptr;
+  std::unique_ptr<Node> out = std::move(*it);
+  children_.erase(it);
+  out->parent_ = nullptr;
+  return out;
+}
+
+Node* Node::find(const std::string& name) const {
+  for (const auto& c : children_) {
+    if (c->name_ == name) return c.get();
+    if (Node* n = c->find(name)) return n;
+  }
+  return nullptr;
+}
+
+void Node::find_all(const std::string& name, std::vector<Node*>& out) const {
+  for (const auto& c : children_) {
+    if (c->name_ == name) out.push_back(c.get());
+    c->find_all(name, out);
+  }
+}
+
+Node* Node::find_path(const std::string& path) const {
+  const Node* at = this;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Node* next = at->find(part);
+    if (next == nullptr) return nullptr;
+    at = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<Node*>(at);
+}
+
+std::string Node::path() const {
+  if (parent_ == nullptr) return name_;
+  std::string up = parent_->parent_ == nullptr ? std::string() : parent_->path();
+  return up.empty() ? name_ : up + "/" + name_;
+}
+
+bool Node::shown() const {
+  for (const Node* n = this; n != nullptr; n = n->parent_) {
+    if (!n->visible) return false;
+  }
+  return true;
+}
+
+float Node::effective_alpha() const {
+  float a = 1;
+  for (const Node* n = this; n != nullptr; n = n->parent_) a *= n->tint.alpha();
+  return a;
+}
+
+Node::Frame Node::child_frame(const Frame& parent) const {
+  Vec2 top_left = centered ? pos - size * 0.5f : pos;
+  Vec2 pv = centered ? size * 0.5f : pivot;
+  Vec2 pivot_pt = top_left + pv;
+  Frame f;
+  f.scale = parent.scale * scale;
+  f.origin = parent.origin + (pivot_pt - pv * scale) * parent.scale;
+  f.alpha = parent.alpha * tint.alpha();
+  f.rotation = parent.rotation + rotation;
+  return f;
+}
+
+Node::Frame Node::frame() const {
+  if (parent_ == nullptr) return child_frame(Frame{});
+  return child_frame(parent_->frame());
+}
+
+Rect Node::world_rect() const {
+  Frame f = frame();
+  return {f.origin.x, f.origin.y, size.x * f.scale, size.y * f.scale};
+}
+
+float Node::world_scale() const { return frame().scale; }
+
+std::vector<Node*> Node::sorted_children() const {
+  std::vector<Node*> out;
+  out.reserve(children_.size());
+  for (const auto& c : children_) out.push_back(c.get());
+  std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) { return a->z < b->z; });
+  return out;
+}
+
+void Node::draw(DrawList& out) const {
+  Frame parent = parent_ == nullptr ? Frame{} : parent_->frame();
+  if (!shown()) return;
+  draw_in(parent, out);
+}
+
+void Node::draw_in(const Frame& parent, DrawList& out) const {
+  if (!visible) return;
+  Frame f = child_frame(parent);
+  if (f.alpha <= 0.0f) return;
+  Rect box{f.origin.x, f.origin.y, size.x * f.scale, size.y * f.scale};
+  if (draw_box && (kind_ == NodeKind::Group || kind_ == NodeKind::Button)) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Box;
+    d.rect = box;
+    d.rotation = f.rotation;
+    d.color = tint.with_alpha(f.alpha);
+    d.radius = radius * f.scale;
+    d.border_width = border_width * f.scale;
+    d.border_color = border_color.with_alpha(border_color.alpha() * f.alpha);
+    out.push_back(std::move(d));
+  }
+  if (kind_ == NodeKind::Sprite && !picture.empty()) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Picture;
+    d.rect = box;
+    d.rotation = f.rotation;
+    d.color = tint.with_alpha(f.alpha);
+    d.picture = picture;
+    out.push_back(std::move(d));
+  }
+  if (kind_ == NodeKind::Label && !text.empty()) {
+    if (draw_box) {
+      DrawItem b;
+      b.kind = DrawItem::Kind::Box;
+      b.rect = box;
+      b.color = tint.with_alpha(f.alpha);
+      b.radius = radius * f.scale;
+      b.border_width = border_width * f.scale;
+      b.border_color = border_color.with_alpha(border_color.alpha() * f.alpha);
+      out.push_back(std::move(b));
+    }
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.rect = box;
+    d.rotation = f.rotation;
+    d.color = text_color.with_alpha(text_color.alpha() * f.alpha);
+    d.text = text;
+    d.font_size = font_size * f.scale;
+    d.bold = bold;
+    d.halign = halign;
+    d.valign = valign;
+    out.push_back(std::move(d));
+  }
+  for (const Node* c : sorted_children()) c->draw_in(f, out);
+}
+
+Node* Node::hit(Vec2 p, bool& blocked) {
+  if (!visible || blocked) return nullptr;
+  std::vector<Node*> kids = sorted_children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    if (Node* n = (*it)->hit(p, blocked)) return n;
+    if (blocked) return nullptr;
+  }
+  Rect r = world_rect();
+  if (!r.contains(p)) return nullptr;
+  if (kind_ == NodeKind::Button && enabled) return this;
+  if (modal) blocked = true;
+  return nullptr;
+}
+
+std::unique_ptr<Node> make_group(std::string name, Vec2 pos, Vec2 size) {
+  auto n = std::make_unique<Node>(std::move(name), NodeKind::Group);
+  n->pos = pos;
+  n->size = size;
+  return n;
+}
+
+std::unique_ptr<Node> make_button(std::string name, Vec2 pos, Vec2 size) {
+  auto n = std::make_unique<Node>(std::move(name), NodeKind::Button);
+  n->pos = pos;
+  n->size = size;
+  n->pivot = size * 0.5f;
+  return n;
+}
+
+std::unique_ptr<Node> make_label(std::string name, Vec2 pos, Vec2 size, std::string text,
+                                 float font_size) {
+  auto n = std::make_unique<Node>(std::move(name), NodeKind::Label);
+  n->pos = pos;
+  n->size = size;
+  n->pivot = size * 0.5f;
+  n->text = std::move(text);
+  n->font_size = font_size;
+  return n;
+}
+
+std::unique_ptr<Node> make_sprite(std::string name, std::string picture, Vec2 centre, Vec2 size) {
+  auto n = std::make_unique<Node>(std::move(name), NodeKind::Sprite);
+  n->picture = std::move(picture);
+  n->pos = centre;
+  n->size = size;
+  n->centered = true;
+  return n;
+}
+
+}  // namespace scene

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/draw_list.h"
+#include "scene/geometry.h"
+
+namespace scene {
+
+enum class NodeKind { Group, Button, Label, Sprite };
+
+// A named element of the scene tree. One type serves all kinds; the fields
+// of the other kinds are simply unused. Games may derive from it to attach
+// their own fields to a subtree (a popup, a screen).
+class Node {
+ public:
+  explicit Node(std::string name, NodeKind kind = NodeKind::Group);
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // --- tree ---
+  const std::string& name() const { return name_; }
+  NodeKind kind() const { return kind_; }
+  Node* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  Node* add(std::unique_ptr<Node> child);
+  template <class T, class... Args>
+  T* emplace(Args&&... args) {
+    return static_cast<T*>(add(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  // Detaches a direct child and hands it over.
+  std::unique_ptr<Node> detach(Node* child);
+  // First descendant with that name, depth first, or null.
+  Node* find(const std::string& name) const;
+  // "A/B": a node named B somewhere below a node named A. Null when absent.
+  Node* find_path(const std::string& path) const;
+  // All descendants with that name, depth first.
+  void find_all(const std::string& name, std::vector<Node*>& out) const;
+  // Names from below the root down to this node, joined by "/".
+  std::string path() const;
+
+  // --- common state ---
+  Vec2 pos;           // top-left in the parent's frame, or the centre when `centered`
+  Vec2 size;          // unscaled extent
+  Vec2 pivot;         // point of the box that scale and rotation turn about
+  bool centered = false;
+  float scale = 1;
+  float rotation = 0;  // degrees, clockwise
+  Color tint;          // own colour; its alpha multiplies down the tree
+  bool visible = true;
+  int z = 0;           // draw order among siblings
+  bool modal = false;  // a shown modal group swallows taps inside its box
+
+  // Own box drawing (groups and buttons): fill is the tint.
+  bool draw_box = false;
+  float radius = 0;
+  float border_width = 0;
+  Color border_color;
+
+  // --- button ---
+  bool enabled = true;
+  bool toggle = false;
+  bool pressed = false;
+  std::function<void()> on_pressed;
+
+  // --- label ---
+  std::string text;
+  float font_size = 18;
+  bool bold = false;
+  Color text_color{255, 255, 255, 255};
+  HAlign halign = HAlign::Center;
+  VAlign valign = VAlign::Center;
+
+  // --- sprite ---
+  std::string picture;
+
+  // Visible with every ancestor.
+  bool shown() const;
+  // Alpha of the tint multiplied down from the root.
+  float effective_alpha() const;
+  // Where the node's box lands in root coordinates (scales folded in, no rotation).
+  Rect world_rect() const;
+  float world_scale() const;
+
+  // Appends this subtree's drawing, in draw order.
+  void draw(DrawList& out) const;
+
+  // Top-most shown, enabled button under p (root coordinates), walking the
+  // subtree in reverse draw order; `blocked` reports a modal group that
+  // swallowed the tap.
+  Node* hit(Vec2 p, bool& blocked);
+
+ private:
+  struct Frame {
+    Vec2 origin;  // world position of the local (0, 0)
+    float scale = 1;
+    float alpha = 1;
+    float rotation = 0;
+  };
+  Frame frame() const;
+  void draw_in(const Frame& parent, DrawList& out) const;
+  Frame child_frame(const Frame& parent) const;
+  std::vector<Node*> sorted_children() const;
+
+  std::string name_;
+  NodeKind kind_;
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+};
+
+// Builders for the four kinds.
+std::unique_ptr<Node> make_group(std::string name, Vec2 pos = {}, Vec2 size = {});
+std::unique_ptr<Node> make_button(std::string name, Vec2 pos, Vec2 size);
+std::unique_ptr<Node> make_label(std::string name, Vec2 pos, Vec2 size, std::string text,
+                                 float font_size);
+std::unique_ptr<Node> make_sprite(std::string name, std::string picture, Vec2 centre, Vec2 size);
+
+}  // namespace scene
