@@ -1,0 +1,146 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ads.h"
+#include "platform/calendar.h"
+#include "platform/game_services.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/recorder.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+
+// Scripted services for tests and the headless driver: they record what the
+// game asks of them and report results only when told to.
+namespace platform {
+
+class ScriptedSound : public Sound {
+ public:
+  explicit ScriptedSound(Recorder& rec) : rec_(rec) {}
+  void play(const std::string& cue) override;
+  bool is_playing(const std::string& cue) const override;
+  void stop(const std::string& cue) override;
+  // Ends every cue, as if each had played to its end.
+  void finish_all() { playing_.clear(); }
+
+ private:
+  Recorder& rec_;
+  std::set<std::string> playing_;
+};
+
+// Log lines go to the recorder and, when `echo` is set, to stderr.
+class ScriptedLog : public Log {
+ public:
+  ScriptedLog(Recorder& rec, bool echo) : rec_(rec), echo_(echo) {}
+  void line(const std::string& text) override;
+
+ private:
+  Recorder& rec_;
+  bool echo_;
+};
+
+// Draws take queued indices first, then a seeded generator.
+class ScriptedRandom : public Random {
+ public:
+  explicit ScriptedRandom(std::uint64_t seed) : gen_(seed) {}
+  int pick(int n) override;
+  void queue(int index) { queued_.push_back(index); }
+  void clear() { queued_.clear(); }
+
+ private:
+  std::deque<int> queued_;
+  std::mt19937_64 gen_;
+};
+
+class ScriptedCalendar : public Calendar {
+ public:
+  explicit ScriptedCalendar(Date d) : date_(d) {}
+  Date today() const override { return date_; }
+  void set(Date d) { date_ = d; }
+
+ private:
+  Date date_;
+};
+
+// A requested load completes or fails on command; the video on screen
+// reports its reward and its close on command.
+class ScriptedAds : public Ads {
+ public:
+  explicit ScriptedAds(Recorder& rec) : rec_(rec) {}
+  void set_listener(AdsListener* listener) override { listener_ = listener; }
+  void configure(bool is_real, const std::string& banner_id,
+                 const std::string& rewarded_id) override;
+  void show_banner() override;
+  void hide_banner() override;
+  void load_rewarded() override;
+  bool is_rewarded_loaded() const override { return loaded_; }
+  void show_rewarded() override;
+
+  // Driver commands; each answers false when there was nothing to act on.
+  bool complete_load();
+  bool fail_load();
+  bool report_reward();
+  bool report_close();
+
+  bool banner_shown() const { return banner_; }
+  bool load_pending() const { return loading_; }
+  bool video_showing() const { return showing_; }
+
+ private:
+  Recorder& rec_;
+  AdsListener* listener_ = nullptr;
+  bool banner_ = false;
+  bool loading_ = false;
+  bool loaded_ = false;
+  bool showing_ = false;
+};
+
+class ScriptedGameServices : public GameServices {
+ public:
+  explicit ScriptedGameServices(Recorder& rec) : rec_(rec) {}
+  bool available() const override { return true; }
+  void initialise(bool a, bool b, bool c, const std::string& d) override;
+  void subscribe(GameServicesListener* listener) override;
+  void unsubscribe(GameServicesListener* listener) override;
+  bool is_signed_in() override;
+  void sign_in() override;
+  void submit_score(const std::string& leaderboard, long long score) override;
+  void show_leaderboard(const std::string& leaderboard) override;
+
+  void set_signed_in(bool v) { signed_in_ = v; }
+  // Results of the pending sign-in and of the oldest pending submission.
+  bool sign_in_result(bool ok);
+  bool submit_result(bool ok);
+  // The profile text a successful sign-in reports.
+  std::string profile = R"({"displayName":"Player","email":"player@example.com","token":"t","id":"1"})";
+
+ private:
+  Recorder& rec_;
+  std::vector<GameServicesListener*> listeners_;
+  bool signed_in_ = false;
+  bool sign_in_pending_ = false;
+  std::deque<std::string> submissions_;
+};
+
+class ScriptedSystem : public System {
+ public:
+  explicit ScriptedSystem(Recorder& rec) : rec_(rec) {}
+  bool has_share() const override { return true; }
+  void share(const std::string& title, const std::string& subject,
+             const std::string& body) override;
+  void open_url(const std::string& url) override;
+  void quit() override;
+  bool quit_called() const { return quit_; }
+
+ private:
+  Recorder& rec_;
+  bool quit_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/globals.h"
+#include "platform/services.h"
+#include "scene/draw_list.h"
+#include "scene/geometry.h"
+#include "scene/scene.h"
+
+namespace shell {
+
+class Screen;
+
+// The whole game, without any window: one scene, one clock, the shared
+// record and the services. Front ends feed it taps, the back key and time,
+// and draw what it lists.
+class App {
+ public:
+  // The design space, portrait.
+  static constexpr float kWidth = 576;
+  static constexpr float kHeight = 1024;
+
+  explicit App(platform::Services services);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Opens the splash screen.
+  void start();
+
+  // A finger at p, in design coordinates.
+  void tap(scene::Vec2 p);
+  // Presses a button as a finger would; false (with `why`) when it was hidden or disabled.
+  bool press(scene::Node* button, std::string* why = nullptr);
+  // The phone's back key.
+  void back();
+  // Runs the clock on by `seconds` in frame steps.
+  void advance(double seconds);
+
+  scene::DrawList draw() const;
+  // True while anything moves; the loop then draws every frame.
+  bool animating() const;
+  // Seconds until the next timer is due, or a negative number when none is.
+  double next_due() const;
+  // Changes whenever the picture may have changed.
+  std::uint64_t revision() const;
+
+  scene::Scene& scene() { return scene_; }
+  const scene::Scene& scene() const { return scene_; }
+  data::Globals& globals() { return *globals_; }
+  platform::Services& services() { return services_; }
+  Screen* screen() const { return screen_; }
+  std::string screen_name() const;
+  // The current screen's own fields, under their own names.
+  nlohmann::json screen_fields() const;
+
+  // Replaces the current screen; the old one is discarded with all its waits.
+  void change_screen(std::unique_ptr<Screen> next);
+
+ private:
+  void settle();
+
+  platform::Services services_;
+  scene::Scene scene_;
+  std::unique_ptr<data::Globals> globals_;
+  Screen* screen_ = nullptr;
+  std::uint64_t inputs_ = 0;
+};
+
+}  // namespace shell
