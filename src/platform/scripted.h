@@ -118,7 +118,8 @@ class ScriptedGameServices : public GameServices {
   bool sign_in_result(bool ok);
   bool submit_result(bool ok);
   // The profile text a successful sign-in reports.
-  std::string profile = R"({"displayName":"Player","email":"player@example.com","token":"t","id":"1"})";
+  std::string profile =
+      R"({"displayName":"Player","email":"player@example.com","token":"t","id":"1"})";
 
  private:
   Recorder& rec_;

@@ -44,7 +44,8 @@ Node* Node::find_path(const std::string& path) const {
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     Node* next = at->find(part);
     if (next == nullptr) return nullptr;
     at = next;
@@ -95,13 +96,16 @@ Rect Node::world_rect() const {
   return {f.origin.x, f.origin.y, size.x * f.scale, size.y * f.scale};
 }
 
-float Node::world_scale() const { return frame().scale; }
+float Node::world_scale() const {
+  return frame().scale;
+}
 
 std::vector<Node*> Node::sorted_children() const {
   std::vector<Node*> out;
   out.reserve(children_.size());
   for (const auto& c : children_) out.push_back(c.get());
-  std::stable_sort(out.begin(), out.end(), [](const Node* a, const Node* b) { return a->z < b->z; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Node* a, const Node* b) { return a->z < b->z; });
   return out;
 }
 

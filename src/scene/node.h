@@ -44,9 +44,9 @@ class Node {
   std::string path() const;
 
   // --- common state ---
-  Vec2 pos;           // top-left in the parent's frame, or the centre when `centered`
-  Vec2 size;          // unscaled extent
-  Vec2 pivot;         // point of the box that scale and rotation turn about
+  Vec2 pos;    // top-left in the parent's frame, or the centre when `centered`
+  Vec2 size;   // unscaled extent
+  Vec2 pivot;  // point of the box that scale and rotation turn about
   bool centered = false;
   float scale = 1;
   float rotation = 0;  // degrees, clockwise

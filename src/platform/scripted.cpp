@@ -1,0 +1,167 @@
+#include "platform/scripted.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace platform {
+
+void ScriptedSound::play(const std::string& cue) {
+  rec_.sound(cue);
+  playing_.insert(cue);
+}
+
+bool ScriptedSound::is_playing(const std::string& cue) const {
+  return playing_.count(cue) != 0;
+}
+
+void ScriptedSound::stop(const std::string& cue) {
+  playing_.erase(cue);
+}
+
+void ScriptedLog::line(const std::string& text) {
+  rec_.log(text);
+  if (echo_) std::cerr << text << '\n';
+}
+
+int ScriptedRandom::pick(int n) {
+  if (n <= 1) return 0;
+  if (!queued_.empty()) {
+    int v = queued_.front();
+    queued_.pop_front();
+    return ((v % n) + n) % n;
+  }
+  return static_cast<int>(gen_() % static_cast<std::uint64_t>(n));
+}
+
+void ScriptedAds::configure(bool is_real, const std::string& banner_id,
+                            const std::string& rewarded_id) {
+  rec_.call("ads.configure " + std::string(is_real ? "real" : "test") + " " + banner_id + " " +
+            rewarded_id);
+}
+
+void ScriptedAds::show_banner() {
+  banner_ = true;
+  rec_.call("ads.show_banner");
+}
+
+void ScriptedAds::hide_banner() {
+  banner_ = false;
+  rec_.call("ads.hide_banner");
+}
+
+void ScriptedAds::load_rewarded() {
+  rec_.call("ads.load_rewarded");
+  if (!loaded_) loading_ = true;
+}
+
+void ScriptedAds::show_rewarded() {
+  rec_.call("ads.show_rewarded");
+  if (!loaded_) return;
+  loaded_ = false;
+  showing_ = true;
+}
+
+bool ScriptedAds::complete_load() {
+  if (!loading_) return false;
+  loading_ = false;
+  loaded_ = true;
+  return true;
+}
+
+bool ScriptedAds::fail_load() {
+  if (!loading_) return false;
+  loading_ = false;
+  return true;
+}
+
+bool ScriptedAds::report_reward() {
+  if (!showing_) return false;
+  if (listener_ != nullptr) listener_->on_rewarded("diamonds", 1);
+  return true;
+}
+
+bool ScriptedAds::report_close() {
+  if (!showing_) return false;
+  showing_ = false;
+  if (listener_ != nullptr) listener_->on_closed();
+  return true;
+}
+
+void ScriptedGameServices::initialise(bool a, bool b, bool c, const std::string& d) {
+  auto flag = [](bool v) { return v ? "true" : "false"; };
+  rec_.call(std::string("gs.initialise ") + flag(a) + " " + flag(b) + " " + flag(c) + " \"" + d +
+            "\"");
+}
+
+void ScriptedGameServices::subscribe(GameServicesListener* listener) {
+  rec_.call("gs.subscribe");
+  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void ScriptedGameServices::unsubscribe(GameServicesListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+bool ScriptedGameServices::is_signed_in() {
+  rec_.call("gs.is_signed_in");
+  return signed_in_;
+}
+
+void ScriptedGameServices::sign_in() {
+  rec_.call("gs.sign_in");
+  sign_in_pending_ = true;
+}
+
+void ScriptedGameServices::submit_score(const std::string& leaderboard, long long score) {
+  rec_.call("gs.submit_score " + leaderboard + " " + std::to_string(score));
+  submissions_.push_back(leaderboard);
+}
+
+void ScriptedGameServices::show_leaderboard(const std::string& leaderboard) {
+  rec_.call("gs.show_leaderboard " + leaderboard);
+}
+
+bool ScriptedGameServices::sign_in_result(bool ok) {
+  if (!sign_in_pending_) return false;
+  sign_in_pending_ = false;
+  if (ok) signed_in_ = true;
+  auto listeners = listeners_;
+  for (auto* l : listeners) {
+    if (ok)
+      l->on_sign_in_succeeded(profile);
+    else
+      l->on_sign_in_failed(1);
+  }
+  return true;
+}
+
+bool ScriptedGameServices::submit_result(bool ok) {
+  if (submissions_.empty()) return false;
+  std::string board = submissions_.front();
+  submissions_.pop_front();
+  auto listeners = listeners_;
+  for (auto* l : listeners) {
+    if (ok)
+      l->on_score_submitted(board);
+    else
+      l->on_score_submit_failed(board);
+  }
+  return true;
+}
+
+void ScriptedSystem::share(const std::string& title, const std::string& subject,
+                           const std::string& body) {
+  rec_.call("system.share " + title + " | " + subject + " | " + body);
+}
+
+void ScriptedSystem::open_url(const std::string& url) {
+  rec_.call("system.open_url " + url);
+}
+
+void ScriptedSystem::quit() {
+  quit_ = true;
+  rec_.call("system.quit");
+}
+
+}  // namespace platform
