@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "data/globals.h"
+#include "platform/log.h"
+#include "platform/storage.h"
+
+namespace data {
+
+// The save file: the twelve progress fields of Globals as one JSON object.
+class GameData {
+ public:
+  static constexpr const char* kFileName = "mn6.json";
+  // A save file is a few kilobytes; anything past this is damaged.
+  static constexpr std::size_t kMaxBytes = 1024 * 1024;
+
+  enum class LoadOutcome { Loaded, NoFile, Corrupted, Unreadable };
+
+  GameData(platform::Storage& storage, platform::Log& log) : storage_(storage), log_(log) {}
+
+  // Replaces the file with the twelve fields; false, with one log line and the old file kept,
+  // when it could not.
+  bool save_game(const Globals& g);
+  // Sets the twelve fields from the file; each member that is missing or impossible keeps its
+  // field and logs one line naming the key.
+  LoadOutcome load_game(Globals& g);
+  // The turn end: save, then read back only when the save went through, so a failed write
+  // never brings back an older file.
+  bool save_and_reload(Globals& g);
+  // Applies the text of a file that exists, as load_game does.
+  LoadOutcome load_from_text(const std::string& text, Globals& g);
+
+  // The file's text for the twelve fields, members in their fixed order.
+  static std::string save_text(const Globals& g);
+
+ private:
+  platform::Storage& storage_;
+  platform::Log& log_;
+};
+
+}  // namespace data

@@ -1,0 +1,101 @@
+#include "platform/file_storage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace {
+
+using platform::FileStorage;
+using Status = platform::ReadResult::Status;
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST(FileStorage, WriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  FileStorage storage(dir.path());
+  ASSERT_TRUE(storage.write("mn6.json", "a much longer first text"));
+  ASSERT_TRUE(storage.write("mn6.json", "short"));
+  const platform::ReadResult r = storage.read("mn6.json", 1024);
+  EXPECT_EQ(r.status, Status::Ok);
+  EXPECT_EQ(r.text, "short");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"mn6.json"});
+}
+
+TEST(FileStorage, CreatesAMissingFolder) {
+  TempDir dir;
+  FileStorage storage(dir.path() / "deep" / "data");
+  EXPECT_TRUE(storage.write("mn6.json", "{}"));
+  EXPECT_EQ(storage.read("mn6.json", 10).text, "{}");
+}
+
+TEST(FileStorage, ReadTellsMissingTooLargeAndUnreadableApart) {
+  TempDir dir;
+  FileStorage storage(dir.path());
+  EXPECT_EQ(storage.read("mn6.json", 10).status, Status::Missing);
+
+  ASSERT_TRUE(storage.write("mn6.json", std::string(10, 'x')));
+  EXPECT_EQ(storage.read("mn6.json", 10).status, Status::Ok);
+  EXPECT_EQ(storage.read("mn6.json", 9).status, Status::TooLarge);
+  EXPECT_TRUE(storage.read("mn6.json", 9).text.empty());
+
+  std::filesystem::create_directory(dir.path() / "folder");
+  EXPECT_EQ(storage.read("folder", 10).status, Status::Error);
+}
+
+TEST(FileStorage, FailedWriteLeavesNoTemporaryFile) {
+  TempDir dir;
+  FileStorage storage(dir.path());
+  // A folder in the file's place makes the final rename fail.
+  std::filesystem::create_directories(dir.path() / "mn6.json" / "inside");
+  EXPECT_FALSE(storage.write("mn6.json", "{}"));
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"mn6.json"});
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "mn6.json" / "inside"));
+}
+
+TEST(FileStorage, WriteFailsWhenTheFolderCannotExist) {
+  TempDir dir;
+  std::ofstream(dir.path() / "plain") << "x";
+  FileStorage storage(dir.path() / "plain" / "data");
+  EXPECT_FALSE(storage.write("mn6.json", "{}"));
+  EXPECT_EQ(storage.read("mn6.json", 10).status, Status::Error);
+}
+
+TEST(FileStorage, RefusesNamesThatLeaveTheFolder) {
+  TempDir dir;
+  FileStorage storage(dir.path() / "data");
+  const std::string names[] = {"",    ".",      "..",   "../mn6.json",
+                               "a/b", "/tmp/x", "x..y", std::string("a\0b", 3)};
+  for (const std::string& name : names) {
+    EXPECT_FALSE(storage.write(name, "{}")) << name;
+    EXPECT_EQ(storage.read(name, 10).status, Status::Error) << name;
+    EXPECT_FALSE(storage.set_aside(name, "ok")) << name;
+    EXPECT_FALSE(storage.set_aside("ok", name)) << name;
+  }
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"data"});
+  EXPECT_TRUE(names_in(dir.path() / "data").empty());
+}
+
+TEST(FileStorage, SetAsideMovesTheFile) {
+  TempDir dir;
+  FileStorage storage(dir.path());
+  EXPECT_FALSE(storage.set_aside("mn6.json", "mn6.json.damaged"));
+  ASSERT_TRUE(storage.write("mn6.json", "broken"));
+  EXPECT_TRUE(storage.set_aside("mn6.json", "mn6.json.damaged"));
+  EXPECT_EQ(storage.read("mn6.json", 10).status, Status::Missing);
+  EXPECT_EQ(storage.read("mn6.json.damaged", 10).text, "broken");
+  EXPECT_EQ(storage.location(), dir.path().string());
+}
+
+}  // namespace
