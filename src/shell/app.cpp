@@ -6,7 +6,9 @@
 namespace shell {
 
 App::App(platform::Services services)
-    : services_(services), globals_(std::make_unique<data::Globals>()) {
+    : services_(services),
+      globals_(std::make_unique<data::Globals>()),
+      game_data_(services_.storage, services_.log) {
   scene_.root().size = {kWidth, kHeight};
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data/game_data.h"
 #include "data/globals.h"
 #include "platform/services.h"
 #include "scene/draw_list.h"
@@ -53,6 +54,7 @@ class App {
   const scene::Scene& scene() const { return scene_; }
   data::Globals& globals() { return *globals_; }
   platform::Services& services() { return services_; }
+  data::GameData& game_data() { return game_data_; }
   Screen* screen() const { return screen_; }
   std::string screen_name() const;
   // The current screen's own fields, under their own names.
@@ -67,6 +69,7 @@ class App {
   platform::Services services_;
   scene::Scene scene_;
   std::unique_ptr<data::Globals> globals_;
+  data::GameData game_data_;
   Screen* screen_ = nullptr;
   std::uint64_t inputs_ = 0;
 };

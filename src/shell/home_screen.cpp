@@ -1,16 +1,78 @@
 #include "shell/home_screen.h"
 
+#include "board/board.h"
+#include "board/home_layout.h"
+#include "rewards/wallet.h"
 #include "shell/app.h"
+#include "shell/start_panel.h"
 
 namespace shell {
 
 HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
-  auto bg = scene::make_group("Backdrop", {0, 0}, {App::kWidth, App::kHeight});
-  bg->draw_box = true;
-  bg->tint = scene::Color::hex("1b1f3b");
-  add(std::move(bg));
+  scene::Node* frame = board::home_layout::build(*this);
+  home_ = std::make_unique<board::Home>(app.globals(), app.scene(), app.services(), app.game_data(),
+                                        this, frame);
+  board_ = std::make_unique<board::Board>(*home_);
+  home_->board = board_.get();
+  wallet_ = std::make_unique<rewards::Wallet>(*home_);
+  home_->wallet = wallet_.get();
+  start_panel_ = std::make_unique<StartPanel>(*home_);
 }
 
-void HomeScreen::start() {}
+HomeScreen::~HomeScreen() = default;
+
+void HomeScreen::start() {
+  board::Home& h = *home_;
+  data::Globals& g = h.g;
+  platform::Services& sv = h.sv;
+
+  h.f.adBreakCounter = 0;
+  h.f.returnFromAdBreakorPlayAd = 0;
+  h.f.newMaxOctaUnlocked = 0;
+  sv.ads.configure(g.isReal, g.bannerID, g.rewardedID);
+  sv.ads.show_banner();
+  if (!sv.ads.is_rewarded_loaded()) sv.ads.load_rewarded();
+  h.f.btn_hammer_pressed = 0;
+  start_panel_->show();
+  wallet_->lower_counter();
+  h.game_data.load_game(g);
+  board::Home::call(h.hooks.submit_score);
+  h.f.training_mode = 0;
+  const platform::Date today = sv.calendar.today();
+  h.node("Spr_redMark")->visible = today.day != g.day || today.month != g.month;
+  g.newMaxOcta = 0;
+  board_->redraw();
+  board_->write_labels();
+  h.node("btn_undo")->enabled = false;
+  h.f.addScore = 0;
+  board_->first_next_block();
+}
+
+void HomeScreen::on_back() {}
+
+nlohmann::json HomeScreen::fields() const {
+  const board::ScreenFields& f = home_->f;
+  nlohmann::json j = {{"nextNumber", f.nextNumber},
+                      {"selectedLane", f.selectedLane},
+                      {"selectedRow", f.selectedRow},
+                      {"undoPossible", f.undoPossible},
+                      {"undoLane", f.undoLane},
+                      {"undoRow", f.undoRow},
+                      {"addScore", f.addScore},
+                      {"newMaxOctaUnlocked", f.newMaxOctaUnlocked},
+                      {"adBreakCounter", f.adBreakCounter},
+                      {"btnPlayAd", f.btnPlayAd},
+                      {"adBreak", f.adBreak},
+                      {"btnContinueDontFail", f.btnContinueDontFail},
+                      {"returnFromAdBreakorPlayAd", f.returnFromAdBreakorPlayAd},
+                      {"btn_hammer_pressed", f.btn_hammer_pressed},
+                      {"btn_swap_pressed", f.btn_swap_pressed},
+                      {"training_mode", f.training_mode},
+                      {"training_mode_step", f.training_mode_step},
+                      {"scoresubmitted_invisible", f.scoresubmitted_invisible},
+                      {"cycle_running", home_->cycle_running}};
+  j.update(board_->fields());
+  return j;
+}
 
 }  // namespace shell

@@ -1,14 +1,38 @@
 #pragma once
 
+#include <memory>
+
+#include "board/home.h"
 #include "shell/screen.h"
+
+namespace board {
+class Board;
+}
+namespace rewards {
+class Wallet;
+}
 
 namespace shell {
 
-// The game screen, where all play happens.
+class StartPanel;
+
+// The game screen, where all play happens: one part per area, sharing
+// one context.
 class HomeScreen : public Screen {
  public:
   explicit HomeScreen(App& app);
+  ~HomeScreen() override;
   void start() override;
+  void on_back() override;
+  nlohmann::json fields() const override;
+
+  board::Home& home() { return *home_; }
+
+ private:
+  std::unique_ptr<board::Home> home_;
+  std::unique_ptr<board::Board> board_;
+  std::unique_ptr<rewards::Wallet> wallet_;
+  std::unique_ptr<StartPanel> start_panel_;
 };
 
 }  // namespace shell

@@ -1,0 +1,33 @@
+#include "board/block_style.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace board {
+
+namespace {
+
+double channel(std::uint8_t v) {
+  double c = v / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(scene::Color c) {
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+const scene::Color kDark{20, 22, 40, 255};
+const scene::Color kLight{255, 255, 255, 255};
+
+}  // namespace
+
+double contrast_ratio(scene::Color a, scene::Color b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+scene::Color label_color_for(scene::Color tint) {
+  return contrast_ratio(tint, kDark) >= contrast_ratio(tint, kLight) ? kDark : kLight;
+}
+
+}  // namespace board

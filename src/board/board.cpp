@@ -1,0 +1,170 @@
+#include "board/board.h"
+
+#include "board/block_style.h"
+#include "board/home_layout.h"
+#include "board/style.h"
+#include "data/comma_sep.h"
+#include "rewards/wallet.h"
+#include "scene/tween.h"
+
+namespace board {
+
+namespace {
+
+const data::Catalogue& catalogue() {
+  return data::Dict_numbers();
+}
+
+}  // namespace
+
+Board::Board(Home& home)
+    : h_(home),
+      Timer1(home.clock(), home.root, "Timer1", 0.01,
+             [this] {
+               redraw();
+               pause3();
+             }),
+      Timer2(home.clock(), home.root, "Timer2", 0.15,
+             [this] {
+               redraw();
+               checkAdjacents();
+             }),
+      Timer3(home.clock(), home.root, "Timer3", 0.2, [this] { fill_blanks(); }) {
+  scene::Node& frame = *h_.frame;
+  for (int lane = 1; lane <= 5; ++lane) {
+    for (int row = 1; row <= 7; ++row) {
+      const std::string suffix = std::to_string(lane) + "_" + std::to_string(row);
+      cells_[lane][row] = frame.find("btn_" + suffix);
+      labels_[lane][row] = frame.find("lbl_" + suffix);
+    }
+    lanes_[lane] = frame.find("btn_lane" + std::to_string(lane));
+    lanes_[lane]->on_pressed = [this, lane] { _on_btn_lane_pressed(lane); };
+  }
+  preview_ = h_.root->find("Sprite_next");
+  preview_label_ = preview_->find("Label");
+  slider_ = frame.find("Spr_SlidingAnim");
+  anim_instances_ = frame.find("node_anim_instances");
+  lbl_Combo_1 = frame.find("lbl_Combo_1");
+  lbl_Combo_2 = frame.find("lbl_Combo_2");
+  Anim_combo1 = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_combo1", 1.0);
+  Anim_combo_gems = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_combo_gems", 0.8);
+  home_layout::build_combo_anims(*h_.root, *Anim_combo1, *Anim_combo_gems);
+  Anim_combo1->on_start = [this] {
+    Anim_combo_gems->play();
+    if (h_.g.comboCounter > 0 && h_.wallet != nullptr)
+      h_.wallet->increment_myDiamonds(h_.g.comboCounter);
+    h_.g.comboCounter = 0;
+  };
+  Anim_combo1->on_end = [this] {
+    lbl_Combo_1->visible = false;
+    lbl_Combo_2->visible = false;
+  };
+}
+
+scene::Vec2 Board::cell_pos(int lane, int row) {
+  return {61 + 92.0f * (lane - 1), 80 + 92.0f * (row - 1)};
+}
+
+void Board::draw_cell(int lane, int row) {
+  const int id = h_.g.LanesArray[lane][row][2];
+  scene::Node* view = cells_[lane][row];
+  scene::Node* label = labels_[lane][row];
+  if (!data::Catalogue::is_block(id)) {
+    label->text = "0";
+    view->tint = style::clear();
+    return;
+  }
+  const scene::Color tint = catalogue().tint(id);
+  label->text = catalogue().label(id);
+  label->text_color = label_color_for(tint);
+  view->tint = tint;
+}
+
+void Board::redraw() {
+  for (int lane = 1; lane <= 5; ++lane)
+    for (int row = 1; row <= 7; ++row) draw_cell(lane, row);
+}
+
+void Board::lanes_disable() {
+  for (int lane = 1; lane <= 5; ++lane) lanes_[lane]->enabled = false;
+}
+
+void Board::lanes_enable() {
+  // A running cycle owns the lanes until its turn end: enabling them now
+  // would let a second turn start over it.
+  if (h_.cycle_running) return;
+  for (int lane = 1; lane <= 5; ++lane) lanes_[lane]->enabled = true;
+}
+
+void Board::lanes_invisible() {
+  for (int lane = 1; lane <= 5; ++lane) lanes_[lane]->visible = false;
+}
+
+void Board::lanes_visible() {
+  for (int lane = 1; lane <= 5; ++lane) lanes_[lane]->visible = true;
+}
+
+void Board::show_preview(int id) {
+  const scene::Color tint = catalogue().tint(id);
+  preview_->tint = tint;
+  preview_label_->text = catalogue().label(id);
+  preview_label_->text_color = label_color_for(tint);
+}
+
+void Board::generateNextNumber() {
+  if (h_.f.training_mode == 1) {
+    const int id = h_.hooks.training_next_block ? h_.hooks.training_next_block() : 0;
+    if (id == 0) return;
+    h_.f.nextNumber = id;
+    preview_->scale = 1;
+    show_preview(id);
+    return;
+  }
+  h_.f.nextNumber = h_.g.numbers[static_cast<std::size_t>(h_.sv.random.pick(6))];
+  preview_->scale = 0.01f;
+  show_preview(h_.f.nextNumber);
+  scene::tween_scale(h_.clock(), preview_, 0.01f, 1, 0.2);
+}
+
+void Board::first_next_block() {
+  if (h_.f.training_mode == 1) {
+    const int id = h_.hooks.training_next_block ? h_.hooks.training_next_block() : 0;
+    if (id != 0) h_.f.nextNumber = id;
+  } else {
+    h_.f.nextNumber = h_.g.numbers[static_cast<std::size_t>(h_.sv.random.pick(6))];
+  }
+  preview_->scale = 1;
+  show_preview(h_.f.nextNumber);
+}
+
+void Board::show_score() {
+  h_.node("lbl_score")->text = data::comma_sep(h_.g.score);
+  if (h_.g.score >= h_.g.bestScore) {
+    h_.g.bestScore = h_.g.score;
+    h_.node("lbl_bestScore")->text = data::comma_sep(h_.g.bestScore);
+  }
+}
+
+void Board::write_labels() {
+  const data::Globals& g = h_.g;
+  h_.node("lbl_score")->text = data::comma_sep(g.score);
+  h_.node("lbl_bestScore")->text = data::comma_sep(g.bestScore);
+  h_.node("lbl_myDiamonds")->text = data::comma_sep(g.myDiamonds);
+  h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
+  h_.node("lbl_cost_hammer")->text =
+      std::to_string(data::Globals::costHammer + g.myScoreMultiplier);
+  h_.node("lbl_cost_swap")->text = std::to_string(data::Globals::costSwap + g.myScoreMultiplier);
+  h_.node("lbl_cost_undo")->text = std::to_string(data::Globals::costUndo);
+  h_.node("lbl_reward_ad")->text = "+" + std::to_string(data::Globals::rewardForWatchingAd);
+  h_.node("lbl_level2")->text = g.myLevel;
+}
+
+nlohmann::json Board::fields() const {
+  return {{"found_adjacent", found_adjacent},
+          {"combo_pos", {combo_pos.x, combo_pos.y}},
+          {"Timer1", Timer1.running()},
+          {"Timer2", Timer2.running()},
+          {"Timer3", Timer3.running()}};
+}
+
+}  // namespace board

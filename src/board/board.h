@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "board/home.h"
+#include "board/merge_rule.h"
+#include "scene/anim.h"
+#include "scene/geometry.h"
+#include "scene/timer.h"
+
+namespace board {
+
+// The board of the game screen: the cell views, the lanes, the next block,
+// the shot, the merge pass and the resolution cycle with its turn end.
+class Board {
+ public:
+  explicit Board(Home& home);
+
+  // --- view (board_view.cpp) ---
+  // Rewrites every cell view from the grid.
+  void redraw();
+  void draw_cell(int lane, int row);
+  void lanes_disable();
+  void lanes_enable();
+  void lanes_invisible();
+  void lanes_visible();
+  // Draws the next block and shows it (with the pop-in outside the tutorial).
+  void generateNextNumber();
+  // The first next block of a screen, shown at once.
+  void first_next_block();
+  void show_preview(int id);
+  void write_labels();
+  void show_score();
+
+  // --- the shot (shot.cpp) ---
+  void _on_btn_lane_pressed(int lane);
+  void Action_btn_lane_pressed();
+  // Waits 0.1 s, closes every gap toward row 1, redraws and starts pause2.
+  void fill_blanks();
+
+  // --- merging (merge.cpp) ---
+  void checkAdjacents();
+  void comboCounter();
+
+  // --- the cycle (cycle.cpp) ---
+  void pause1();
+  void pause2();
+  void pause3();
+  void finish_cycle();
+  // Removes every merge-effect copy still shown.
+  void clear_anim_instances();
+
+  // Cell views by lane and row (1-based).
+  scene::Node* cell(int lane, int row) const { return cells_[lane][row]; }
+  scene::Node* cell_label(int lane, int row) const { return labels_[lane][row]; }
+  scene::Node* lane_button(int lane) const { return lanes_[lane]; }
+  // Top-left corner of a cell view, in the frame.
+  static scene::Vec2 cell_pos(int lane, int row);
+
+  nlohmann::json fields() const;
+
+  int found_adjacent = 0;
+  scene::Vec2 combo_pos{0, 0};
+
+ private:
+  void land_after_slide(int lane, int row, int shot);
+  void slide(Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2);
+  void combo_praise();
+  void refresh_cells_around(data::Cell c);
+  scene::Color view_tint(data::Cell c) const;
+
+  Home& h_;
+  std::array<std::array<scene::Node*, 8>, 6> cells_{};
+  std::array<std::array<scene::Node*, 8>, 6> labels_{};
+  std::array<scene::Node*, 6> lanes_{};
+  scene::Node* preview_ = nullptr;
+  scene::Node* preview_label_ = nullptr;
+  scene::Node* slider_ = nullptr;
+  scene::Node* anim_instances_ = nullptr;
+  scene::Node* lbl_Combo_1 = nullptr;
+  scene::Node* lbl_Combo_2 = nullptr;
+  scene::Timer Timer1;
+  scene::Timer Timer2;
+  scene::Timer Timer3;
+  std::unique_ptr<scene::Anim> Anim_combo1;
+  std::unique_ptr<scene::Anim> Anim_combo_gems;
+};
+
+}  // namespace board

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "data/game_data.h"
+#include "data/globals.h"
+#include "platform/services.h"
+#include "scene/scene.h"
+
+namespace board {
+
+class Board;
+}  // namespace board
+namespace rewards {
+class Wallet;
+}  // namespace rewards
+
+namespace board {
+
+// Fields of the game screen that more than one of its parts reads or
+// writes. Not saved; they start anew with every game screen.
+struct ScreenFields {
+  // Board and shot.
+  int nextNumber = 0;
+  int selectedLane = 0;
+  int selectedRow = 0;
+  int undoPossible = 0;
+  int undoLane = 0;
+  int undoRow = 0;
+  // The block the last landing put into the undo cell, so a later undo can
+  // tell whether the cell still holds it.
+  int undoBlock = 0;
+  std::int64_t addScore = 0;
+  // Progression.
+  int newMaxOctaUnlocked = 0;
+  // Rewarded videos.
+  int adBreakCounter = 0;
+  int btnPlayAd = 0;
+  int adBreak = 0;
+  int btnContinueDontFail = 0;
+  int returnFromAdBreakorPlayAd = 0;
+  // Tools.
+  int btn_hammer_pressed = 0;
+  int btn_swap_pressed = 0;
+  // Tutorial.
+  int training_mode = 0;
+  int training_mode_step = 1;
+  // Leaderboard.
+  int scoresubmitted_invisible = 0;
+};
+
+// Calls from one part of the game screen into another that may not be
+// there (each part sets its own hooks when it is built); an unset hook does
+// nothing.
+struct Hooks {
+  std::function<void()> submit_score;
+  // The new-block popup: created into Node_Scn_Instances, shown 1 s later if still held.
+  std::function<void()> create_popup;
+  std::function<void()> show_popup;
+  std::function<void()> discard_popups;
+  std::function<void()> open_new_block_notice;
+  std::function<void()> enter_game_over;
+  // Runs the advert-break check, then `then` (at once, or after the break's waits).
+  std::function<void(std::function<void()> then)> advert_break_check;
+  std::function<void()> training_mode_lanes_anims;
+  // The tutorial's fixed next block for its step; 0 leaves the next block as it is.
+  std::function<int()> training_next_block;
+};
+
+// What every part of the game screen shares: the record, the scene, the
+// clock, the services, the save and each other.
+struct Home {
+  Home(data::Globals& globals, scene::Scene& s, platform::Services& services, data::GameData& save,
+       scene::Node* screen, scene::Node* board_frame)
+      : g(globals), scene(s), sv(services), game_data(save), root(screen), frame(board_frame) {}
+
+  data::Globals& g;
+  scene::Scene& scene;
+  platform::Services& sv;
+  data::GameData& game_data;
+  scene::Node* root;   // the screen
+  scene::Node* frame;  // the board's frame: cells, effects, tool panels
+  ScreenFields f;
+  Hooks hooks;
+  Board* board = nullptr;
+  rewards::Wallet* wallet = nullptr;
+  // True from a lane tap (or a tool's action) until its turn end.
+  bool cycle_running = false;
+
+  scene::Clock& clock() { return scene.clock(); }
+  // Plays a cue while the sound setting is on.
+  void play(const std::string& cue) {
+    if (g.sound == 1) sv.sound.play(cue);
+  }
+  // A node of the screen by name (or "A/B" path); null when absent.
+  scene::Node* node(const std::string& name) const { return root->find_path(name); }
+  // A uniformly drawn praise word.
+  const char* random_word() {
+    return data::Globals::words1[static_cast<std::size_t>(sv.random.pick(32))];
+  }
+  static void call(const std::function<void()>& hook) {
+    if (hook) hook();
+  }
+};
+
+}  // namespace board

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "scene/geometry.h"
+
+// The visual language shared by every screen: palette, type sizes, radii.
+namespace style {
+
+inline scene::Color backdrop() {
+  return scene::Color::hex("1b1f3b");
+}
+inline scene::Color panel() {
+  return scene::Color::hex("262b52");
+}
+inline scene::Color raised() {
+  return scene::Color::hex("343b6e");
+}
+inline scene::Color slot() {
+  return scene::Color::hex("141833");
+}
+inline scene::Color gold() {
+  return scene::Color::hex("f8e55b");
+}
+inline scene::Color white() {
+  return scene::Color::hex("ffffff");
+}
+inline scene::Color dim() {
+  return scene::Color::hex("aab0d6");
+}
+inline scene::Color accent() {
+  return scene::Color::hex("ff006e");
+}
+inline scene::Color good() {
+  return scene::Color::hex("06d6a0");
+}
+inline scene::Color shade() {
+  return scene::Color{8, 10, 28, 200};
+}
+inline scene::Color clear() {
+  return scene::Color{255, 255, 255, 0};
+}
+
+inline constexpr float kCaption = 15;
+inline constexpr float kBody = 22;
+inline constexpr float kTitle = 40;
+inline constexpr float kTileText = 28;
+
+inline constexpr float kRadiusSmall = 10;
+inline constexpr float kRadius = 16;
+inline constexpr float kRadiusLarge = 28;
+
+// The board's frame sits below the top bar; cell coordinates hold inside it.
+inline constexpr float kFrameY = 150;
+inline constexpr float kCell = 86;
+
+}  // namespace style

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "board/home.h"
+#include "scene/anim.h"
+
+namespace rewards {
+
+// The diamond balance with its counting display, the big-diamond
+// presentation and the tool price labels. Every gain and loss goes here.
+class Wallet {
+ public:
+  explicit Wallet(board::Home& home);
+
+  // Adds `gain` with a counting display, then saves; the caller goes on at once.
+  void increment_myDiamonds(std::int64_t gain);
+  // Takes `loss` off with a counting display, then saves; the caller goes on at once.
+  void reduce_myDiamonds(std::int64_t loss);
+  // The big-diamond presentation of `reward`.
+  void returnFromReward();
+
+  // The balance, grouped, in its label.
+  void show_balance();
+  void write_cost_labels();
+  // The counter's two groups back to their normal draw order.
+  void lower_counter();
+  void hide_presentation();
+
+  bool counting() const { return counts_ > 0; }
+
+ private:
+  void begin_count();
+  void end_count();
+  void count_up(std::int64_t left);
+  void count_down(std::int64_t steps_left, std::int64_t still_owed);
+
+  board::Home& h_;
+  scene::Node* lbl_myDiamonds = nullptr;
+  scene::Node* icon_group_ = nullptr;
+  scene::Node* label_group_ = nullptr;
+  scene::Node* Node_RewardedAnim = nullptr;
+  std::unique_ptr<scene::Anim> Anim_bigDiamond;
+  int counts_ = 0;
+};
+
+}  // namespace rewards

@@ -1,0 +1,35 @@
+#include "rewards/wallet_layout.h"
+
+#include "board/style.h"
+
+namespace rewards::wallet_layout {
+
+scene::Node* build_presentation(scene::Node& screen) {
+  auto panel = scene::make_group("Node_RewardedAnim", {0, 0}, {576, 1024});
+  panel->draw_box = true;
+  panel->tint = style::shade();
+  panel->modal = true;
+  panel->visible = false;
+  panel->add(scene::make_sprite("Sprite_rays", "rays", {288, 500}, {520, 520}));
+  panel->add(scene::make_sprite("Sprite_bigDiamond", "diamond", {288, 500}, {220, 220}));
+  auto amount = scene::make_label("Label_reward", {0, 650}, {576, 70}, "", 56);
+  amount->bold = true;
+  amount->text_color = style::gold();
+  panel->add(std::move(amount));
+  return screen.add(std::move(panel));
+}
+
+void build_big_diamond_anim(scene::Node& panel, scene::Anim& anim) {
+  using P = scene::Anim::Prop;
+  scene::Node* rays = panel.find("Sprite_rays");
+  scene::Node* diamond = panel.find("Sprite_bigDiamond");
+  scene::Node* amount = panel.find("Label_reward");
+  anim.track(rays, P::Rotation, {{0, 0}, {2.0, 90}})
+      .track(rays, P::Alpha, {{0, 0}, {0.3, 0.8f}, {1.7, 0.8f}, {2.0, 0}})
+      .track(diamond, P::Scale, {{0, 0.1f}, {0.35, 1.25f}, {0.5, 1}, {1.6, 1}, {2.0, 0.2f}})
+      .track(diamond, P::X, {{0, 288}, {1.6, 288}, {2.0, 416}})
+      .track(diamond, P::Y, {{0, 500}, {1.6, 500}, {2.0, 58}})
+      .track(amount, P::Alpha, {{0, 0}, {0.4, 0}, {0.6, 1}, {1.6, 1}, {1.9, 0}});
+}
+
+}  // namespace rewards::wallet_layout

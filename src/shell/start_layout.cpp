@@ -1,0 +1,39 @@
+#include "shell/start_layout.h"
+
+#include "board/style.h"
+
+namespace shell::start_layout {
+
+scene::Node* build(scene::Node& screen) {
+  auto panel = scene::make_group("Node_Start", {0, 0}, {576, 1024});
+  panel->draw_box = true;
+  panel->tint = scene::Color{12, 14, 34, 170};
+  panel->modal = true;
+  panel->visible = false;
+  auto button = scene::make_button("Button_start", {138, 440}, {300, 110});
+  button->draw_box = true;
+  button->tint = style::good();
+  button->radius = 55;
+  button->border_width = 4;
+  button->border_color = style::white();
+  auto caption = scene::make_label("Label_start", {0, 0}, {300, 110}, "PLAY", 46);
+  caption->bold = true;
+  caption->text_color = scene::Color{20, 22, 40, 255};
+  button->add(std::move(caption));
+  panel->add(std::move(button));
+  auto hint =
+      scene::make_label("Label_startHint", {0, 580}, {576, 40}, "Tap a lane to shoot a block", 22);
+  hint->text_color = style::dim();
+  panel->add(std::move(hint));
+  return screen.add(std::move(panel));
+}
+
+void build_anims(scene::Node& panel, scene::Anim& waiting, scene::Anim& tapped) {
+  using P = scene::Anim::Prop;
+  scene::Node* button = panel.find("Button_start");
+  waiting.track(button, P::Scale, {{0, 1}, {0.8, 1.08f}, {1.6, 1}});
+  tapped.track(button, P::Scale, {{0, 1}, {0.15, 0.85f}, {0.4, 1.6f}})
+      .track(&panel, P::Alpha, {{0, 1}, {0.4, 0}});
+}
+
+}  // namespace shell::start_layout

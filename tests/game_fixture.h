@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "harness.h"
+
+// A board as five lanes of seven block ids, lane 1 first, row 1 first.
+using Board = std::array<std::array<int, 7>, 5>;
+
+// Save-file text for a game in progress. The score defaults to 1 so that
+// the screen skips the tutorial.
+struct SaveSpec {
+  Board board{};
+  std::int64_t score = 1;
+  std::int64_t best = 1;
+  std::int64_t diamonds = 0;
+  int max_octa = 0;
+  std::string level = "A";
+  int multiplier = 1;
+  std::array<int, 6> numbers{2, 3, 4, 5, 6, 7};
+  int sound = 1;
+  int day = 5;
+  int month = 3;
+
+  std::string text() const;
+};
+
+// Writes the save, launches to the game screen and closes the start panel,
+// with `first_next` as the screen's first next block (an index into the
+// spawn set).
+void start_game(Harness& h, const SaveSpec& save, int first_next = 0);
+// The board as the driver reports it.
+Board board_of(Harness& h);
+// The id in lane, row (1-based).
+int cell(Harness& h, int lane, int row);
