@@ -62,6 +62,8 @@ struct Hooks {
   std::function<void()> discard_popups;
   std::function<void()> open_new_block_notice;
   std::function<void()> enter_game_over;
+  // The restart reset shared by both restart buttons.
+  std::function<void()> restart_reset;
   // Runs the advert-break check, then `then` (at once, or after the break's waits).
   std::function<void(std::function<void()> then)> advert_break_check;
   std::function<void()> training_mode_lanes_anims;

@@ -7,6 +7,9 @@ namespace board {
 void Board::_on_btn_lane_pressed(int lane) {
   h_.f.selectedLane = lane;
   lanes_disable();
+  // An undo must not run on the cell and next block this shot is using;
+  // the next turn end sets the button again.
+  h_.node("btn_undo")->enabled = false;
   Action_btn_lane_pressed();
 }
 

@@ -48,6 +48,18 @@ inline constexpr float kRadiusSmall = 10;
 inline constexpr float kRadius = 16;
 inline constexpr float kRadiusLarge = 28;
 
+// Draw order of the screen's layers, lowest first. The diamond counter's
+// groups rise to 5 during the big-diamond presentation.
+inline constexpr int kZPresentation = 3;
+inline constexpr int kZCounterRaised = 5;
+inline constexpr int kZNotice = 6;
+inline constexpr int kZGameOver = 6;
+inline constexpr int kZPopup = 7;
+inline constexpr int kZPanel = 8;
+inline constexpr int kZTutorial = 9;
+inline constexpr int kZStart = 10;
+inline constexpr int kZQuit = 20;
+
 // The board's frame sits below the top bar; cell coordinates hold inside it.
 inline constexpr float kFrameY = 150;
 inline constexpr float kCell = 86;

@@ -116,8 +116,8 @@ void Wallet::count_down(std::int64_t steps_left, std::int64_t still_owed) {
 
 void Wallet::returnFromReward() {
   h_.board->lanes_disable();
-  icon_group_->z = 5;
-  label_group_->z = 5;
+  icon_group_->z = style::kZCounterRaised;
+  label_group_->z = style::kZCounterRaised;
   Node_RewardedAnim->visible = true;
   Node_RewardedAnim->find("Label_reward")->text = "+" + std::to_string(h_.g.reward.value_or(0));
   Anim_bigDiamond->play();

@@ -10,6 +10,7 @@ scene::Node* build_presentation(scene::Node& screen) {
   panel->tint = style::shade();
   panel->modal = true;
   panel->visible = false;
+  panel->z = style::kZPresentation;
   panel->add(scene::make_sprite("Sprite_rays", "rays", {288, 500}, {520, 520}));
   panel->add(scene::make_sprite("Sprite_bigDiamond", "diamond", {288, 500}, {220, 220}));
   auto amount = scene::make_label("Label_reward", {0, 650}, {576, 70}, "", 56);

@@ -10,6 +10,7 @@ scene::Node* build(scene::Node& screen) {
   panel->tint = scene::Color{12, 14, 34, 170};
   panel->modal = true;
   panel->visible = false;
+  panel->z = style::kZStart;
   auto button = scene::make_button("Button_start", {138, 440}, {300, 110});
   button->draw_box = true;
   button->tint = style::good();
