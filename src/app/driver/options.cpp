@@ -1,0 +1,187 @@
+#include "app/driver/options.h"
+
+#include <charconv>
+#include <map>
+
+namespace app {
+
+namespace {
+
+bool digits_only(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+template <class Number>
+std::optional<Number> parse_number(const std::string& text) {
+  if (!digits_only(text)) return std::nullopt;
+  Number value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool leap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int days_in_month(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap(year) ? 29 : kDays[month - 1];
+}
+
+template <class Choice>
+std::optional<Choice> parse_choice(const std::string& text,
+                                   const std::map<std::string, Choice>& choices) {
+  auto it = choices.find(text);
+  if (it == choices.end()) return std::nullopt;
+  return it->second;
+}
+
+const std::map<std::string, AdsChoice> kAdsChoices = {
+    {"scripted", AdsChoice::Scripted}, {"test", AdsChoice::Test}, {"none", AdsChoice::None}};
+const std::map<std::string, ServicesChoice> kServicesChoices = {
+    {"scripted", ServicesChoice::Scripted},
+    {"local", ServicesChoice::Local},
+    {"none", ServicesChoice::None}};
+
+// Walks the arguments, taking values for the options that have them.
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+  ParsedOptions run() {
+    ParsedOptions out;
+    while (next_ < args_.size() && error_.empty()) step(out.options);
+    if (error_.empty()) finish(out.options);
+    out.error = error_;
+    return out;
+  }
+
+ private:
+  void step(Options& o) {
+    std::string name = args_[next_++];
+    std::optional<std::string> inline_value;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inline_value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    const auto flag = [&](bool& field) {
+      if (inline_value) return fail(name + " takes no value");
+      field = true;
+    };
+    if (name == "--headless") return flag(o.headless);
+    if (name == "--help" || name == "-h") return flag(o.help);
+    if (name == "--version") return flag(o.version);
+    if (name == "--autoplay") return autoplay(o, inline_value);
+
+    if (name != "--data-dir" && name != "--seed" && name != "--date" && name != "--ads" &&
+        name != "--services") {
+      return fail("unknown option " + name);
+    }
+    if (!inline_value) {
+      // "--seed --headless" lacks its value rather than seeding with an option.
+      if (next_ >= args_.size() || args_[next_].rfind("--", 0) == 0) {
+        return fail(name + " needs a value");
+      }
+      inline_value = args_[next_++];
+    }
+    const std::string& v = *inline_value;
+    if (name == "--data-dir") return data_dir(o, v);
+    if (name == "--seed") return seed(o, v);
+    if (name == "--date") return date(o, v);
+    if (name == "--ads") return ads(v);
+    services(v);
+  }
+
+  void data_dir(Options& o, const std::string& v) {
+    if (v.empty()) return fail("--data-dir needs a folder");
+    o.data_dir = v;
+  }
+  void seed(Options& o, const std::string& v) {
+    o.seed = parse_number<std::uint64_t>(v);
+    if (!o.seed)
+      fail("--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'");
+  }
+  void date(Options& o, const std::string& v) {
+    o.date = parse_date(v);
+    if (!o.date) fail("--date needs a real date as YYYY-MM-DD, not '" + v + "'");
+  }
+  void ads(const std::string& v) {
+    ads_ = parse_choice(v, kAdsChoices);
+    if (!ads_) fail("--ads is one of scripted, test, none; not '" + v + "'");
+  }
+  void services(const std::string& v) {
+    services_ = parse_choice(v, kServicesChoices);
+    if (!services_) fail("--services is one of scripted, local, none; not '" + v + "'");
+  }
+
+  // The turn count is optional: a following argument that is not an option is it.
+  void autoplay(Options& o, std::optional<std::string> value) {
+    o.autoplay = true;
+    if (!value && next_ < args_.size() && args_[next_].rfind("-", 0) != 0) value = args_[next_++];
+    if (!value) return;
+    o.autoplay_turns = parse_number<int>(*value);
+    if (!o.autoplay_turns || *o.autoplay_turns < 1) {
+      fail("--autoplay takes a number of turns from 1, not '" + *value + "'");
+    }
+  }
+
+  void finish(Options& o) {
+    o.ads = ads_.value_or(o.headless ? AdsChoice::Scripted : AdsChoice::None);
+    o.services = services_.value_or(o.headless ? ServicesChoice::Scripted : ServicesChoice::None);
+    if (!o.headless && o.ads == AdsChoice::Scripted) fail("--ads scripted needs --headless");
+    if (!o.headless && o.services == ServicesChoice::Scripted) {
+      fail("--services scripted needs --headless");
+    }
+  }
+
+  void fail(const std::string& message) {
+    if (error_.empty()) error_ = message;
+  }
+
+  const std::vector<std::string>& args_;
+  std::size_t next_ = 0;
+  std::string error_;
+  std::optional<AdsChoice> ads_;
+  std::optional<ServicesChoice> services_;
+};
+
+}  // namespace
+
+ParsedOptions parse_options(const std::vector<std::string>& args) {
+  return Parser(args).run();
+}
+
+std::optional<platform::Date> parse_date(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto year = parse_number<int>(text.substr(0, 4));
+  const auto month = parse_number<int>(text.substr(5, 2));
+  const auto day = parse_number<int>(text.substr(8, 2));
+  if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12) return std::nullopt;
+  if (*day < 1 || *day > days_in_month(*year, *month)) return std::nullopt;
+  return platform::Date{*year, *month, *day};
+}
+
+std::string usage() {
+  return "Usage: blockrise [options]\n"
+         "\n"
+         "Without options the game opens its window.\n"
+         "\n"
+         "  --headless            no window: read driver commands on stdin, answer JSON on stdout\n"
+         "  --data-dir DIR        keep the save (DIR/mn6.json) in DIR\n"
+         "  --seed N              seed the random source with N (default: from the clock)\n"
+         "  --date YYYY-MM-DD     fix the calendar at this date (default: today)\n"
+         "  --ads MODE            adverts: scripted, test or none\n"
+         "                        (default: scripted headless, none in the window)\n"
+         "  --services MODE       game services: scripted, local or none\n"
+         "                        (default: scripted headless, none in the window)\n"
+         "  --autoplay [TURNS]    let the game play itself (not available yet)\n"
+         "  --help                show this text\n"
+         "  --version             show the version\n";
+}
+
+}  // namespace app

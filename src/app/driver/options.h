@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/calendar.h"
+
+namespace app {
+
+enum class AdsChoice { Scripted, Test, None };
+enum class ServicesChoice { Scripted, Local, None };
+
+// The command line, as given. Unset values take their defaults at start-up
+// (the clock's seed, today's date, the SDL data folder).
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> data_dir;
+  std::optional<std::uint64_t> seed;
+  std::optional<platform::Date> date;
+  AdsChoice ads = AdsChoice::None;
+  ServicesChoice services = ServicesChoice::None;
+  bool autoplay = false;
+  std::optional<int> autoplay_turns;
+};
+
+// Either options or the reason the command line was refused.
+struct ParsedOptions {
+  Options options;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. `--name VALUE` and
+// `--name=VALUE` both work; a later repeat wins. Headless defaults to the
+// scripted adverts and game services, the window to none; the scripted ones
+// answer driver commands, so they need --headless.
+ParsedOptions parse_options(const std::vector<std::string>& args);
+
+// "YYYY-MM-DD" with a real day of a real month, or empty.
+std::optional<platform::Date> parse_date(const std::string& text);
+
+// The --help text.
+std::string usage();
+
+}  // namespace app

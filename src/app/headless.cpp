@@ -1,0 +1,65 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/driver/driver.h"
+#include "app/startup.h"
+#include "platform/absent.h"
+#include "platform/desktop.h"
+#include "platform/file_storage.h"
+#include "platform/recorder.h"
+#include "platform/scripted.h"
+#include "platform/sdl/picture_painter.h"
+#include "platform/sdl/screenshot.h"
+#include "shell/app.h"
+
+namespace app {
+
+int run_headless(const Startup& startup) {
+  const Options& options = startup.options;
+  platform::Recorder recorder;
+  platform::ScriptedSound sound(recorder);
+  platform::FileStorage storage(startup.data_dir);
+  platform::ScriptedLog log(recorder, true);
+  platform::ScriptedRandom random(startup.seed);
+  platform::ScriptedCalendar calendar(options.date.value_or(platform::LocalCalendar().today()));
+  platform::ScriptedAds scripted_ads(recorder);
+  platform::AbsentAds absent_ads;
+  platform::ScriptedGameServices scripted_services(recorder);
+  platform::AbsentGameServices absent_services;
+  platform::ScriptedSystem system(recorder);
+  const bool ads_scripted = options.ads == AdsChoice::Scripted;
+  const bool services_scripted = options.services == ServicesChoice::Scripted;
+  platform::Ads& ads = ads_scripted ? static_cast<platform::Ads&>(scripted_ads) : absent_ads;
+  platform::GameServices& game_services =
+      services_scripted ? static_cast<platform::GameServices&>(scripted_services) : absent_services;
+
+  shell::App app(
+      platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
+
+  // Made on the first screenshot: a session without one never touches SDL.
+  std::unique_ptr<platform::PngScreenshot> camera;
+  DriverHooks hooks;
+  hooks.recorder = &recorder;
+  hooks.random = &random;
+  hooks.calendar = &calendar;
+  hooks.ads = ads_scripted ? &scripted_ads : nullptr;
+  hooks.game_services = services_scripted ? &scripted_services : nullptr;
+  hooks.screenshot = [&](const scene::DrawList& list, const std::string& file, std::string& error) {
+    if (!camera) {
+      camera = std::make_unique<platform::PngScreenshot>(shell::App::kWidth, shell::App::kHeight,
+                                                         platform::find_assets_dir(), log);
+    }
+    return camera->save(list, file, error);
+  };
+
+  app.start();
+  Driver driver(app, std::move(hooks));
+  std::string line;
+  while (!driver.finished() && std::getline(std::cin, line)) {
+    std::cout << driver.handle(line) << '\n' << std::flush;
+  }
+  return 0;
+}
+
+}  // namespace app

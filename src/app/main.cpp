@@ -1,0 +1,67 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/driver/options.h"
+#include "app/startup.h"
+#include "platform/desktop.h"
+#include "platform/sdl/system.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int refuse(const std::string& message) {
+  std::cerr << "blockrise: " << message << "\nTry 'blockrise --help'.\n";
+  return kUsageError;
+}
+
+std::uint64_t clock_seed() {
+  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+  return static_cast<std::uint64_t>(ticks) ^
+         (static_cast<std::uint64_t>(std::random_device{}()) << 32);
+}
+
+std::filesystem::path data_dir(const app::Options& options) {
+  if (options.data_dir) return *options.data_dir;
+  platform::StderrLog log;
+  std::filesystem::path dir = platform::sdl_data_dir(log);
+  if (dir.empty()) {
+    dir = std::filesystem::current_path() / "blockrise-data";
+    log.line("Storage: keeping the save in " + dir.string());
+  }
+  return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::ParsedOptions parsed =
+      app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.ok()) return refuse(parsed.error);
+  const app::Options& options = parsed.options;
+  if (options.help) {
+    std::cout << app::usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << BLOCKRISE_VERSION << '\n';
+    return 0;
+  }
+  if (options.autoplay) return refuse("--autoplay is not available yet");
+  if (options.ads == app::AdsChoice::Test) return refuse("--ads test is not available yet");
+  if (options.services == app::ServicesChoice::Local) {
+    return refuse("--services local is not available yet");
+  }
+
+  const app::Startup startup{options, options.seed.value_or(clock_seed()), data_dir(options)};
+  const int code = options.headless ? app::run_headless(startup) : app::run_windowed(startup);
+  IMG_Quit();
+  SDL_Quit();
+  return code;
+}

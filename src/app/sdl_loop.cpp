@@ -1,0 +1,154 @@
+#include "app/sdl_loop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
+// Frames while something moves; vsync usually paces them, this caps them
+// where vsync does not hold (software renderer, virtual displays).
+constexpr double kFrameSeconds = 1.0 / 60;
+// A longer gap than planned (a suspend, a debugger) runs on by this at most.
+constexpr double kMaxGap = 0.25;
+
+}  // namespace
+
+SdlLoop::SdlLoop(shell::App& app, platform::Log& log) : app_(app), log_(log) {}
+
+SdlLoop::~SdlLoop() {
+  painter_.reset();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+bool SdlLoop::open(std::string& error) {
+  window_ =
+      SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                       kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kWindowWidth / 4, kWindowHeight / 4);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ == nullptr) {
+    log_.line(std::string("Window: no accelerated renderer (") + SDL_GetError() +
+              "); drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  painter_ = std::make_unique<platform::SdlRenderer>(
+      renderer_, shell::App::kWidth, shell::App::kHeight, platform::find_assets_dir(), log_);
+  return true;
+}
+
+void SdlLoop::run() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  std::uint64_t last = SDL_GetPerformanceCounter();
+  running_ = true;
+  while (running_) {
+    const int wait = wait_ms();
+    SDL_Event event;
+    const bool got =
+        wait == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait) != 0;
+    if (got) {
+      handle(event);
+      while (running_ && SDL_PollEvent(&event) != 0) handle(event);
+    }
+    if (!running_) break;
+
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - last) / frequency;
+    last = now;
+    const double planned = wait > 0 ? wait / 1000.0 : 0.0;
+    app_.advance(std::min(elapsed, std::max(planned, kFrameSeconds) + kMaxGap));
+    if (needs_draw()) draw();
+  }
+}
+
+int SdlLoop::wait_ms() const {
+  if (needs_draw()) return 0;
+  if (app_.animating()) {
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - last_frame_) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    return std::max(0, static_cast<int>((kFrameSeconds - since) * 1000));
+  }
+  const double due = app_.next_due();
+  if (due < 0) return -1;
+  return std::max(1, static_cast<int>(std::ceil(due * 1000)));
+}
+
+bool SdlLoop::needs_draw() const {
+  return force_draw_ || app_.revision() != drawn_revision_ || app_.animating();
+}
+
+void SdlLoop::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      running_ = false;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touches arrive as finger events too; their mouse copies are not taps again.
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+        int window_w = 0;
+        int window_h = 0;
+        int out_w = 0;
+        int out_h = 0;
+        SDL_GetWindowSize(window_, &window_w, &window_h);
+        SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+        if (window_w > 0 && window_h > 0) {
+          tap(static_cast<float>(event.button.x) * out_w / window_w,
+              static_cast<float>(event.button.y) * out_h / window_h);
+        }
+      }
+      break;
+    case SDL_FINGERDOWN: {
+      int out_w = 0;
+      int out_h = 0;
+      SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+      tap(event.tfinger.x * static_cast<float>(out_w), event.tfinger.y * static_cast<float>(out_h));
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!event.key.repeat && (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+        app_.back();
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        force_draw_ = true;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      painter_->forget_textures();
+      force_draw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlLoop::tap(float px, float py) {
+  if (const auto p = painter_->viewport().to_design(px, py)) app_.tap(*p);
+}
+
+void SdlLoop::draw() {
+  drawn_revision_ = app_.revision();
+  force_draw_ = false;
+  last_frame_ = SDL_GetPerformanceCounter();
+  painter_->draw(app_.draw());
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace app

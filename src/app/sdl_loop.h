@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/sdl/renderer.h"
+#include "shell/app.h"
+
+namespace app {
+
+// The game's window and its event loop. It feeds the app real time, taps
+// and the back key, draws only when the picture may have changed or
+// something moves, and otherwise sleeps in the event wait until the next
+// timer is due.
+class SdlLoop {
+ public:
+  SdlLoop(shell::App& app, platform::Log& log);
+  ~SdlLoop();
+  SdlLoop(const SdlLoop&) = delete;
+  SdlLoop& operator=(const SdlLoop&) = delete;
+
+  // Opens the window; false with a reason when it cannot.
+  bool open(std::string& error);
+  // Runs until the window is closed or the app quits.
+  void run();
+
+ private:
+  // Milliseconds the loop may sleep now: 0 to go on at once, -1 for no limit.
+  int wait_ms() const;
+  void handle(const SDL_Event& event);
+  // A tap at output pixels.
+  void tap(float px, float py);
+  bool needs_draw() const;
+  void draw();
+
+  shell::App& app_;
+  platform::Log& log_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<platform::SdlRenderer> painter_;
+  bool running_ = false;
+  bool force_draw_ = true;
+  std::uint64_t drawn_revision_ = 0;
+  std::uint64_t last_frame_ = 0;
+};
+
+}  // namespace app

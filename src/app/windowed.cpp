@@ -1,0 +1,55 @@
+#include <SDL.h>
+
+#include <iostream>
+#include <optional>
+
+#include "app/sdl_loop.h"
+#include "app/startup.h"
+#include "platform/absent.h"
+#include "platform/desktop.h"
+#include "platform/file_storage.h"
+#include "platform/scripted.h"
+#include "platform/sdl/sound.h"
+#include "platform/sdl/system.h"
+#include "shell/app.h"
+
+namespace app {
+
+int run_windowed(const Startup& startup) {
+  const Options& options = startup.options;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // A puzzle left open should not keep the screen awake or fight the compositor.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "blockrise: cannot start SDL: " << SDL_GetError() << '\n';
+    return 1;
+  }
+
+  platform::StderrLog log;
+  platform::SdlSound sound(log);
+  platform::FileStorage storage(startup.data_dir);
+  platform::SeededRandom random(startup.seed);
+  platform::LocalCalendar local_calendar;
+  std::optional<platform::ScriptedCalendar> fixed_calendar;
+  if (options.date) fixed_calendar.emplace(*options.date);
+  platform::Calendar& calendar =
+      fixed_calendar ? static_cast<platform::Calendar&>(*fixed_calendar) : local_calendar;
+  platform::AbsentAds ads;
+  platform::AbsentGameServices game_services;
+  platform::SdlSystem system(log);
+
+  shell::App app(
+      platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
+  SdlLoop loop(app, log);
+  std::string error;
+  if (!loop.open(error)) {
+    std::cerr << "blockrise: " << error << '\n';
+    return 1;
+  }
+  app.start();
+  loop.run();
+  return 0;
+}
+
+}  // namespace app

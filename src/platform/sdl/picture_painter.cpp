@@ -1,0 +1,88 @@
+#include "platform/sdl/picture_painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+// Pictures are small drawings; a bigger file is not one of ours.
+constexpr std::uintmax_t kMaxSvgBytes = 4 * 1024 * 1024;
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxSvgBytes) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+PicturePainter::PicturePainter(SDL_Renderer* renderer, std::filesystem::path assets, Log& log)
+    : renderer_(renderer), assets_(std::move(assets)), log_(log) {}
+
+const std::string* PicturePainter::svg(const std::string& name) {
+  auto it = files_.find(name);
+  if (it == files_.end()) {
+    const auto path = assets_ / (name + ".svg");
+    it = files_.emplace(name, read_file(path)).first;
+    if (!it->second) log_.line("Picture: cannot read " + path.string());
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+SDL_Texture* PicturePainter::texture(const std::string& name, int w, int h) {
+  auto key = std::make_tuple(name, w, h);
+  if (TexturePtr* t = textures_.find(key)) return t->get();
+  const std::string* text = svg(name);
+  if (text == nullptr) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+  SurfacePtr surface(rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
+  if (rw) SDL_RWclose(rw);
+  TexturePtr made(surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr);
+  if (!made) {
+    if (raster_failures_.insert(name).second) {
+      log_.line("Picture: cannot draw " + name + ".svg: " + IMG_GetError());
+    }
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+  return textures_.put(key, std::move(made)).get();
+}
+
+bool PicturePainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
+  if (item.color.a == 0) return true;
+  const scene::Rect r = viewport.to_output(item.rect);
+  const int w = std::clamp(static_cast<int>(std::lround(r.w)), 1, 4096);
+  const int h = std::clamp(static_cast<int>(std::lround(r.h)), 1, 4096);
+  SDL_Texture* t = texture(item.picture, w, h);
+  if (t == nullptr) return false;
+  SDL_SetTextureColorMod(t, item.color.r, item.color.g, item.color.b);
+  SDL_SetTextureAlphaMod(t, item.color.a);
+  const SDL_FRect dst{r.x, r.y, r.w, r.h};
+  SDL_RenderCopyExF(renderer_, t, nullptr, &dst, item.rotation, nullptr, SDL_FLIP_NONE);
+  return true;
+}
+
+std::filesystem::path find_assets_dir() {
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path beside = std::filesystem::path(base) / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+  }
+  return BLOCKRISE_ASSETS;
+}
+
+}  // namespace platform

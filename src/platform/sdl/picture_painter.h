@@ -1,0 +1,46 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/log.h"
+#include "platform/sdl/lru_cache.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/viewport.h"
+#include "scene/draw_list.h"
+
+namespace platform {
+
+// Draws picture items from assets/<name>.svg, rasterised at the pixel size
+// they cover so they stay sharp at any window size.
+class PicturePainter {
+ public:
+  PicturePainter(SDL_Renderer* renderer, std::filesystem::path assets, Log& log);
+
+  // False when the picture cannot be had; the caller draws a stand-in.
+  bool paint(const scene::DrawItem& item, const Viewport& viewport);
+  void forget_textures() { textures_.clear(); }
+
+ private:
+  const std::string* svg(const std::string& name);
+  SDL_Texture* texture(const std::string& name, int w, int h);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path assets_;
+  Log& log_;
+  std::map<std::string, std::optional<std::string>> files_;
+  std::set<std::string> raster_failures_;
+  LruCache<std::tuple<std::string, int, int>, TexturePtr> textures_{192};
+};
+
+// Where the pictures live: an assets folder next to the program when there
+// is one, else the source tree's.
+std::filesystem::path find_assets_dir();
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#include "platform/sdl/sound.h"
+
+#include <SDL.h>
+
+#include "platform/sound_recipes.h"
+#include "platform/sound_synth.h"
+
+namespace platform {
+
+SdlSound::SdlSound(Log& log) : log_(log) {
+  std::string error;
+  audio_ = open(error);
+  if (!audio_) log_.line("Sound: no audio device (" + error + "); the game plays silently");
+}
+
+SdlSound::~SdlSound() {
+  if (audio_) {
+    Mix_HaltChannel(-1);
+    for (Cue& c : cues_) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+  }
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSound::open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  subsystem_ = true;
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = Mix_GetError();
+    return false;
+  }
+  // The device may have settled on another rate or channel count; the cues
+  // are made to match, as QuickLoad_RAW takes samples as they are.
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+    error = "unexpected audio format";
+    Mix_CloseAudio();
+    return false;
+  }
+  Mix_AllocateChannels(static_cast<int>(kSoundCues.size()));
+  cues_.resize(kSoundCues.size());
+  for (std::size_t i = 0; i < kSoundCues.size(); ++i) {
+    const SoundRecipe* recipe = find_sound_recipe(kSoundCues[i]);
+    if (recipe == nullptr) continue;
+    Cue& c = cues_[i];
+    c.samples = to_pcm16(synthesize(*recipe, rate), channels);
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
+                                static_cast<Uint32>(c.samples.size() * sizeof(std::int16_t)));
+  }
+  return true;
+}
+
+int SdlSound::channel(const std::string& cue) const {
+  if (!audio_) return -1;
+  for (std::size_t i = 0; i < kSoundCues.size(); ++i) {
+    if (kSoundCues[i] == cue) return cues_[i].chunk != nullptr ? static_cast<int>(i) : -1;
+  }
+  return -1;
+}
+
+void SdlSound::play(const std::string& cue) {
+  const int ch = channel(cue);
+  if (ch >= 0) {
+    Mix_PlayChannel(ch, cues_[static_cast<std::size_t>(ch)].chunk, 0);
+  } else if (audio_ && unknown_.insert(cue).second) {
+    log_.line("Sound: no cue named " + cue);
+  }
+}
+
+bool SdlSound::is_playing(const std::string& cue) const {
+  const int ch = channel(cue);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void SdlSound::stop(const std::string& cue) {
+  const int ch = channel(cue);
+  if (ch >= 0) Mix_HaltChannel(ch);
+}
+
+}  // namespace platform

@@ -1,0 +1,175 @@
+#include "app/driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using app::AdsChoice;
+using app::Options;
+using app::ParsedOptions;
+using app::ServicesChoice;
+
+namespace {
+
+struct Accepted {
+  std::vector<std::string> args;
+  bool headless;
+  AdsChoice ads;
+  ServicesChoice services;
+  std::optional<std::string> data_dir;
+  std::optional<std::uint64_t> seed;
+  std::optional<platform::Date> date;
+};
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string s;
+  for (const auto& a : args) s += a + " ";
+  return s;
+}
+
+}  // namespace
+
+TEST(Options, AcceptedCommandLinesAndTheirDefaults) {
+  const std::vector<Accepted> cases = {
+      {{}, false, AdsChoice::None, ServicesChoice::None, {}, {}, {}},
+      {{"--headless"}, true, AdsChoice::Scripted, ServicesChoice::Scripted, {}, {}, {}},
+      // The headless defaults apply whichever order the options come in.
+      {{"--ads", "none", "--headless"},
+       true,
+       AdsChoice::None,
+       ServicesChoice::Scripted,
+       {},
+       {},
+       {}},
+      {{"--headless", "--services=none", "--ads=test"},
+       true,
+       AdsChoice::Test,
+       ServicesChoice::None,
+       {},
+       {},
+       {}},
+      {{"--ads", "test", "--services", "local"},
+       false,
+       AdsChoice::Test,
+       ServicesChoice::Local,
+       {},
+       {},
+       {}},
+      {{"--headless", "--data-dir", "/tmp/x y", "--seed", "42", "--date", "2024-02-29"},
+       true,
+       AdsChoice::Scripted,
+       ServicesChoice::Scripted,
+       "/tmp/x y",
+       42,
+       platform::Date{2024, 2, 29}},
+      {{"--seed=18446744073709551615", "--data-dir=d"},
+       false,
+       AdsChoice::None,
+       ServicesChoice::None,
+       "d",
+       18446744073709551615ull,
+       {}},
+      // A later repeat wins.
+      {{"--seed", "1", "--seed", "0"}, false, AdsChoice::None, ServicesChoice::None, {}, 0, {}},
+  };
+  for (const Accepted& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    const ParsedOptions p = app::parse_options(c.args);
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.headless, c.headless);
+    EXPECT_EQ(p.options.ads, c.ads);
+    EXPECT_EQ(p.options.services, c.services);
+    EXPECT_EQ(p.options.data_dir, c.data_dir);
+    EXPECT_EQ(p.options.seed, c.seed);
+    ASSERT_EQ(p.options.date.has_value(), c.date.has_value());
+    if (c.date) {
+      EXPECT_EQ(p.options.date->year, c.date->year);
+      EXPECT_EQ(p.options.date->month, c.date->month);
+      EXPECT_EQ(p.options.date->day, c.date->day);
+    }
+    EXPECT_FALSE(p.options.help);
+    EXPECT_FALSE(p.options.autoplay);
+  }
+}
+
+TEST(Options, FlagsAndTheOptionalAutoplayCount) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help, version, autoplay;
+    std::optional<int> turns;
+    bool headless;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, true, false, false, {}, false},
+      {{"-h"}, true, false, false, {}, false},
+      {{"--version"}, false, true, false, {}, false},
+      {{"--autoplay"}, false, false, true, {}, false},
+      {{"--autoplay", "--headless"}, false, false, true, {}, true},
+      {{"--autoplay", "30", "--headless"}, false, false, true, 30, true},
+      {{"--autoplay=7"}, false, false, true, 7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    const ParsedOptions p = app::parse_options(c.args);
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.help, c.help);
+    EXPECT_EQ(p.options.version, c.version);
+    EXPECT_EQ(p.options.autoplay, c.autoplay);
+    EXPECT_EQ(p.options.autoplay_turns, c.turns);
+    EXPECT_EQ(p.options.headless, c.headless);
+  }
+}
+
+TEST(Options, RefusedCommandLinesSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--fullscreen"}, "unknown option --fullscreen"},
+      {{"headless"}, "unknown option headless"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--data-dir", "--headless"}, "--data-dir needs a value"},
+      {{"--data-dir="}, "--data-dir needs a folder"},
+      {{"--seed", "-3"}, "--seed needs a whole number"},
+      {{"--seed", "12abc"}, "--seed needs a whole number"},
+      {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+      {{"--date", "2023-02-29"}, "--date needs a real date"},
+      {{"--date", "2024-13-01"}, "--date needs a real date"},
+      {{"--date", "2024-4-1"}, "--date needs a real date"},
+      {{"--date", "2024-04-31"}, "--date needs a real date"},
+      {{"--date", "today"}, "--date needs a real date"},
+      {{"--ads", "real"}, "--ads is one of scripted, test, none"},
+      {{"--services", "online"}, "--services is one of scripted, local, none"},
+      {{"--autoplay", "0"}, "--autoplay takes a number of turns"},
+      {{"--autoplay", "many"}, "--autoplay takes a number of turns"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      // The scripted services only answer driver commands.
+      {{"--ads", "scripted"}, "--ads scripted needs --headless"},
+      {{"--services", "scripted"}, "--services scripted needs --headless"},
+      // The first fault is the one reported.
+      {{"--seed", "x", "--bogus"}, "--seed needs a whole number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    const ParsedOptions p = app::parse_options(c.args);
+    EXPECT_FALSE(p.ok());
+    EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+  }
+}
+
+TEST(Options, DatesFollowTheCalendar) {
+  struct Case {
+    const char* text;
+    bool real;
+  };
+  const std::vector<Case> cases = {
+      {"2000-02-29", true},  {"1900-02-29", false},  {"2024-02-29", true},  {"2023-02-28", true},
+      {"2025-12-31", true},  {"2025-11-31", false},  {"2025-00-10", false}, {"2025-01-00", false},
+      {"0000-01-01", false}, {"2025-01-01x", false}, {"2025/01/01", false}, {"+025-01-01", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::parse_date(c.text).has_value(), c.real) << c.text;
+  }
+}
