@@ -95,6 +95,7 @@ std::optional<Merge> find_merge(const data::Lanes& lanes, Cell f) {
     m.k = k;
     m.emptied = c.emptied;
     m.merging.push_back(f);
+    if (!(c.keeper == f)) m.merging.push_back(c.keeper);
     for (Cell e : c.emptied)
       if (!(e == f)) m.merging.push_back(e);
     m.next = c.next;

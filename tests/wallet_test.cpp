@@ -1,0 +1,100 @@
+#include "rewards/wallet.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game_fixture.h"
+#include "shell/home_screen.h"
+
+namespace {
+
+rewards::Wallet& wallet(Harness& h) {
+  return *dynamic_cast<shell::HomeScreen*>(h.app().screen())->home().wallet;
+}
+
+std::int64_t saved_diamonds(Harness& h) {
+  std::ifstream in(h.save_path());
+  return nlohmann::json::parse(in)["myDiamonds"].get<std::int64_t>();
+}
+
+TEST(Wallet, AGainBelowFiftyShowsAtOnceAndHoldsTheLabelForASecond) {
+  Harness h;
+  SaveSpec save;
+  save.diamonds = 1000;
+  start_game(h, save);
+  wallet(h).increment_myDiamonds(49);
+  EXPECT_EQ(h.g().myDiamonds, 1049);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "1.049");
+  EXPECT_EQ(h.node("lbl_myDiamonds")["text"], "1.049");
+  EXPECT_EQ(h.state()["sounds"], nlohmann::json::array({"coins"}));
+  EXPECT_EQ(h.app().scene().lookup("lbl_myDiamonds").node->font_size, 26);
+  h.advance(0.99);
+  EXPECT_EQ(saved_diamonds(h), 1000);
+  h.advance(0.02);
+  EXPECT_EQ(h.app().scene().lookup("lbl_myDiamonds").node->font_size, 18);
+  EXPECT_EQ(saved_diamonds(h), 1049);
+}
+
+TEST(Wallet, AGainOfFiftyCountsUpInFiftySteps) {
+  Harness h;
+  start_game(h, {});
+  wallet(h).increment_myDiamonds(50);
+  EXPECT_EQ(h.g().myDiamonds, 1);
+  h.advance(0.6);
+  EXPECT_NEAR(static_cast<double>(h.g().myDiamonds), 26, 1);
+  h.advance(0.59);
+  EXPECT_EQ(h.g().myDiamonds, 50);
+  EXPECT_TRUE(wallet(h).counting());
+  h.advance(0.02);
+  EXPECT_FALSE(wallet(h).counting());
+  EXPECT_EQ(saved_diamonds(h), 50);
+}
+
+TEST(Wallet, AHammerSizedDeductionCountsDownInTensThenLandsExactly) {
+  Harness h;
+  SaveSpec save;
+  save.diamonds = 1234567;
+  start_game(h, save);
+  wallet(h).reduce_myDiamonds(321);
+  EXPECT_EQ(h.g().myDiamonds, 1234557);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "1.234.557");
+  h.advance(31 * 0.024 + 0.001);
+  EXPECT_EQ(h.g().myDiamonds, 1234567 - 320);
+  h.advance(0.024);
+  EXPECT_EQ(h.g().myDiamonds, 1234567 - 321);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "1.234.246");
+  EXPECT_FALSE(wallet(h).counting());
+  EXPECT_EQ(saved_diamonds(h), 1234246);
+}
+
+TEST(Wallet, AGainThatLandsDuringADeductionStaysInTheBalance) {
+  Harness h;
+  SaveSpec save;
+  save.diamonds = 500;
+  start_game(h, save);
+  wallet(h).reduce_myDiamonds(321);
+  h.advance(0.1);
+  wallet(h).increment_myDiamonds(4);
+  h.advance(2);
+  EXPECT_EQ(h.g().myDiamonds, 500 - 321 + 4);
+  EXPECT_EQ(saved_diamonds(h), 183);
+  EXPECT_EQ(h.app().scene().lookup("lbl_myDiamonds").node->font_size, 18);
+}
+
+TEST(Wallet, ThePresentationPaysTheRewardAndGivesTheLanesBackWhenNothingIsOwed) {
+  Harness h;
+  start_game(h, {});
+  h.g().reward = 51;
+  wallet(h).returnFromReward();
+  EXPECT_TRUE(h.shown("Node_RewardedAnim"));
+  EXPECT_FALSE(h.node("btn_lane1")["enabled"].get<bool>());
+  EXPECT_EQ(h.node("Node_Labels")["z"], 5);
+  h.advance(2.01);
+  EXPECT_FALSE(h.shown("Node_RewardedAnim"));
+  EXPECT_TRUE(h.node("btn_lane1")["enabled"].get<bool>());
+  h.advance(1);
+  EXPECT_EQ(h.g().myDiamonds, 51);
+}
+
+}  // namespace
