@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "board/home.h"
+#include "scene/anim.h"
+#include "scene/timer.h"
+
+namespace tools {
+
+// The card that tells a player who cannot pay for a tool where diamonds
+// come from. Every refused tap shows it for another 5 s.
+class Hint {
+ public:
+  explicit Hint(board::Home& home);
+
+  void show();
+  nlohmann::json fields() const;
+
+ private:
+  void hide();
+
+  board::Home& h_;
+  scene::Node* Node_communication = nullptr;
+  std::unique_ptr<scene::Anim> Anim_arrow;
+  scene::Timer Timer_comm1;
+};
+
+}  // namespace tools

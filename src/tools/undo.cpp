@@ -1,0 +1,85 @@
+#include "tools/undo.h"
+
+#include "board/board.h"
+#include "rewards/wallet.h"
+#include "tools/tools_layout.h"
+
+namespace tools {
+
+Undo::Undo(board::Home& home, Hint& hint)
+    : h_(home),
+      hint_(hint),
+      btn_undo(home.node("btn_undo")),
+      Node_undo(tools_layout::build_undo(*home.root)),
+      Sprite_next(home.node("Sprite_next")) {}
+
+bool Undo::cell_holds_shot() const {
+  const board::ScreenFields& f = h_.f;
+  return data::is_playing_cell(f.undoLane, f.undoRow) && data::Catalogue::is_block(f.undoBlock) &&
+         h_.g.LanesArray[f.undoLane][f.undoRow][2] == f.undoBlock;
+}
+
+void Undo::_on_btn_undo_pressed() {
+  h_.play("click");
+  // A tool, a continue or a restart may have changed the cell since the
+  // turn end enabled the button: there is no shot left to take back.
+  if (!cell_holds_shot()) {
+    btn_undo->enabled = false;
+    return;
+  }
+  if (h_.g.myDiamonds < data::Globals::costUndo) {
+    hint_.show();
+    return;
+  }
+  // Until the preview has grown back, a shot would use the same cell and
+  // next block: the undo holds the lanes the way a turn does.
+  running_ = true;
+  h_.cycle_running = true;
+  for (int lane = 1; lane <= 5; ++lane)
+    lanes_were_enabled_[lane] = h_.board->lane_button(lane)->enabled;
+  h_.board->lanes_disable();
+
+  scene::Node* cell = h_.board->cell(h_.f.undoLane, h_.f.undoRow);
+  h_.clock().tween(
+      0.8, Node_undo,
+      [this, cell](float t) {
+        const float scale = 1 - 0.99f * t;
+        Sprite_next->scale = scale;
+        cell->scale = scale;
+      },
+      [this] { take_back(); });
+  h_.play("swap_zoomout");
+  btn_undo->enabled = false;
+}
+
+void Undo::take_back() {
+  board::ScreenFields& f = h_.f;
+  scene::Node* cell = h_.board->cell(f.undoLane, f.undoRow);
+  cell->tint = cell->tint.with_alpha(0);
+  int& id = h_.g.LanesArray[f.undoLane][f.undoRow][2];
+  f.nextNumber = id;
+  id = 0;
+  h_.board->draw_cell(f.undoLane, f.undoRow);
+  cell->scale = 1;
+
+  Sprite_next->scale = 0.01f;
+  h_.board->show_preview(f.nextNumber);
+  h_.clock().tween(
+      0.2, Node_undo, [this](float t) { Sprite_next->scale = 0.01f + 0.99f * t; },
+      [this] { done(); });
+  h_.play("swap_zoomin");
+  h_.wallet->reduce_myDiamonds(data::Globals::costUndo);
+}
+
+void Undo::done() {
+  running_ = false;
+  h_.cycle_running = false;
+  for (int lane = 1; lane <= 5; ++lane)
+    h_.board->lane_button(lane)->enabled = lanes_were_enabled_[lane];
+}
+
+nlohmann::json Undo::fields() const {
+  return {{"undo_running", running_}};
+}
+
+}  // namespace tools

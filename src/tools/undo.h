@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "board/home.h"
+#include "tools/hint.h"
+
+namespace tools {
+
+// The undo: takes the last shot's block back out of its cell and makes it
+// the next block again, when that shot set off no merge.
+class Undo {
+ public:
+  Undo(board::Home& home, Hint& hint);
+
+  void _on_btn_undo_pressed();
+
+  nlohmann::json fields() const;
+
+ private:
+  // The undo cell still holds the block the last landing put there.
+  bool cell_holds_shot() const;
+  void take_back();
+  void done();
+
+  board::Home& h_;
+  Hint& hint_;
+  scene::Node* btn_undo = nullptr;
+  scene::Node* Node_undo = nullptr;
+  scene::Node* Sprite_next = nullptr;
+  bool running_ = false;
+  // The lane buttons' enabled states at the tap, given back at the end.
+  std::array<bool, 6> lanes_were_enabled_{};
+};
+
+}  // namespace tools
