@@ -2,13 +2,9 @@
 
 #include "board/board.h"
 #include "board/home_layout.h"
-#include "rewards/daily_gift.h"
 #include "rewards/wallet.h"
 #include "shell/app.h"
-#include "shell/leaderboard.h"
-#include "shell/settings_menu.h"
 #include "shell/start_panel.h"
-#include "shell/tutorial.h"
 #include "tools/tools.h"
 
 namespace shell {
@@ -22,10 +18,6 @@ HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
   wallet_ = std::make_unique<rewards::Wallet>(*home_);
   home_->wallet = wallet_.get();
   start_panel_ = std::make_unique<StartPanel>(*home_);
-  daily_gift_ = std::make_unique<rewards::DailyGift>(*home_);
-  tutorial_ = std::make_unique<Tutorial>(*home_, *start_panel_);
-  settings_menu_ = std::make_unique<SettingsMenu>(*home_, app);
-  leaderboard_ = std::make_unique<Leaderboard>(*home_);
   tools_ = std::make_unique<tools::Tools>(*home_);
 }
 
@@ -47,20 +39,18 @@ void HomeScreen::start() {
   wallet_->lower_counter();
   h.game_data.load_game(g);
   board::Home::call(h.hooks.submit_score);
-  tutorial_->choose();
-  daily_gift_->set_mark();
+  h.f.training_mode = 0;
+  const platform::Date today = sv.calendar.today();
+  h.node("Spr_redMark")->visible = today.day != g.day || today.month != g.month;
   g.newMaxOcta = 0;
   board_->redraw();
   board_->write_labels();
   h.node("btn_undo")->enabled = false;
   h.f.addScore = 0;
   board_->first_next_block();
-  settings_menu_->obtain_share();
 }
 
-void HomeScreen::on_back() {
-  settings_menu_->on_back();
-}
+void HomeScreen::on_back() {}
 
 nlohmann::json HomeScreen::fields() const {
   const board::ScreenFields& f = home_->f;
@@ -84,9 +74,6 @@ nlohmann::json HomeScreen::fields() const {
                       {"scoresubmitted_invisible", f.scoresubmitted_invisible},
                       {"cycle_running", home_->cycle_running}};
   j.update(board_->fields());
-  j.update(daily_gift_->fields());
-  j.update(settings_menu_->fields());
-  j.update(leaderboard_->fields());
   j.update(tools_->fields());
   return j;
 }

@@ -10,7 +10,6 @@ class Board;
 }
 namespace rewards {
 class Wallet;
-class DailyGift;
 }
 namespace tools {
 class Tools;
@@ -19,9 +18,6 @@ class Tools;
 namespace shell {
 
 class StartPanel;
-class Tutorial;
-class SettingsMenu;
-class Leaderboard;
 
 // The game screen, where all play happens: one part per area, sharing
 // one context.
@@ -40,10 +36,6 @@ class HomeScreen : public Screen {
   std::unique_ptr<board::Board> board_;
   std::unique_ptr<rewards::Wallet> wallet_;
   std::unique_ptr<StartPanel> start_panel_;
-  std::unique_ptr<rewards::DailyGift> daily_gift_;
-  std::unique_ptr<Tutorial> tutorial_;
-  std::unique_ptr<SettingsMenu> settings_menu_;
-  std::unique_ptr<Leaderboard> leaderboard_;
   std::unique_ptr<tools::Tools> tools_;
 };
 
