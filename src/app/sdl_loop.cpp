@@ -74,7 +74,7 @@ void SdlLoop::run() {
 }
 
 int SdlLoop::wait_ms() const {
-  if (needs_draw()) return 0;
+  if (force_draw_ || app_.revision() != drawn_revision_) return 0;
   if (app_.animating()) {
     const double since = static_cast<double>(SDL_GetPerformanceCounter() - last_frame_) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
