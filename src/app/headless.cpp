@@ -11,6 +11,7 @@
 #include "platform/scripted.h"
 #include "platform/sdl/picture_painter.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/test_ads.h"
 #include "shell/app.h"
 
 namespace app {
@@ -25,17 +26,21 @@ int run_headless(const Startup& startup) {
   platform::ScriptedCalendar calendar(options.date.value_or(platform::LocalCalendar().today()));
   platform::ScriptedAds scripted_ads(recorder);
   platform::AbsentAds absent_ads;
+  platform::TestAds test_ads(log);
   platform::ScriptedGameServices scripted_services(recorder);
   platform::AbsentGameServices absent_services;
   platform::ScriptedSystem system(recorder);
   const bool ads_scripted = options.ads == AdsChoice::Scripted;
   const bool services_scripted = options.services == ServicesChoice::Scripted;
-  platform::Ads& ads = ads_scripted ? static_cast<platform::Ads&>(scripted_ads) : absent_ads;
+  platform::Ads& ads = ads_scripted                     ? static_cast<platform::Ads&>(scripted_ads)
+                       : options.ads == AdsChoice::Test ? static_cast<platform::Ads&>(test_ads)
+                                                        : absent_ads;
   platform::GameServices& game_services =
       services_scripted ? static_cast<platform::GameServices&>(scripted_services) : absent_services;
 
   shell::App app(
       platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
+  test_ads.attach(app.scene());
 
   // Made on the first screenshot: a session without one never touches SDL.
   std::unique_ptr<platform::PngScreenshot> camera;

@@ -54,7 +54,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.autoplay) return refuse("--autoplay is not available yet");
-  if (options.ads == app::AdsChoice::Test) return refuse("--ads test is not available yet");
   if (options.services == app::ServicesChoice::Local) {
     return refuse("--services local is not available yet");
   }

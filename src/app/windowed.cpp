@@ -11,6 +11,7 @@
 #include "platform/scripted.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/system.h"
+#include "platform/test_ads.h"
 #include "shell/app.h"
 
 namespace app {
@@ -35,12 +36,16 @@ int run_windowed(const Startup& startup) {
   if (options.date) fixed_calendar.emplace(*options.date);
   platform::Calendar& calendar =
       fixed_calendar ? static_cast<platform::Calendar&>(*fixed_calendar) : local_calendar;
-  platform::AbsentAds ads;
+  platform::AbsentAds absent_ads;
+  platform::TestAds test_ads(log);
+  platform::Ads& ads =
+      options.ads == AdsChoice::Test ? static_cast<platform::Ads&>(test_ads) : absent_ads;
   platform::AbsentGameServices game_services;
   platform::SdlSystem system(log);
 
   shell::App app(
       platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
+  test_ads.attach(app.scene());
   SdlLoop loop(app, log);
   std::string error;
   if (!loop.open(error)) {

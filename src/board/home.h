@@ -66,6 +66,8 @@ struct Hooks {
   std::function<void()> restart_reset;
   // Runs the advert-break check, then `then` (at once, or after the break's waits).
   std::function<void(std::function<void()> then)> advert_break_check;
+  // Shows the loaded rewarded video, so its reports reach the flow that asked for it.
+  std::function<void()> show_video;
   std::function<void()> training_mode_lanes_anims;
   // The tutorial's fixed next block for its step; 0 leaves the next block as it is.
   std::function<int()> training_next_block;

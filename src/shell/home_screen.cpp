@@ -1,7 +1,10 @@
 #include "shell/home_screen.h"
 
 #include "board/board.h"
+#include "board/game_over.h"
 #include "board/home_layout.h"
+#include "board/progression.h"
+#include "rewards/ad_flows.h"
 #include "rewards/wallet.h"
 #include "shell/app.h"
 #include "shell/start_panel.h"
@@ -18,6 +21,9 @@ HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
   wallet_ = std::make_unique<rewards::Wallet>(*home_);
   home_->wallet = wallet_.get();
   start_panel_ = std::make_unique<StartPanel>(*home_);
+  progression_ = std::make_unique<board::Progression>(*home_);
+  game_over_ = std::make_unique<board::GameOver>(*home_);
+  ad_flows_ = std::make_unique<rewards::AdFlows>(*home_, *progression_, *game_over_);
   tools_ = std::make_unique<tools::Tools>(*home_);
 }
 
@@ -28,12 +34,7 @@ void HomeScreen::start() {
   data::Globals& g = h.g;
   platform::Services& sv = h.sv;
 
-  h.f.adBreakCounter = 0;
-  h.f.returnFromAdBreakorPlayAd = 0;
-  h.f.newMaxOctaUnlocked = 0;
-  sv.ads.configure(g.isReal, g.bannerID, g.rewardedID);
-  sv.ads.show_banner();
-  if (!sv.ads.is_rewarded_loaded()) sv.ads.load_rewarded();
+  ad_flows_->setup();
   h.f.btn_hammer_pressed = 0;
   start_panel_->show();
   wallet_->lower_counter();
@@ -45,6 +46,7 @@ void HomeScreen::start() {
   g.newMaxOcta = 0;
   board_->redraw();
   board_->write_labels();
+  ad_flows_->start_attention();
   h.node("btn_undo")->enabled = false;
   h.f.addScore = 0;
   board_->first_next_block();
@@ -74,6 +76,9 @@ nlohmann::json HomeScreen::fields() const {
                       {"scoresubmitted_invisible", f.scoresubmitted_invisible},
                       {"cycle_running", home_->cycle_running}};
   j.update(board_->fields());
+  j.update(progression_->fields());
+  j.update(game_over_->fields());
+  j.update(ad_flows_->fields());
   j.update(tools_->fields());
   return j;
 }

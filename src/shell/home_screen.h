@@ -7,8 +7,11 @@
 
 namespace board {
 class Board;
+class GameOver;
+class Progression;
 }
 namespace rewards {
+class AdFlows;
 class Wallet;
 }
 namespace tools {
@@ -36,6 +39,9 @@ class HomeScreen : public Screen {
   std::unique_ptr<board::Board> board_;
   std::unique_ptr<rewards::Wallet> wallet_;
   std::unique_ptr<StartPanel> start_panel_;
+  std::unique_ptr<board::Progression> progression_;
+  std::unique_ptr<board::GameOver> game_over_;
+  std::unique_ptr<rewards::AdFlows> ad_flows_;
   std::unique_ptr<tools::Tools> tools_;
 };
 

@@ -1,0 +1,155 @@
+#include "board/game_over.h"
+
+#include "board/board.h"
+#include "board/game_over_layout.h"
+#include "data/comma_sep.h"
+#include "rewards/wallet.h"
+
+namespace board {
+
+namespace {
+
+constexpr double kOfferSeconds = 11.0;
+
+// The cells a continue empties, as (lane, row).
+constexpr data::Cell kContinueCells[] = {{1, 1}, {1, 3}, {1, 5}, {2, 2}, {2, 4}, {3, 1},
+                                         {3, 5}, {4, 2}, {4, 3}, {4, 4}, {5, 1}, {5, 6}};
+
+}  // namespace
+
+GameOver::GameOver(Home& home) : h_(home) {
+  Node_GameOver1 = game_over_layout::build_offer(*h_.root);
+  Node_GameOver2 = game_over_layout::build_final(*h_.root);
+  Label_GO_remainingTime = Node_GameOver1->find("Label_GO_remainingTime");
+  Timer_GO = std::make_unique<scene::Timer>(h_.clock(), Node_GameOver1, "Timer_GO", kOfferSeconds,
+                                            [this] { _on_Timer_GO_timeout(); });
+  Node_GameOver1->find("Button_continue")->on_pressed = [this] { _on_Button_continue_pressed(); };
+  Node_GameOver1->find("Button_no")->on_pressed = [this] { _on_Button_no_pressed(); };
+  Node_GameOver2->find("btn_restart")->on_pressed = [this] { _on_btn_restart_pressed(); };
+  h_.hooks.enter_game_over = [this] { enter_game_over(); };
+  h_.hooks.restart_reset = [this] { restart_reset(); };
+}
+
+void GameOver::enter_game_over() {
+  Node_GameOver1->visible = true;
+  paused_left_ = 0;
+  Timer_GO->start(kOfferSeconds);
+  start_countdown_display();
+}
+
+void GameOver::show_remaining_time() {
+  if (h_.g.gameover != 1 || !Node_GameOver1->shown()) return;
+  Label_GO_remainingTime->text = std::to_string(static_cast<int>(Timer_GO->time_left()));
+}
+
+// Runs only while the offer counts down, so a screen at rest has nothing to redraw.
+void GameOver::start_countdown_display() {
+  stop_countdown_display();
+  show_remaining_time();
+  countdown_display_ =
+      h_.clock().every_frame(Node_GameOver1, [this](double) { show_remaining_time(); });
+}
+
+void GameOver::stop_countdown_display() {
+  if (countdown_display_ != 0) h_.clock().cancel(countdown_display_);
+  countdown_display_ = 0;
+}
+
+void GameOver::show_final_panel() {
+  stop_countdown_display();
+  Node_GameOver1->visible = false;
+  Node_GameOver2->visible = true;
+  Node_GameOver2->find("Label_GO_score")->text = data::comma_sep(h_.g.score);
+  Node_GameOver2->find("Label_GO_best")->text = data::comma_sep(h_.g.bestScore);
+}
+
+void GameOver::_on_Timer_GO_timeout() {
+  show_final_panel();
+}
+
+void GameOver::_on_Button_no_pressed() {
+  h_.play("click");
+  Timer_GO->stop();
+  paused_left_ = 0;
+  show_final_panel();
+}
+
+void GameOver::_on_Button_continue_pressed() {
+  h_.play("click");
+  h_.f.btnContinueDontFail = 1;
+  h_.sv.ads.hide_banner();
+  if (!h_.sv.ads.is_rewarded_loaded()) {
+    carry_out_continue();
+    return;
+  }
+  // The offer waits under the video: its time must not run out meanwhile.
+  paused_left_ = Timer_GO->time_left();
+  Timer_GO->stop();
+  stop_countdown_display();
+  Home::call(h_.hooks.show_video);
+}
+
+void GameOver::resume_countdown() {
+  if (paused_left_ <= 0 || !Node_GameOver1->visible || h_.g.gameover != 1) return;
+  Timer_GO->start(paused_left_);
+  paused_left_ = 0;
+  start_countdown_display();
+}
+
+void GameOver::carry_out_continue() {
+  data::Globals& g = h_.g;
+  g.gameover = 0;
+  h_.f.btnContinueDontFail = 0;
+  Timer_GO->stop();
+  paused_left_ = 0;
+  stop_countdown_display();
+  Node_GameOver1->visible = false;
+  // A countdown that ran out before the reward left the final panel up.
+  Node_GameOver2->visible = false;
+  h_.sv.ads.show_banner();
+  for (data::Cell c : kContinueCells) {
+    g.LanesArray[c.lane][c.row][2] = 0;
+    h_.board->draw_cell(c.lane, c.row);
+  }
+  h_.board->fill_blanks();
+}
+
+void GameOver::_on_btn_restart_pressed() {
+  h_.play("startup");
+  restart_reset();
+}
+
+void GameOver::restart_reset() {
+  data::Globals& g = h_.g;
+  Timer_GO->stop();
+  paused_left_ = 0;
+  stop_countdown_display();
+  g.score = 0;
+  g.myScoreMultiplier = 1;
+  g.myLevel = "A";
+  g.newMaxOcta = 0;
+  g.maxOcta = 0;
+  h_.node("lbl_score")->text = data::comma_sep(g.score);
+  h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
+  for (int lane = 1; lane <= 5; ++lane) {
+    for (int row = 1; row <= 7; ++row) {
+      g.LanesArray[lane][row][2] = 0;
+      h_.board->draw_cell(lane, row);
+    }
+  }
+  g.numbers = {2, 3, 4, 5, 6, 7};
+  h_.board->generateNextNumber();
+  h_.game_data.save_game(g);
+  // The prices follow the multiplier just reset.
+  h_.wallet->write_cost_labels();
+  Node_GameOver2->visible = false;
+  h_.board->lanes_enable();
+}
+
+nlohmann::json GameOver::fields() const {
+  return {{"Timer_GO", Timer_GO->running()},
+          {"Timer_GO_left", Timer_GO->time_left()},
+          {"Timer_GO_paused_left", paused_left_}};
+}
+
+}  // namespace board

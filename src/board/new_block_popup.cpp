@@ -1,0 +1,182 @@
+#include "board/new_block_popup.h"
+
+#include "board/block_style.h"
+#include "board/new_block_popup_layout.h"
+#include "board/progression.h"
+#include "rewards/wallet.h"
+#include "scene/tween.h"
+
+namespace board {
+
+namespace {
+
+namespace layout = new_block_popup_layout;
+
+constexpr double kClimbTime = 0.3;
+constexpr int kAttempts = 10;
+// The attempt after which a popup still without a video pays the triple reward.
+constexpr int kLastHopefulAttempt = 7;
+
+}  // namespace
+
+ScnNewBlock::ScnNewBlock(Home& home, Progression& progression)
+    : scene::Node("ScnNewBlock"), h_(home), progression_(progression) {
+  layout::build(*this);
+  Lbl_1 = find("Lbl_1");
+  Lbl_2 = find("Lbl_2");
+  Lbl_4 = find("Lbl_4");
+  Label_Goal = find("Label_Goal");
+  Sprite_Max1 = find("Sprite_Max1");
+  Sprite_Max2 = find("Sprite_Max2");
+  Sprite_Max3 = find("Sprite_Max3");
+  Sprite_Max4 = find("Sprite_Max4");
+  Node_Loading = find("Node_Loading");
+  scene::Clock& clock = h_.clock();
+  Anim_rotateRay = std::make_unique<scene::Anim>(clock, this, "Anim_rotateRay", 8.0, true);
+  Anim_arrow = std::make_unique<scene::Anim>(clock, this, "Anim_arrow", 0.8, true);
+  Anim_Goal = std::make_unique<scene::Anim>(clock, this, "Anim_Goal", 1.0, true);
+  Anim_loading = std::make_unique<scene::Anim>(clock, this, "Anim_loading", 1.0, true);
+  layout::build_anims(*this, *Anim_rotateRay, *Anim_arrow, *Anim_Goal, *Anim_loading);
+  Timer1 = std::make_unique<scene::Timer>(clock, this, "Timer1", 0.5, [this] { climb(); });
+  timer_videoloading = std::make_unique<scene::Timer>(clock, this, "timer_videoloading", 1.0,
+                                                      [this] { _on_timer_videoloading_timeout(); });
+  find("Button_no")->on_pressed = [this] { _on_Button_no_pressed(); };
+  find("Button_yes")->on_pressed = [this] { _on_Button_yes_pressed(); };
+}
+
+int ScnNewBlock::reward_once() const {
+  return data::Globals::rewardForNewOcta + h_.g.myScoreMultiplier;
+}
+
+void ScnNewBlock::set_block(scene::Node* sprite, int id) {
+  // Past the last block there is nothing to aim for: the place stays empty.
+  sprite->visible = data::Catalogue::is_block(id);
+  const scene::Color tint = data::Dict_numbers().tint(id);
+  sprite->tint = tint;
+  scene::Node* label = sprite->find("Label");
+  label->text = data::Dict_numbers().label(id);
+  label->text_color = label_color_for(tint);
+}
+
+void ScnNewBlock::open() {
+  data::Globals& g = h_.g;
+  const data::Catalogue& catalogue = data::Dict_numbers();
+  stop_trying_to_load = 0;
+  ten_second_completed = 0;
+  if (!h_.sv.ads.is_rewarded_loaded()) h_.sv.ads.load_rewarded();
+  h_.play("newMaxOcta");
+  Label_Goal->visible = false;
+  g.newMaxOcta = 0;
+  Anim_rotateRay->play();
+  Lbl_1->text = h_.random_word();
+  Lbl_4->text = "+" + std::to_string(reward_once());
+  const std::string& letter = catalogue.tier_letter(g.maxOcta);
+  if (letter != g.myLevel) {
+    Anim_arrow->play();
+    g.myLevel = letter;
+    Lbl_1->text = "Stage -" + letter + "- Unlocked";
+    const int multiplier = catalogue.tier_multiplier(g.maxOcta);
+    Lbl_2->text = "Score Multiplier is now:   x" + std::to_string(multiplier);
+    g.myScoreMultiplier = multiplier;
+    Lbl_4->text = "+" + std::to_string(reward_once());
+    Label_Goal->text = "Next goal: 512" + letter;
+    Label_Goal->visible = true;
+    Anim_Goal->play();
+    h_.game_data.save_game(g);
+  }
+  set_block(Sprite_Max4, g.maxOctaPlusOne);
+  set_block(Sprite_Max3, g.maxOcta);
+  g.myLevel = catalogue.tier_letter(g.maxOcta);
+  h_.game_data.save_game(g);
+  set_block(Sprite_Max2, g.maxOctaMinusOne);
+  set_block(Sprite_Max1, g.maxOctaMinusTwo);
+  Timer1->start();
+}
+
+void ScnNewBlock::climb() {
+  Sprite_Max3->find("Label2")->visible = false;
+  Sprite_Max3->find("Sprite_lock")->visible = false;
+  scene::Node* row[] = {Sprite_Max1, Sprite_Max2, Sprite_Max3, Sprite_Max4};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const layout::RowPlace& place = layout::kClimb[i];
+    scene::tween_pos(h_.clock(), row[i], place.from, place.to, kClimbTime);
+    if (place.scale_from != place.scale_to)
+      scene::tween_scale(h_.clock(), row[i], place.scale_from, place.scale_to, kClimbTime);
+  }
+}
+
+void ScnNewBlock::pay(int times) {
+  h_.g.reward = times * reward_once();
+  visible = false;
+  h_.wallet->returnFromReward();
+}
+
+void ScnNewBlock::_on_Button_no_pressed() {
+  h_.play("click");
+  pay(1);
+}
+
+void ScnNewBlock::_on_Button_yes_pressed() {
+  h_.play("click");
+  h_.sv.ads.hide_banner();
+  Node_Loading->visible = true;
+  Anim_loading->play();
+  if (h_.sv.ads.is_rewarded_loaded()) {
+    show_own_video();
+    return;
+  }
+  attempt(1);
+}
+
+void ScnNewBlock::show_own_video() {
+  Node_Loading->visible = false;
+  Anim_loading->stop();
+  stop_trying_to_load = 1;
+  Home::call(h_.hooks.show_video);
+}
+
+// Attempts that find a video already shown pass without waiting.
+void ScnNewBlock::attempt(int n) {
+  if (n > kAttempts) {
+    after_attempts();
+    return;
+  }
+  if (stop_trying_to_load == 1) {
+    attempt(n + 1);
+    return;
+  }
+  timer_videoloading->start();
+  h_.clock().after(timer_videoloading->wait_time, this, [this, n] {
+    if (n == kLastHopefulAttempt && stop_trying_to_load == 0) ten_second_completed = 1;
+    attempt(n + 1);
+  });
+}
+
+void ScnNewBlock::after_attempts() {
+  if (ten_second_completed != 1) return;
+  Anim_loading->stop();
+  pay(3);
+}
+
+void ScnNewBlock::_on_timer_videoloading_timeout() {
+  if (h_.sv.ads.is_rewarded_loaded()) show_own_video();
+}
+
+void ScnNewBlock::_on_rewarded() {
+  pay(3);
+}
+
+void ScnNewBlock::_on_closed() {
+  h_.play("click");
+  visible = false;
+  progression_.destroy_Node_Scn_Instances();
+}
+
+nlohmann::json ScnNewBlock::fields() const {
+  return {{"stop_trying_to_load", stop_trying_to_load},
+          {"ten_second_completed", ten_second_completed},
+          {"Timer1", Timer1->running()},
+          {"timer_videoloading", timer_videoloading->running()}};
+}
+
+}  // namespace board

@@ -1,0 +1,137 @@
+#include "board/progression.h"
+
+#include "board/block_style.h"
+#include "board/board.h"
+#include "board/new_block_popup.h"
+#include "board/progression_layout.h"
+#include "rewards/wallet.h"
+
+namespace board {
+
+namespace {
+
+namespace layout = progression_layout;
+
+void show_block(scene::Node* sprite, int id) {
+  const scene::Color tint = data::Dict_numbers().tint(id);
+  sprite->tint = tint;
+  scene::Node* label = sprite->find("Label");
+  label->text = data::Dict_numbers().label(id);
+  label->text_color = label_color_for(tint);
+}
+
+}  // namespace
+
+Progression::Progression(Home& home) : h_(home) {
+  Node_Scn_Instances = layout::build_holder(*h_.root);
+  Node_NewMax =
+      layout::build_notice(*h_.root, "Node_NewMax", "Button_yes1", "New block in play", "GREAT!");
+  Node_NewMin =
+      layout::build_notice(*h_.root, "Node_NewMin", "Button_yes2", "Leaving the board", "OK");
+  scene::Clock& clock = h_.clock();
+  NewMax_rotateRay = std::make_unique<scene::Anim>(clock, Node_NewMax, "Anim_rotateRay", 8.0, true);
+  NewMin_rotateRay = std::make_unique<scene::Anim>(clock, Node_NewMin, "Anim_rotateRay", 8.0, true);
+  Anim_NewMax_Scale = std::make_unique<scene::Anim>(clock, Node_NewMax, "Anim_NewMax_Scale", 0.5);
+  Anim_NewMin_Scale = std::make_unique<scene::Anim>(clock, Node_NewMin, "Anim_NewMin_Scale", 0.5);
+  layout::build_notice_anims(*Node_NewMax, *NewMax_rotateRay, *Anim_NewMax_Scale);
+  layout::build_notice_anims(*Node_NewMin, *NewMin_rotateRay, *Anim_NewMin_Scale);
+  Node_NewMax->find("Button_yes1")->on_pressed = [this] { _on_Button_yes1_pressed(); };
+  Node_NewMin->find("Button_yes2")->on_pressed = [this] { _on_Button_yes2_pressed(); };
+
+  h_.hooks.create_popup = [this] { create_popup(); };
+  h_.hooks.show_popup = [this] { show_popup(); };
+  h_.hooks.discard_popups = [this] { discard_popups(); };
+  h_.hooks.open_new_block_notice = [this] { open_new_block_notice(); };
+}
+
+ScnNewBlock* Progression::popup() const {
+  const auto& held = Node_Scn_Instances->children();
+  return held.empty() ? nullptr : static_cast<ScnNewBlock*>(held.back().get());
+}
+
+void Progression::create_popup() {
+  Node_Scn_Instances->emplace<ScnNewBlock>(h_, *this)->open();
+}
+
+void Progression::show_popup() {
+  if (ScnNewBlock* p = popup()) p->visible = true;
+}
+
+void Progression::discard_popups() {
+  std::vector<scene::Node*> held;
+  for (const auto& c : Node_Scn_Instances->children()) held.push_back(c.get());
+  for (scene::Node* p : held) h_.scene.discard(p);
+}
+
+void Progression::destroy_Node_Scn_Instances() {
+  data::Globals& g = h_.g;
+  discard_popups();
+  if (data::Dict_numbers().removal_id(g.maxOcta) != 0 && h_.f.newMaxOctaUnlocked == 1)
+    open_new_block_notice();
+  h_.board->lanes_enable();
+  h_.node("lbl_level2")->text = g.myLevel;
+  h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
+  h_.wallet->write_cost_labels();
+}
+
+void Progression::open_new_block_notice() {
+  h_.f.newMaxOctaUnlocked = 0;
+  h_.wallet->hide_presentation();
+  NewMax_rotateRay->play();
+  Node_NewMax->find("Lbl_1")->text = h_.random_word();
+  Node_NewMax->visible = true;
+  h_.play("AddedEliminated");
+  Anim_NewMax_Scale->play();
+  show_block(Node_NewMax->find("Sprite_Max2"), data::Dict_numbers().spawn_set(h_.g.maxOcta)[5]);
+  h_.wallet->lower_counter();
+}
+
+void Progression::_on_Button_yes1_pressed() {
+  h_.play("click");
+  Node_NewMin->find("Lbl_1")->text = h_.random_word();
+  NewMin_rotateRay->play();
+  Node_NewMax->visible = false;
+  NewMax_rotateRay->stop();
+  Node_NewMin->visible = true;
+  h_.play("AddedEliminated");
+  Anim_NewMin_Scale->play();
+  show_block(Node_NewMin->find("Sprite_Max2"), data::Dict_numbers().removal_id(h_.g.maxOcta));
+}
+
+void Progression::_on_Button_yes2_pressed() {
+  h_.play("click");
+  Node_NewMax->visible = false;
+  Node_NewMin->visible = false;
+  NewMin_rotateRay->stop();
+  removeMinBlocks();
+}
+
+void Progression::removeMinBlocks() {
+  data::Globals& g = h_.g;
+  const int removal = data::Dict_numbers().removal_id(g.maxOcta);
+  for (int lane = 1; lane <= 5; ++lane)
+    for (int row = 1; row <= 7; ++row)
+      if (g.LanesArray[lane][row][2] == removal) g.LanesArray[lane][row][2] = 0;
+  h_.board->redraw();
+  // A video's reports may have given the lanes back; the removal's cycle
+  // holds them until its turn end.
+  h_.board->lanes_disable();
+  h_.board->pause3();
+}
+
+void Progression::_on_rewarded() {
+  ScnNewBlock* p = popup();
+  if (p != nullptr && p->showed_video()) p->_on_rewarded();
+}
+
+void Progression::_on_closed() {
+  ScnNewBlock* p = popup();
+  if (p != nullptr && p->showed_video()) p->_on_closed();
+}
+
+nlohmann::json Progression::fields() const {
+  ScnNewBlock* p = popup();
+  return {{"ScnNewBlock", p != nullptr ? p->fields() : nlohmann::json(nullptr)}};
+}
+
+}  // namespace board

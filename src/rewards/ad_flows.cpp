@@ -1,0 +1,180 @@
+#include "rewards/ad_flows.h"
+
+#include "board/board.h"
+#include "board/game_over.h"
+#include "board/progression.h"
+#include "rewards/ad_flows_layout.h"
+#include "rewards/wallet.h"
+
+namespace rewards {
+
+namespace {
+
+constexpr double kBreakPanelAfter = 1.0;
+constexpr double kBreakVideoAfter = 2.0;
+
+}  // namespace
+
+AdFlows::AdFlows(board::Home& home, board::Progression& progression, board::GameOver& game_over)
+    : h_(home), progression_(progression), game_over_(game_over) {
+  Node_btnPlayAd = ad_flows_layout::build_play_ad_panel(*h_.root);
+  Node_adBreak = ad_flows_layout::build_break_panel(*h_.root);
+  scene::Clock& clock = h_.clock();
+  Anim_loading = std::make_unique<scene::Anim>(clock, Node_adBreak, "Anim_loading", 1.0, true);
+  scene::Node* play_ad = h_.node("btn_playAd");
+  Anim_FreeIcon = std::make_unique<scene::Anim>(clock, play_ad, "Anim_FreeIcon", 1.4, true);
+  Anim_ShowAds = std::make_unique<scene::Anim>(clock, play_ad, "Anim_ShowAds", 3.0, true);
+  ad_flows_layout::build_loading_anim(*Node_adBreak, *Anim_loading);
+  ad_flows_layout::build_attention(*play_ad, *Anim_FreeIcon, *Anim_ShowAds);
+  play_ad->on_pressed = [this] { _on_btn_playAd_pressed(); };
+  Node_btnPlayAd->find("btn_PlayAd_back")->on_pressed = [this] { _on_btn_PlayAd_back_pressed(); };
+  h_.hooks.advert_break_check = [this](std::function<void()> then) {
+    advert_break_check(std::move(then));
+  };
+  h_.hooks.show_video = [this] { show_video(); };
+  h_.sv.ads.set_listener(this);
+}
+
+AdFlows::~AdFlows() {
+  h_.sv.ads.set_listener(nullptr);
+}
+
+void AdFlows::setup() {
+  data::Globals& g = h_.g;
+  board::ScreenFields& f = h_.f;
+  f.adBreakCounter = 0;
+  f.returnFromAdBreakorPlayAd = 0;
+  f.newMaxOctaUnlocked = 0;
+  h_.sv.ads.configure(g.isReal, g.bannerID, g.rewardedID);
+  h_.sv.ads.show_banner();
+  if (!h_.sv.ads.is_rewarded_loaded()) h_.sv.ads.load_rewarded();
+}
+
+void AdFlows::start_attention() {
+  Anim_FreeIcon->play();
+  Anim_ShowAds->play();
+}
+
+void AdFlows::show_video() {
+  if (!h_.sv.ads.is_rewarded_loaded()) return;
+  video_on_screen_ = true;
+  rewarded_ = false;
+  h_.sv.ads.show_rewarded();
+}
+
+void AdFlows::_on_btn_playAd_pressed() {
+  h_.play("click");
+  h_.f.btnPlayAd = 1;
+  h_.sv.ads.hide_banner();
+  Node_btnPlayAd->visible = true;
+  if (h_.sv.ads.is_rewarded_loaded())
+    show_video();
+  else
+    Node_btnPlayAd->find("Label")->text = "No ads available\nTry again later";
+}
+
+void AdFlows::_on_btn_PlayAd_back_pressed() {
+  h_.sv.ads.show_banner();
+  Node_btnPlayAd->visible = false;
+  // Left at 1, the flag would pay the play-ad reward on the next video of any flow.
+  h_.f.btnPlayAd = 0;
+}
+
+void AdFlows::advert_break_check(std::function<void()> then) {
+  board::ScreenFields& f = h_.f;
+  if (f.adBreakCounter < data::Globals::adBreakCounterLimit || !h_.sv.ads.is_rewarded_loaded()) {
+    then();
+    return;
+  }
+  board::Home::call(h_.hooks.submit_score);
+  f.adBreakCounter = 0;
+  f.adBreak = 1;
+  h_.board->lanes_disable();
+  // Another flow's video may end the break during its waits; a break
+  // already ended must not put its panel back up for good.
+  h_.clock().after(kBreakPanelAfter, Node_adBreak, [this, then] {
+    if (h_.f.adBreak == 1) {
+      h_.sv.ads.hide_banner();
+      Node_adBreak->visible = true;
+      Anim_loading->play();
+    }
+    h_.clock().after(kBreakVideoAfter, Node_adBreak, [this, then] {
+      if (h_.f.adBreak == 1) {
+        if (h_.sv.ads.is_rewarded_loaded())
+          show_video();
+        else
+          end_break();
+      }
+      then();
+    });
+  });
+}
+
+void AdFlows::end_break() {
+  h_.f.adBreak = 0;
+  Node_adBreak->visible = false;
+  Anim_loading->stop();
+  h_.sv.ads.show_banner();
+  h_.board->lanes_enable();
+}
+
+void AdFlows::on_rewarded(const std::string&, int) {
+  if (!video_on_screen_ || rewarded_) {
+    h_.sv.log.line("Ads: a reward with no video waiting for it, ignored");
+    return;
+  }
+  rewarded_ = true;
+  progression_._on_rewarded();
+  board::ScreenFields& f = h_.f;
+  f.returnFromAdBreakorPlayAd = 1;
+  if (f.btnPlayAd == 1) {
+    f.btnPlayAd = 0;
+    h_.sv.ads.show_banner();
+    Node_btnPlayAd->visible = false;
+    h_.g.reward = data::Globals::rewardForWatchingAd;
+    h_.wallet->returnFromReward();
+  }
+  if (f.adBreak == 1) {
+    f.adBreak = 0;
+    h_.sv.ads.show_banner();
+    Node_adBreak->visible = false;
+    Anim_loading->stop();
+    h_.g.reward = data::Globals::rewardForAdBreak;
+    h_.wallet->returnFromReward();
+  }
+  if (f.btnContinueDontFail == 1) game_over_.carry_out_continue();
+  h_.board->lanes_enable();
+}
+
+void AdFlows::on_closed() {
+  if (!video_on_screen_) {
+    h_.sv.log.line("Ads: a close with no video on screen, ignored");
+    return;
+  }
+  video_on_screen_ = false;
+  rewarded_ = false;
+  progression_._on_closed();
+  board::ScreenFields& f = h_.f;
+  h_.sv.ads.load_rewarded();
+  h_.sv.ads.show_banner();
+  if (f.btnPlayAd == 1) {
+    f.btnPlayAd = 0;
+    Node_btnPlayAd->visible = false;
+  }
+  if (f.adBreak == 1) {
+    f.adBreak = 0;
+    Node_adBreak->visible = false;
+    Anim_loading->stop();
+  }
+  if (f.btnContinueDontFail == 1) {
+    f.btnContinueDontFail = 0;
+    game_over_.resume_countdown();
+  }
+  h_.board->lanes_enable();
+}
+
+nlohmann::json AdFlows::fields() const {
+  return {{"video_on_screen", video_on_screen_}};
+}
+
+}  // namespace rewards

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "board/home.h"
+#include "platform/ads.h"
+#include "scene/anim.h"
+
+namespace board {
+class GameOver;
+class Progression;
+}  // namespace board
+
+namespace rewards {
+
+// The game screen's rewarded videos: the setup, the play-ad button, the
+// advert break, and the two reports of the service, routed by the flags to
+// the flow that asked for the video.
+class AdFlows : public platform::AdsListener {
+ public:
+  AdFlows(board::Home& home, board::Progression& progression, board::GameOver& game_over);
+  ~AdFlows() override;
+  AdFlows(const AdFlows&) = delete;
+  AdFlows& operator=(const AdFlows&) = delete;
+
+  // The first steps of the screen's start: flags, service setup, banner, first load.
+  void setup();
+  // The play-ad button's attention animations.
+  void start_attention();
+
+  void _on_btn_playAd_pressed();
+  void _on_btn_PlayAd_back_pressed();
+  // Starts a break when it is due and a video is loaded; `then` runs after its waits, or at once.
+  void advert_break_check(std::function<void()> then);
+
+  void on_rewarded(const std::string& currency, int amount) override;
+  void on_closed() override;
+
+  nlohmann::json fields() const;
+
+ private:
+  void show_video();
+  void end_break();
+
+  board::Home& h_;
+  board::Progression& progression_;
+  board::GameOver& game_over_;
+  scene::Node* Node_btnPlayAd = nullptr;
+  scene::Node* Node_adBreak = nullptr;
+  std::unique_ptr<scene::Anim> Anim_loading;
+  std::unique_ptr<scene::Anim> Anim_FreeIcon;
+  std::unique_ptr<scene::Anim> Anim_ShowAds;
+  // A video this screen showed is up; its reward is reported at most once.
+  bool video_on_screen_ = false;
+  bool rewarded_ = false;
+};
+
+}  // namespace rewards
