@@ -90,7 +90,8 @@ struct Home {
   Hooks hooks;
   Board* board = nullptr;
   rewards::Wallet* wallet = nullptr;
-  // True from a lane tap (or a tool's action) until its turn end.
+  // True from a lane tap (or a tool's action) until its turn end; an undo,
+  // which has no turn end, holds it until its preview has grown back.
   bool cycle_running = false;
 
   scene::Clock& clock() { return scene.clock(); }
