@@ -1,5 +1,6 @@
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/driver/driver.h"
@@ -7,12 +8,14 @@
 #include "platform/absent.h"
 #include "platform/desktop.h"
 #include "platform/file_storage.h"
+#include "platform/local_game_services.h"
 #include "platform/recorder.h"
 #include "platform/scripted.h"
 #include "platform/sdl/picture_painter.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/test_ads.h"
 #include "shell/app.h"
+#include "shell/leaderboard_overlay.h"
 
 namespace app {
 
@@ -29,6 +32,9 @@ int run_headless(const Startup& startup) {
   platform::TestAds test_ads(log);
   platform::ScriptedGameServices scripted_services(recorder);
   platform::AbsentGameServices absent_services;
+  std::optional<platform::LocalGameServices> local_services;
+  if (options.services == ServicesChoice::Local)
+    local_services.emplace(storage, log, platform::local_player_name());
   platform::ScriptedSystem system(recorder);
   const bool ads_scripted = options.ads == AdsChoice::Scripted;
   const bool services_scripted = options.services == ServicesChoice::Scripted;
@@ -36,11 +42,15 @@ int run_headless(const Startup& startup) {
                        : options.ads == AdsChoice::Test ? static_cast<platform::Ads&>(test_ads)
                                                         : absent_ads;
   platform::GameServices& game_services =
-      services_scripted ? static_cast<platform::GameServices&>(scripted_services) : absent_services;
+      services_scripted ? static_cast<platform::GameServices&>(scripted_services)
+      : local_services  ? static_cast<platform::GameServices&>(*local_services)
+                        : absent_services;
 
   shell::App app(
       platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
   test_ads.attach(app.scene());
+  std::optional<shell::LeaderboardOverlay> leaderboard;
+  if (local_services) leaderboard.emplace(app, *local_services);
 
   // Made on the first screenshot: a session without one never touches SDL.
   std::unique_ptr<platform::PngScreenshot> camera;

@@ -54,9 +54,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.autoplay) return refuse("--autoplay is not available yet");
-  if (options.services == app::ServicesChoice::Local) {
-    return refuse("--services local is not available yet");
-  }
 
   const app::Startup startup{options, options.seed.value_or(clock_seed()), data_dir(options)};
   const int code = options.headless ? app::run_headless(startup) : app::run_windowed(startup);

@@ -8,11 +8,13 @@
 #include "platform/absent.h"
 #include "platform/desktop.h"
 #include "platform/file_storage.h"
+#include "platform/local_game_services.h"
 #include "platform/scripted.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/system.h"
 #include "platform/test_ads.h"
 #include "shell/app.h"
+#include "shell/leaderboard_overlay.h"
 
 namespace app {
 
@@ -40,12 +42,19 @@ int run_windowed(const Startup& startup) {
   platform::TestAds test_ads(log);
   platform::Ads& ads =
       options.ads == AdsChoice::Test ? static_cast<platform::Ads&>(test_ads) : absent_ads;
-  platform::AbsentGameServices game_services;
+  platform::AbsentGameServices absent_services;
+  std::optional<platform::LocalGameServices> local_services;
+  if (options.services == ServicesChoice::Local)
+    local_services.emplace(storage, log, platform::local_player_name());
+  platform::GameServices& game_services =
+      local_services ? static_cast<platform::GameServices&>(*local_services) : absent_services;
   platform::SdlSystem system(log);
 
   shell::App app(
       platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
   test_ads.attach(app.scene());
+  std::optional<shell::LeaderboardOverlay> leaderboard;
+  if (local_services) leaderboard.emplace(app, *local_services);
   SdlLoop loop(app, log);
   std::string error;
   if (!loop.open(error)) {

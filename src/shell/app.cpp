@@ -49,6 +49,10 @@ bool App::press(scene::Node* button, std::string* why) {
 
 void App::back() {
   ++inputs_;
+  if (back_over_screens && back_over_screens()) {
+    settle();
+    return;
+  }
   if (screen_ != nullptr) screen_->on_back();
   settle();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +40,9 @@ class App {
   bool press(scene::Node* button, std::string* why = nullptr);
   // The phone's back key.
   void back();
+  // A platform's own screen drawn over the app takes the back key before
+  // the game does; it answers true when it took it.
+  std::function<bool()> back_over_screens;
   // Runs the clock on by `seconds` in frame steps.
   void advance(double seconds);
 

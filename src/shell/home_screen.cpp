@@ -5,9 +5,13 @@
 #include "board/home_layout.h"
 #include "board/progression.h"
 #include "rewards/ad_flows.h"
+#include "rewards/daily_gift.h"
 #include "rewards/wallet.h"
 #include "shell/app.h"
+#include "shell/leaderboard.h"
+#include "shell/settings_menu.h"
 #include "shell/start_panel.h"
+#include "shell/tutorial.h"
 #include "tools/tools.h"
 
 namespace shell {
@@ -24,6 +28,10 @@ HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
   progression_ = std::make_unique<board::Progression>(*home_);
   game_over_ = std::make_unique<board::GameOver>(*home_);
   ad_flows_ = std::make_unique<rewards::AdFlows>(*home_, *progression_, *game_over_);
+  daily_gift_ = std::make_unique<rewards::DailyGift>(*home_);
+  tutorial_ = std::make_unique<Tutorial>(*home_, *start_panel_);
+  settings_menu_ = std::make_unique<SettingsMenu>(*home_, app);
+  leaderboard_ = std::make_unique<Leaderboard>(*home_);
   tools_ = std::make_unique<tools::Tools>(*home_);
 }
 
@@ -32,7 +40,6 @@ HomeScreen::~HomeScreen() = default;
 void HomeScreen::start() {
   board::Home& h = *home_;
   data::Globals& g = h.g;
-  platform::Services& sv = h.sv;
 
   ad_flows_->setup();
   h.f.btn_hammer_pressed = 0;
@@ -40,9 +47,8 @@ void HomeScreen::start() {
   wallet_->lower_counter();
   h.game_data.load_game(g);
   board::Home::call(h.hooks.submit_score);
-  h.f.training_mode = 0;
-  const platform::Date today = sv.calendar.today();
-  h.node("Spr_redMark")->visible = today.day != g.day || today.month != g.month;
+  tutorial_->choose();
+  daily_gift_->set_mark();
   g.newMaxOcta = 0;
   board_->redraw();
   board_->write_labels();
@@ -50,9 +56,12 @@ void HomeScreen::start() {
   h.node("btn_undo")->enabled = false;
   h.f.addScore = 0;
   board_->first_next_block();
+  settings_menu_->obtain_share();
 }
 
-void HomeScreen::on_back() {}
+void HomeScreen::on_back() {
+  settings_menu_->on_back();
+}
 
 nlohmann::json HomeScreen::fields() const {
   const board::ScreenFields& f = home_->f;
@@ -79,6 +88,9 @@ nlohmann::json HomeScreen::fields() const {
   j.update(progression_->fields());
   j.update(game_over_->fields());
   j.update(ad_flows_->fields());
+  j.update(daily_gift_->fields());
+  j.update(settings_menu_->fields());
+  j.update(leaderboard_->fields());
   j.update(tools_->fields());
   return j;
 }

@@ -13,6 +13,7 @@ class Progression;
 namespace rewards {
 class AdFlows;
 class Wallet;
+class DailyGift;
 }
 namespace tools {
 class Tools;
@@ -21,6 +22,9 @@ class Tools;
 namespace shell {
 
 class StartPanel;
+class Tutorial;
+class SettingsMenu;
+class Leaderboard;
 
 // The game screen, where all play happens: one part per area, sharing
 // one context.
@@ -42,6 +46,10 @@ class HomeScreen : public Screen {
   std::unique_ptr<board::Progression> progression_;
   std::unique_ptr<board::GameOver> game_over_;
   std::unique_ptr<rewards::AdFlows> ad_flows_;
+  std::unique_ptr<rewards::DailyGift> daily_gift_;
+  std::unique_ptr<Tutorial> tutorial_;
+  std::unique_ptr<SettingsMenu> settings_menu_;
+  std::unique_ptr<Leaderboard> leaderboard_;
   std::unique_ptr<tools::Tools> tools_;
 };
 

@@ -132,7 +132,7 @@ class Parser {
 
   void finish(Options& o) {
     o.ads = ads_.value_or(o.headless ? AdsChoice::Scripted : AdsChoice::None);
-    o.services = services_.value_or(o.headless ? ServicesChoice::Scripted : ServicesChoice::None);
+    o.services = services_.value_or(o.headless ? ServicesChoice::Scripted : ServicesChoice::Local);
     if (!o.headless && o.ads == AdsChoice::Scripted) fail("--ads scripted needs --headless");
     if (!o.headless && o.services == ServicesChoice::Scripted) {
       fail("--services scripted needs --headless");
@@ -178,7 +178,7 @@ std::string usage() {
          "  --ads MODE            adverts: scripted, test or none\n"
          "                        (default: scripted headless, none in the window)\n"
          "  --services MODE       game services: scripted, local or none\n"
-         "                        (default: scripted headless, none in the window)\n"
+         "                        (default: scripted headless, local in the window)\n"
          "  --autoplay [TURNS]    let the game play itself (not available yet)\n"
          "  --help                show this text\n"
          "  --version             show the version\n";

@@ -36,8 +36,9 @@ struct ParsedOptions {
 
 // Reads the arguments after the program name. `--name VALUE` and
 // `--name=VALUE` both work; a later repeat wins. Headless defaults to the
-// scripted adverts and game services, the window to none; the scripted ones
-// answer driver commands, so they need --headless.
+// scripted adverts and game services, the window to no adverts and the
+// local game services; the scripted ones answer driver commands, so they
+// need --headless.
 ParsedOptions parse_options(const std::vector<std::string>& args);
 
 // "YYYY-MM-DD" with a real day of a real month, or empty.

@@ -1,0 +1,176 @@
+#include "rewards/daily_gift.h"
+
+#include "rewards/daily_gift_layout.h"
+#include "rewards/wallet.h"
+
+namespace rewards {
+
+DailyGift::DailyGift(board::Home& home)
+    : h_(home),
+      Timer_DG_1(home.clock(), home.root, "Timer_DG_1", 0.2, [this] { DG_WaitTimer_1 = 1; }),
+      Timer_DG_10(home.clock(), home.root, "Timer_DG_10", 0.1, [this] { DG_WaitTimer_10 = 1; }),
+      Timer_DG_100(home.clock(), home.root, "Timer_DG_100", 0.1, [this] { DG_WaitTimer_100 = 1; }) {
+  Node_dailyGift = daily_gift_layout::build(*h_.root);
+  scene::Node& p = *Node_dailyGift;
+  btn_DG = p.find("btn_DG");
+  btn_DG_back = p.find("btn_DG_back");
+  lbl_daily_00 = p.find("lbl_daily_00");
+  lbl_daily_1 = p.find("lbl_daily_1");
+  lbl_daily_2 = p.find("lbl_daily_2");
+  Node_btn_claim = p.find("Node_btn_claim");
+  Sprite_diamond = p.find("Sprite_diamond");
+  Label_1 = p.find("Label_1");
+  Label_10 = p.find("Label_10");
+  Label_100 = p.find("Label_100");
+  Label_1->text = std::to_string(a1);
+  Label_10->text = std::to_string(a10);
+  Label_100->text = std::to_string(a100);
+
+  Anim_DB_rays = std::make_unique<scene::Anim>(h_.clock(), Node_dailyGift, "Anim_DB_rays",
+                                               daily_gift_layout::kRaysTurn, true);
+  Anim_DG_1 = std::make_unique<scene::Anim>(h_.clock(), Node_dailyGift, "Anim_DG_1",
+                                            daily_gift_layout::kReveal);
+  daily_gift_layout::build_anims(p, *Anim_DB_rays, *Anim_DG_1);
+  Anim_DG_1->on_end = [this] {
+    h_.play("DB_won");
+    Sprite_diamond->visible = true;
+  };
+
+  h_.node("btn_dailyGift")->on_pressed = [this] { _on_btn_dailyGift_pressed(); };
+  btn_DG->on_pressed = [this] { _on_btn_DG_pressed(); };
+  p.find("Button_DG_claim")->on_pressed = [this] { _on_Button_DG_claim_pressed(); };
+  btn_DG_back->on_pressed = [this] { _on_btn_DG_back_pressed(); };
+}
+
+bool DailyGift::available() const {
+  const platform::Date today = h_.sv.calendar.today();
+  return today.day != h_.g.day || today.month != h_.g.month;
+}
+
+void DailyGift::set_mark() {
+  h_.node("Spr_redMark")->visible = available();
+}
+
+void DailyGift::set_spin(int flag) {
+  DG_start_counter_1 = flag;
+  DG_start_counter_10 = flag;
+  DG_start_counter_100 = flag;
+  // The per-frame spin runs only while a digit may move, so a closed panel costs nothing.
+  if (flag == 1 && !h_.clock().pending(spin_frame_)) {
+    spin_frame_ = h_.clock().every_frame(Node_dailyGift, [this](double) { spin(); });
+  } else if (flag == 0) {
+    h_.clock().cancel(spin_frame_);
+    spin_frame_ = 0;
+  }
+}
+
+void DailyGift::advance(Digit& d) {
+  if (d.spin != 1 || d.ready != 1) return;
+  d.value = d.value >= d.last ? d.first : d.value + 1;
+  d.ready = 0;
+  d.label->text = std::to_string(d.value);
+  d.timer.start();
+}
+
+void DailyGift::spin() {
+  Digit units{a1, DG_start_counter_1, DG_WaitTimer_1, Timer_DG_1, Label_1, 0, 9};
+  Digit tens{a10, DG_start_counter_10, DG_WaitTimer_10, Timer_DG_10, Label_10, 0, 9};
+  Digit hundreds{a100, DG_start_counter_100, DG_WaitTimer_100, Timer_DG_100, Label_100, 1, 2};
+  advance(units);
+  advance(tens);
+  advance(hundreds);
+}
+
+void DailyGift::_on_btn_dailyGift_pressed() {
+  h_.play("click");
+  Node_dailyGift->visible = true;
+  btn_DG_back->visible = true;
+  Anim_DB_rays->play();
+  if (available()) {
+    h_.play("DB_tension");
+    lbl_daily_00->visible = true;
+    lbl_daily_1->visible = false;
+    lbl_daily_2->visible = false;
+    Node_btn_claim->visible = false;
+    // The digits may still read "-" from an earlier opening on this screen;
+    // the stop reads the values they show.
+    Label_1->text = std::to_string(a1);
+    Label_10->text = std::to_string(a10);
+    Label_100->text = std::to_string(a100);
+    set_spin(1);
+  } else {
+    btn_DG->enabled = false;
+    lbl_daily_00->visible = false;
+    lbl_daily_2->visible = false;
+    Node_btn_claim->visible = false;
+    Label_1->text = "-";
+    Label_10->text = "-";
+    Label_100->text = "-";
+    lbl_daily_1->text = "Come back\ntomorrow";
+    lbl_daily_1->visible = true;
+    Sprite_diamond->visible = false;
+    set_spin(0);
+  }
+  daily_gift_layout::show_stop(*btn_DG);
+}
+
+void DailyGift::_on_btn_DG_pressed() {
+  btn_DG->enabled = false;
+  daily_gift_layout::show_stop(*btn_DG);
+  btn_DG_back->visible = false;
+  set_spin(0);
+  DG_bonus = a100 * 100 + a10 * 10 + a1;
+  lbl_daily_00->visible = false;
+  lbl_daily_2->text = std::to_string(DG_bonus);
+  Anim_DG_1->play();
+  if (h_.g.sound == 1 && h_.sv.sound.is_playing("DB_tension")) h_.sv.sound.stop("DB_tension");
+}
+
+void DailyGift::close() {
+  Node_dailyGift->visible = false;
+  btn_DG->enabled = true;
+  daily_gift_layout::show_stop(*btn_DG);
+  lbl_daily_00->visible = false;
+  lbl_daily_1->visible = false;
+  lbl_daily_2->visible = false;
+  Node_btn_claim->visible = false;
+  Node_btn_claim->tint = Node_btn_claim->tint.with_alpha(0);
+  set_spin(0);
+  Anim_DB_rays->stop();
+}
+
+void DailyGift::_on_Button_DG_claim_pressed() {
+  h_.play("click");
+  close();
+  const platform::Date today = h_.sv.calendar.today();
+  h_.g.day = today.day;
+  h_.g.month = today.month;
+  h_.node("Spr_redMark")->visible = false;
+  h_.wallet->increment_myDiamonds(DG_bonus);
+}
+
+void DailyGift::_on_btn_DG_back_pressed() {
+  if (h_.g.sound == 1) {
+    h_.sv.sound.play("click");
+    if (h_.sv.sound.is_playing("DB_tension")) h_.sv.sound.stop("DB_tension");
+  }
+  close();
+}
+
+nlohmann::json DailyGift::fields() const {
+  return {{"a1", a1},
+          {"a10", a10},
+          {"a100", a100},
+          {"DG_start_counter_1", DG_start_counter_1},
+          {"DG_start_counter_10", DG_start_counter_10},
+          {"DG_start_counter_100", DG_start_counter_100},
+          {"DG_WaitTimer_1", DG_WaitTimer_1},
+          {"DG_WaitTimer_10", DG_WaitTimer_10},
+          {"DG_WaitTimer_100", DG_WaitTimer_100},
+          {"DG_bonus", DG_bonus},
+          {"Timer_DG_1", Timer_DG_1.running()},
+          {"Timer_DG_10", Timer_DG_10.running()},
+          {"Timer_DG_100", Timer_DG_100.running()}};
+}
+
+}  // namespace rewards

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "scene/anim.h"
+#include "scene/node.h"
+
+// Looks of the daily gift panel.
+namespace rewards::daily_gift_layout {
+
+// One turn of the rays, and the reveal of the bonus, in seconds.
+inline constexpr double kRaysTurn = 8.0;
+inline constexpr double kReveal = 0.9;
+
+// The hidden panel Node_dailyGift, added to the screen.
+scene::Node* build(scene::Node& screen);
+void build_anims(scene::Node& panel, scene::Anim& rays, scene::Anim& reveal);
+// The stop button looks pressable only while it is enabled.
+void show_stop(scene::Node& btn_DG);
+
+}  // namespace rewards::daily_gift_layout

@@ -1,0 +1,98 @@
+#include "shell/leaderboard.h"
+
+#include "platform/settings.h"
+#include "shell/leaderboard_layout.h"
+
+namespace shell {
+
+namespace {
+
+// The profile is checked and let go: nothing of the player is kept, and the
+// text (it holds the token) goes nowhere.
+bool valid_profile(const std::string& text) {
+  const nlohmann::json profile = nlohmann::json::parse(text, nullptr, false);
+  if (!profile.is_object()) return false;
+  for (const char* key : {"displayName", "email", "token", "id"}) {
+    const auto it = profile.find(key);
+    if (it == profile.end() || !it->is_string()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Leaderboard::Leaderboard(board::Home& home) : h_(home) {
+  Node_leaderboard = leaderboard_layout::build(*h_.root);
+  Node_leaderboard->find("btn_leaderboard_back")->on_pressed = [this] {
+    _on_btn_leaderboard_back_pressed();
+  };
+  h_.node("btn_ranking")->on_pressed = [this] { _on_btn_ranking_pressed(); };
+  h_.hooks.submit_score = [this] { submit_score(); };
+}
+
+Leaderboard::~Leaderboard() {
+  if (subscribed_) services().unsubscribe(this);
+}
+
+void Leaderboard::submit_score() {
+  if (!services().available()) return;
+  services().initialise(true, false, false, "");
+  is_signed_in = services().is_signed_in();
+  if (!is_signed_in) return;
+  h_.f.scoresubmitted_invisible = 1;
+  services().submit_score(settings::kLeaderboardId, h_.g.score);
+}
+
+void Leaderboard::_on_btn_ranking_pressed() {
+  h_.play("click");
+  if (!services().available()) return;
+  services().initialise(true, false, false, "");
+  if (!subscribed_) {
+    services().subscribe(this);
+    subscribed_ = true;
+  }
+  is_signed_in = services().is_signed_in();
+  if (is_signed_in) {
+    h_.f.scoresubmitted_invisible = 0;
+    services().submit_score(settings::kLeaderboardId, h_.g.score);
+  } else {
+    services().sign_in();
+  }
+}
+
+void Leaderboard::on_sign_in_succeeded(const std::string& profile_json) {
+  if (!valid_profile(profile_json)) {
+    h_.sv.log.line(
+        "Leaderboard: the sign-in profile is not a JSON object with the texts displayName, email, "
+        "token and id; taken as a failed sign-in");
+    on_sign_in_failed(0);
+    return;
+  }
+  services().submit_score(settings::kLeaderboardId, h_.g.score);
+}
+
+// A failed sign-in shows nothing; the ranking button may try again.
+void Leaderboard::on_sign_in_failed(int) {}
+
+void Leaderboard::on_score_submitted(const std::string&) {
+  const scene::Node* summary = h_.node("Node_GameOver2");
+  if (summary != nullptr && summary->shown()) return;
+  if (h_.f.scoresubmitted_invisible == 1) return;
+  h_.f.scoresubmitted_invisible = 1;
+  services().show_leaderboard(settings::kLeaderboardId);
+}
+
+void Leaderboard::on_score_submit_failed(const std::string&) {
+  services().show_leaderboard(settings::kLeaderboardId);
+}
+
+void Leaderboard::_on_btn_leaderboard_back_pressed() {
+  h_.play("click");
+  Node_leaderboard->visible = false;
+}
+
+nlohmann::json Leaderboard::fields() const {
+  return {{"is_signed_in", is_signed_in}};
+}
+
+}  // namespace shell

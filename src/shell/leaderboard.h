@@ -1,0 +1,42 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "board/home.h"
+#include "platform/game_services.h"
+
+namespace shell {
+
+// The leaderboard: silent score submissions during play, and the ranking
+// button that signs in, submits and shows the platform's leaderboard.
+class Leaderboard : public platform::GameServicesListener {
+ public:
+  explicit Leaderboard(board::Home& home);
+  ~Leaderboard() override;
+  Leaderboard(const Leaderboard&) = delete;
+  Leaderboard& operator=(const Leaderboard&) = delete;
+
+  // Submits the score when the player is signed in; starts no sign-in.
+  void submit_score();
+  void _on_btn_ranking_pressed();
+  void _on_btn_leaderboard_back_pressed();
+
+  void on_sign_in_succeeded(const std::string& profile_json) override;
+  void on_sign_in_failed(int error_code) override;
+  void on_score_submitted(const std::string& leaderboard) override;
+  void on_score_submit_failed(const std::string& leaderboard) override;
+
+  nlohmann::json fields() const;
+
+  bool is_signed_in = false;
+
+ private:
+  platform::GameServices& services() { return h_.sv.game_services; }
+
+  board::Home& h_;
+  scene::Node* Node_leaderboard = nullptr;
+  bool subscribed_ = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "scene/node.h"
+
+// Looks of the game's own leaderboard panel.
+namespace shell::leaderboard_layout {
+
+// The hidden panel Node_leaderboard with btn_leaderboard_back, added to the screen.
+scene::Node* build(scene::Node& screen);
+
+}  // namespace shell::leaderboard_layout

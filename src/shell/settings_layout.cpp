@@ -1,0 +1,154 @@
+#include "shell/settings_layout.h"
+
+#include <string>
+
+#include "board/style.h"
+
+namespace shell::settings_layout {
+
+namespace {
+
+using scene::Color;
+using scene::Node;
+using scene::Vec2;
+
+constexpr float kCardW = 460;
+constexpr float kRowW = 380;
+constexpr float kRowH = 72;
+
+Color ink() {
+  return Color::hex("141833");
+}
+
+std::unique_ptr<Node> shade(const std::string& name, int z) {
+  auto panel = scene::make_group(name, {0, 0}, {576, 1024});
+  panel->modal = true;
+  panel->visible = false;
+  panel->z = z;
+  // The shade is a box of its own: as the panel's tint its alpha would thin the card too.
+  auto dim = scene::make_group(name + "_shade", {0, 0}, {576, 1024});
+  dim->draw_box = true;
+  dim->tint = style::shade();
+  panel->add(std::move(dim));
+  return panel;
+}
+
+Node* card(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
+  auto c = scene::make_group(name, pos, size);
+  c->draw_box = true;
+  c->tint = style::panel();
+  c->radius = style::kRadiusLarge;
+  c->border_width = 2;
+  c->border_color = style::raised();
+  return parent.add(std::move(c));
+}
+
+Node* text(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& words,
+           float font, Color color, bool bold) {
+  auto l = scene::make_label(name, pos, size, words, font);
+  l->text_color = color;
+  l->bold = bold;
+  return parent.add(std::move(l));
+}
+
+Node* button(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& words,
+             Color fill, Color color) {
+  auto b = scene::make_button(name, pos, size);
+  b->draw_box = true;
+  b->tint = fill;
+  b->radius = style::kRadius;
+  text(*b, name + "_caption", {0, 0}, size, words, style::kBody + 2, color, true);
+  return parent.add(std::move(b));
+}
+
+void build_restart_dialog(Node& menu_card) {
+  // It opens over the lower rows, so sound, contact and rate stay in reach.
+  auto dialog = scene::make_group("Node_restartDialog", {16, 372}, {kCardW - 32, 296});
+  dialog->draw_box = true;
+  dialog->tint = style::raised();
+  dialog->radius = style::kRadiusLarge;
+  dialog->border_width = 3;
+  dialog->border_color = style::accent();
+  dialog->modal = true;
+  dialog->visible = false;
+  dialog->z = 2;
+  Node& d = *menu_card.add(std::move(dialog));
+  const float w = kCardW - 32;
+  text(d, "Label_restartTitle", {0, 22}, {w, 40}, "Start a new game?", 30, style::white(), true);
+  text(d, "Label_restartText", {0, 70}, {w, 70},
+       "Your board and score are cleared.\nBest score and diamonds stay.", 20, style::dim(), false);
+  button(d, "btn_restart_no", {24, 176}, {(w - 72) / 2, 84}, "Cancel", style::panel(),
+         style::white());
+  button(d, "btn_restart_yes", {48 + (w - 72) / 2, 176}, {(w - 72) / 2, 84}, "Restart",
+         style::accent(), style::white());
+}
+
+}  // namespace
+
+Node* build_settings(Node& screen) {
+  auto panel = shade("Node_settings", style::kZPanel);
+  Node& c = *card(*panel, "Node_settings_card", {58, 150}, {kCardW, 720});
+  const float x = (kCardW - kRowW) / 2;
+  text(c, "Label_settings", {0, 24}, {kCardW, 52}, "SETTINGS", style::kTitle, style::gold(), true);
+
+  auto row = scene::make_group("Node_soundRow", {x, 104}, {kRowW, kRowH});
+  row->draw_box = true;
+  row->tint = style::slot();
+  row->radius = style::kRadius;
+  Node& r = *c.add(std::move(row));
+  auto caption = scene::make_label("Label_sound", {22, 0}, {200, kRowH}, "Sound", style::kBody + 2);
+  caption->bold = true;
+  caption->halign = scene::HAlign::Left;
+  r.add(std::move(caption));
+  auto sw = scene::make_button("btn_sound", {kRowW - 136, 12}, {120, 48});
+  sw->toggle = true;
+  sw->draw_box = true;
+  sw->radius = 24;
+  sw->add(scene::make_label("Label_soundState", {0, 0}, {120, 48}, "", 18));
+  auto knob = scene::make_group("Node_soundKnob", {0, 4}, {40, 40});
+  knob->draw_box = true;
+  knob->radius = 20;
+  knob->tint = style::white();
+  sw->add(std::move(knob));
+  show_sound(*r.add(std::move(sw)));
+
+  const char* rows[][2] = {{"btn_contact", "Contact support"},
+                           {"btn_rate", "Rate the game"},
+                           {"btn_restart1", "Restart the game"}};
+  float y = 196;
+  for (const auto& [name, words] : rows) {
+    button(c, name, {x, y}, {kRowW, kRowH}, words, style::raised(), style::white());
+    y += kRowH + 20;
+  }
+  c.find("btn_restart1_caption")->text_color = Color::hex("ff8fb8");
+  button(c, "btn_settings_back", {x, 500}, {kRowW, kRowH + 8}, "Back to the game", style::good(),
+         ink());
+  text(c, "lbl_version", {0, 678}, {kCardW, 30}, "", style::kCaption + 1, style::dim(), false);
+  build_restart_dialog(c);
+  return screen.add(std::move(panel));
+}
+
+Node* build_quit(Node& screen) {
+  auto panel = shade("Node_backButton", style::kZQuit);
+  Node& c = *card(*panel, "Node_quit_card", {48, 352}, {480, 300});
+  text(c, "Label_quitTitle", {0, 30}, {480, 44}, "Leave the game?", 32, style::white(), true);
+  text(c, "Label_quitText", {0, 82}, {480, 56}, "Your game is saved after every turn.", 20,
+       style::dim(), false);
+  button(c, "btn_quit_no", {28, 180}, {232, 84}, "Keep playing", style::good(), ink());
+  button(c, "btn_quit_yes", {276, 180}, {176, 84}, "Quit", style::raised(), style::white());
+  return screen.add(std::move(panel));
+}
+
+void show_sound(Node& btn_sound) {
+  const bool off = btn_sound.pressed;
+  btn_sound.tint = off ? style::raised() : style::good();
+  Node* state = btn_sound.find("Label_soundState");
+  state->text = off ? "OFF" : "ON";
+  state->bold = true;
+  state->text_color = off ? style::dim() : ink();
+  state->pos = {off ? 40.0f : 0.0f, 0};
+  state->size = {80, 48};
+  btn_sound.find("Node_soundKnob")->pos = {off ? 4.0f : 76.0f, 4};
+}
+
+}  // namespace shell::settings_layout

@@ -1,0 +1,81 @@
+#include "shell/tutorial_layout.h"
+
+#include <string>
+
+#include "board/style.h"
+
+namespace shell::tutorial_layout {
+
+namespace {
+
+using scene::Node;
+using scene::Rect;
+
+// Where a finger press lands: the bottom cell of a lane, on screen.
+constexpr float kTipY = style::kFrameY + 80 + 92 * 6 + 30;
+
+float lane_centre(int lane) {
+  return 61 + 92.0f * static_cast<float>(lane - 1) + 43;
+}
+
+}  // namespace
+
+Node* build(Node& screen) {
+  auto panel = scene::make_group("Node_training", {0, 0}, {576, 1024});
+  panel->visible = false;
+  panel->z = style::kZTutorial;
+
+  // Shades over the top bar and the tool bar keep the first game on the
+  // board; the preview between the tools stays in sight.
+  const Rect shades[] = {
+      {0, 0, 576, 212}, {0, 880, 238, 144}, {338, 880, 238, 144}, {238, 998, 100, 26}};
+  for (int i = 0; i < 4; ++i) {
+    const Rect& r = shades[i];
+    auto shade = scene::make_group("Rect_training" + std::to_string(i + 1), {r.x, r.y}, {r.w, r.h});
+    shade->draw_box = true;
+    shade->tint = style::shade();
+    shade->modal = true;
+    shade->visible = false;
+    panel->add(std::move(shade));
+  }
+
+  auto first = scene::make_label("Label_training", {0, 512}, {576, 60}, "", style::kTitle);
+  first->bold = true;
+  first->text_color = style::gold();
+  first->z = 1;
+  panel->add(std::move(first));
+  auto second = scene::make_label("Label_training2", {0, 574}, {576, 44}, "", style::kBody + 6);
+  second->bold = true;
+  second->text_color = style::white();
+  second->z = 1;
+  panel->add(std::move(second));
+
+  auto wave = scene::make_sprite("Spr_wave", "wave", {lane_centre(2), kTipY}, {90, 90});
+  wave->visible = false;
+  wave->z = 2;
+  panel->add(std::move(wave));
+  auto finger = scene::make_sprite("Spr_finger", "finger", {lane_centre(2), kTipY + 48}, {80, 100});
+  finger->visible = false;
+  finger->z = 3;
+  panel->add(std::move(finger));
+  return screen.add(std::move(panel));
+}
+
+void build_finger_anim(Node& panel, scene::Anim& anim, int lane) {
+  using P = scene::Anim::Prop;
+  Node* finger = panel.find("Spr_finger");
+  Node* wave = panel.find("Spr_wave");
+  const float x = lane_centre(lane);
+  const float rest = kTipY + 96;
+  const float press = kTipY + 48;
+  anim.track(finger, P::Visible, {{0, 1}})
+      .track(finger, P::X, {{0, x}})
+      .track(finger, P::Y, {{0, rest}, {0.4, press}, {0.55, press + 6}, {0.7, press}, {1.4, rest}})
+      .track(finger, P::Alpha, {{0, 0}, {0.2, 1}, {1.1, 1}, {1.4, 0}})
+      .track(wave, P::X, {{0, x}})
+      .track(wave, P::Visible, {{0, 0}, {0.5, 1}, {1.1, 0}})
+      .track(wave, P::Scale, {{0.5, 0.2f}, {1.1, 1.4f}})
+      .track(wave, P::Alpha, {{0.5, 0.9f}, {1.1, 0}});
+}
+
+}  // namespace shell::tutorial_layout
