@@ -5,8 +5,9 @@
 namespace platform {
 
 // A rounded rectangle in output pixels, turned `rotation` degrees clockwise
-// about its centre, drawn as triangles with a one-pixel soft edge so it looks
-// anti-aliased on every renderer, the software one included.
+// about its centre. Curved and turned edges get a one-pixel soft edge so they
+// look anti-aliased on every renderer, the software one included; upright
+// boxes land on whole pixels, their straight edges sharp.
 struct BoxShape {
   SDL_FRect rect{};
   float radius = 0;
