@@ -1,0 +1,166 @@
+// The C interface the page calls. One game per page; strings handed out stay
+// valid until the next call of the same function.
+#include <emscripten.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound_recipes.h"
+#include "platform/sound_synth.h"
+#include "web/draw_json.h"
+#include "web/page_bridge.h"
+#include "web/session.h"
+
+namespace {
+
+web::PageMirror mirror;
+web::PageSystem page_system;
+std::unique_ptr<web::Session> session;
+std::vector<float> samples;
+
+const char* hand_out(std::string& keep, std::string text) {
+  keep = std::move(text);
+  return keep.c_str();
+}
+
+// Calls made before br_create do nothing; the first of them says so.
+bool ready(const char* call) {
+  if (session) return true;
+  static bool told = false;
+  if (!told) emscripten_log(EM_LOG_ERROR, "blockrise: %s before br_create", call);
+  told = true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+// A new game (replacing any other) with a seed below 2^53 and the local date;
+// 0, with nothing made, when either is impossible.
+EMSCRIPTEN_KEEPALIVE int br_create(double seed, int year, int month, int day) {
+  const platform::Date date{year, month, day};
+  if (!(seed >= 0 && seed < 0x1p53) || seed != std::floor(seed) || !web::valid_date(date)) {
+    emscripten_log(EM_LOG_ERROR, "blockrise: br_create needs a whole seed and a real date");
+    return 0;
+  }
+  session.reset();
+  session =
+      std::make_unique<web::Session>(static_cast<std::uint64_t>(seed), date, mirror, page_system);
+  return 1;
+}
+
+// The page's stored copy of a file, given before br_start.
+EMSCRIPTEN_KEEPALIVE void br_put_file(const char* name, const char* text) {
+  if (ready("br_put_file") && name != nullptr && text != nullptr)
+    session->storage().put(name, text);
+}
+
+// The file's current text, or null when there is none.
+EMSCRIPTEN_KEEPALIVE const char* br_file(const char* name) {
+  static std::string keep;
+  if (!ready("br_file") || name == nullptr) return nullptr;
+  const std::string* text = session->storage().get(name);
+  return text == nullptr ? nullptr : hand_out(keep, *text);
+}
+
+EMSCRIPTEN_KEEPALIVE void br_start() {
+  if (ready("br_start")) session->app().start();
+}
+
+// A finger at a point of the 576 x 1024 design space.
+EMSCRIPTEN_KEEPALIVE void br_tap(double x, double y) {
+  if (ready("br_tap") && std::isfinite(x) && std::isfinite(y))
+    session->app().tap({static_cast<float>(x), static_cast<float>(y)});
+}
+
+EMSCRIPTEN_KEEPALIVE void br_back() {
+  if (ready("br_back")) session->app().back();
+}
+
+// Runs the game's clock on; negative and non-finite steps are ignored.
+EMSCRIPTEN_KEEPALIVE void br_advance(double seconds) {
+  if (ready("br_advance") && seconds >= 0 && std::isfinite(seconds))
+    session->app().advance(seconds);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* br_draw() {
+  static std::string keep;
+  if (!ready("br_draw")) return "[]";
+  return hand_out(keep, web::draw_list_json(session->app().draw()));
+}
+
+// Cue plays and stops since the last call: [["play","click"],["stop","DB_tension"]].
+EMSCRIPTEN_KEEPALIVE const char* br_sounds() {
+  static std::string keep;
+  if (!ready("br_sounds")) return "[]";
+  nlohmann::json events = nlohmann::json::array();
+  for (const web::WebSound::Event& e : session->sound().take_events())
+    events.push_back({e.play ? "play" : "stop", e.cue});
+  return hand_out(keep, events.dump());
+}
+
+EMSCRIPTEN_KEEPALIVE int br_animating() {
+  return ready("br_animating") && session->app().animating() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double br_next_due() {
+  return ready("br_next_due") ? session->app().next_due() : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE double br_revision() {
+  return ready("br_revision") ? static_cast<double>(session->app().revision()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* br_screen() {
+  static std::string keep;
+  return ready("br_screen") ? hand_out(keep, session->app().screen_name()) : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* br_state() {
+  static std::string keep;
+  if (!ready("br_state")) return "{\"ok\":false,\"error\":\"no game\"}";
+  return hand_out(keep,
+                  session->state().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// A node's state and its box in design space, for tests that tap it where it is.
+EMSCRIPTEN_KEEPALIVE const char* br_node(const char* path) {
+  static std::string keep;
+  if (!ready("br_node")) return "{\"ok\":false,\"error\":\"no game\"}";
+  return hand_out(keep, session->node(path == nullptr ? "" : path).dump());
+}
+
+// Queues an index for the next random draw, as the driver's `rand` does.
+EMSCRIPTEN_KEEPALIVE void br_rand(int index) {
+  if (ready("br_rand") && index >= 0) session->random().queue(index);
+}
+
+EMSCRIPTEN_KEEPALIVE int br_cue_count() {
+  return static_cast<int>(platform::kSoundCues.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* br_cue_name(int index) {
+  static std::string keep;
+  if (index < 0 || index >= br_cue_count()) return nullptr;
+  return hand_out(keep, std::string(platform::kSoundCues[static_cast<std::size_t>(index)]));
+}
+
+// Renders cue `index` at the page's sample rate into br_samples(); the sample count.
+EMSCRIPTEN_KEEPALIVE int br_synthesize(int index, int sample_rate) {
+  samples.clear();
+  const char* name = br_cue_name(index);
+  const platform::SoundRecipe* recipe =
+      name == nullptr ? nullptr : platform::find_sound_recipe(name);
+  if (recipe != nullptr && sample_rate > 0 && sample_rate <= 384000)
+    samples = platform::synthesize(*recipe, sample_rate);
+  return static_cast<int>(samples.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const float* br_samples() {
+  return samples.data();
+}
+
+}  // extern "C"

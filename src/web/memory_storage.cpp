@@ -1,0 +1,41 @@
+#include "web/memory_storage.h"
+
+namespace web {
+
+void MemoryStorage::put(const std::string& file, std::string text) {
+  files_[file] = std::move(text);
+}
+
+const std::string* MemoryStorage::get(const std::string& file) const {
+  const auto it = files_.find(file);
+  return it == files_.end() ? nullptr : &it->second;
+}
+
+platform::ReadResult MemoryStorage::read(const std::string& file, std::size_t max_bytes) {
+  const std::string* text = get(file);
+  if (text == nullptr) return {platform::ReadResult::Status::Missing, {}};
+  if (text->size() > max_bytes) return {platform::ReadResult::Status::TooLarge, {}};
+  return {platform::ReadResult::Status::Ok, *text};
+}
+
+bool MemoryStorage::write(const std::string& file, const std::string& text) {
+  if (!mirror_.store(file, &text)) return false;
+  files_[file] = text;
+  return true;
+}
+
+bool MemoryStorage::set_aside(const std::string& file, const std::string& new_name) {
+  const auto it = files_.find(file);
+  if (it == files_.end() || file == new_name) return false;
+  // The copy goes first: a refusal then leaves the page with the old file only.
+  if (!mirror_.store(new_name, &it->second)) return false;
+  if (!mirror_.store(file, nullptr)) {
+    mirror_.store(new_name, nullptr);
+    return false;
+  }
+  files_[new_name] = std::move(it->second);
+  files_.erase(file);
+  return true;
+}
+
+}  // namespace web

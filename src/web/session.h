@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/absent.h"
+#include "platform/calendar.h"
+#include "platform/scripted.h"
+#include "shell/app.h"
+#include "web/console_log.h"
+#include "web/memory_storage.h"
+#include "web/web_sound.h"
+
+namespace web {
+
+// One game in a browser tab: the app and the services a browser gives it.
+// Adverts and game services are absent; the random source is seeded (and
+// takes queued draws for tests); the calendar holds the date the page was
+// opened on; files and the share sheet are the page's.
+class Session {
+ public:
+  Session(std::uint64_t seed, platform::Date date, FileMirror& mirror, platform::System& system);
+
+  shell::App& app() { return app_; }
+  MemoryStorage& storage() { return storage_; }
+  WebSound& sound() { return sound_; }
+  platform::ScriptedRandom& random() { return random_; }
+
+  // The screen, the clock, the record, the screen's fields, the board (5
+  // lanes of 7 block ids, lane 1 and row 1 first) and the log lines since
+  // the last call; the headless driver's `state` without its services.
+  nlohmann::json state();
+  // A node's state by name or "A/B" path, with its box in design space.
+  nlohmann::json node(const std::string& path) const;
+
+ private:
+  ConsoleLog log_;
+  WebSound sound_;
+  MemoryStorage storage_;
+  platform::ScriptedRandom random_;
+  platform::ScriptedCalendar calendar_;
+  platform::AbsentAds ads_;
+  platform::AbsentGameServices game_services_;
+  shell::App app_;
+};
+
+// True for a day that exists (leap years included).
+bool valid_date(const platform::Date& d);
+
+}  // namespace web

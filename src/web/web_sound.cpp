@@ -1,0 +1,43 @@
+#include "web/web_sound.h"
+
+#include <algorithm>
+
+#include "platform/sound_recipes.h"
+
+namespace web {
+
+WebSound::WebSound(platform::Log& log) : log_(log) {
+  for (const platform::SoundRecipe& r : platform::sound_recipes()) {
+    double end = 0;
+    for (const platform::Voice& v : r.voices) end = std::max(end, double{v.start + v.length});
+    length_[std::string(r.cue)] = end;
+  }
+}
+
+void WebSound::play(const std::string& cue) {
+  const auto length = length_.find(cue);
+  if (length == length_.end()) {
+    if (unknown_.insert(cue).second) log_.line("Sound: no cue named " + cue);
+    return;
+  }
+  ends_[cue] = now() + length->second;
+  events_.push_back({true, cue});
+}
+
+bool WebSound::is_playing(const std::string& cue) const {
+  const auto end = ends_.find(cue);
+  return end != ends_.end() && now() < end->second;
+}
+
+void WebSound::stop(const std::string& cue) {
+  if (is_playing(cue)) events_.push_back({false, cue});
+  ends_.erase(cue);
+}
+
+std::vector<WebSound::Event> WebSound::take_events() {
+  std::vector<Event> out;
+  out.swap(events_);
+  return out;
+}
+
+}  // namespace web

@@ -1,0 +1,170 @@
+// The browser build plays the same game as the desktop: the same commands,
+// run through the wasm core's C interface under Node and through the
+// desktop's headless driver, give the same states, sounds and save files.
+//   BLOCKRISE_DESKTOP=build/debug/blockrise node --test web/test/scenarios.mjs
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { DesktopGame } from './desktop_game.mjs';
+import { WasmGame } from './wasm_game.mjs';
+
+const BINARY =
+  process.env.BLOCKRISE_DESKTOP || fileURLToPath(new URL('../../build/debug/blockrise', import.meta.url));
+const SEED = 1;
+const DATE = '2027-03-05';
+// The splash and loading screens, then the start panel's button and its fade.
+const LAUNCH = ['advance 9.6', 'tap Button_start', 'advance 0.5'];
+const COMPARED = ['ok', 'time', 'screen', 'globals', 'fields', 'board', 'sounds', 'calls', 'log'];
+
+if (!fs.existsSync(BINARY)) throw new Error(`no desktop driver at ${BINARY}; build it first`);
+
+function pick(answer) {
+  return Object.fromEntries(Object.entries(answer).filter(([k]) => COMPARED.includes(k)));
+}
+
+// Runs the lines in both builds, checking every answer and the save file
+// after each line; answers the browser build's answers to the `state` lines.
+async function playBoth(lines, { seed = SEED, date = DATE, files = {} } = {}) {
+  const web = await WasmGame.open({ seed, date, files });
+  const desk = DesktopGame.open({ binary: BINARY, seed, date, files });
+  const states = [];
+  try {
+    for (const [i, line] of lines.entries()) {
+      const w = web.cmd(line);
+      const d = await desk.cmd(line);
+      assert.deepEqual(pick(w), pick(d), `answer to "${line}" (line ${i})`);
+      assert.equal(web.saved(), desk.saved(), `save file after "${line}" (line ${i})`);
+      if (line === 'state') states.push(w);
+    }
+  } finally {
+    await desk.close();
+    desk.remove();
+  }
+  return { web, states };
+}
+
+const lane = (s, n) => s.board[n - 1];
+
+test('a shot slides up its lane and its first pass runs 0.30 s after the tap', async () => {
+  const { states } = await playBoth([
+    ...LAUNCH,
+    'state',
+    'tap btn_lane2',
+    'advance 0.14',
+    'state',
+    'advance 0.02',
+    'state',
+    'advance 0.13',
+    'state',
+    'advance 0.01',
+    'state',
+  ]);
+  const [before, sliding, landed, waiting, passed] = states;
+  assert.deepEqual(lane(before, 2), [0, 0, 0, 0, 0, 0, 0]);
+  assert.deepEqual(sliding.sounds, ['bip0']);
+  assert.equal(sliding.fields.cycle_running, true);
+  assert.deepEqual(sliding.globals.FocusLaneRow, []);
+  assert.deepEqual(landed.globals.FocusLaneRow, [[2, 1]]);
+  assert.equal(waiting.fields.Timer2, true);
+  assert.deepEqual(waiting.globals.FocusLaneRow, [[2, 1]]);
+  assert.equal(passed.fields.Timer2, false);
+  assert.deepEqual(passed.globals.FocusLaneRow, []);
+  assert.deepEqual(lane(passed, 2), [2, 0, 0, 0, 0, 0, 0]);
+});
+
+test('two equal blocks merge into the next one and pay its score', async () => {
+  const { states } = await playBoth([
+    ...LAUNCH,
+    'tap btn_lane2',
+    'advance 4',
+    'tap btn_lane2',
+    'advance 0.29',
+    'state',
+    'advance 0.01',
+    'state',
+    'advance 4',
+    'state',
+  ]);
+  const [touching, merged, ended] = states;
+  assert.deepEqual(lane(touching, 2), [2, 2, 0, 0, 0, 0, 0]);
+  assert.deepEqual(lane(merged, 2), [3, 0, 0, 0, 0, 0, 0]);
+  assert.deepEqual(merged.sounds, ['bip1']);
+  assert.equal(merged.globals.score, 4);
+  assert.equal(merged.globals.comboCounter, 1);
+  assert.equal(ended.globals.score, 4);
+  assert.equal(ended.fields.cycle_running, false);
+});
+
+test('the save after a turn is the desktop one and brings the game back', async () => {
+  const { web } = await playBoth([...LAUNCH, 'tap btn_lane2', 'advance 4', 'tap btn_lane2', 'advance 4']);
+  const text = web.saved();
+  assert.equal(web.coreFile(), text, 'the page keeps what the core wrote');
+  const save = JSON.parse(text);
+  assert.equal(save.score, 4);
+  assert.equal(save.bestScore, 4);
+  assert.equal(save.LanesArray[2][1][2], 3);
+
+  const { states } = await playBoth([...LAUNCH, 'state'], { files: { 'mn6.json': text } });
+  const [back] = states;
+  assert.equal(back.screen, 'Scn_Home');
+  assert.equal(back.globals.score, 4);
+  assert.deepEqual(lane(back, 2), [3, 0, 0, 0, 0, 0, 0]);
+});
+
+test('free play from a saved game goes turn by turn as on the desktop', async () => {
+  const save = {
+    sound: 1, myLevel: 'A', score: 120, bestScore: 300, myDiamonds: 40, maxOcta: 5,
+    myScoreMultiplier: 1, gameover: 0, numbers: [2, 3, 4, 5, 6, 7], day: 5, month: 3,
+    LanesArray: Array.from({ length: 7 }, (_, l) => Array.from({ length: 9 }, (_, r) =>
+      (l >= 1 && l <= 5 && r >= 1 && r <= 7 ? [61 + 92 * (l - 1), 80 + 92 * (r - 1), 0] : [0, 0, 0]))),
+  };
+  for (const [l, r, id] of [[1, 1, 3], [2, 1, 4], [3, 1, 2], [3, 2, 3], [5, 1, 2]]) save.LanesArray[l][r][2] = id;
+  const lines = [...LAUNCH, 'state'];
+  for (let turn = 0; turn < 14; turn += 1) {
+    if (turn % 4 === 3) lines.push(`rand ${turn} ${turn * 7}`);
+    lines.push(`tap btn_lane${((turn * 3) % 5) + 1}`, 'advance 0.3', 'state', 'advance 3', 'state');
+  }
+  lines.push('back', 'advance 0.5', 'state', 'back', 'advance 0.5', 'state');
+  const { states } = await playBoth(lines, { seed: 7, files: { 'mn6.json': JSON.stringify(save) } });
+  assert.notDeepEqual(states.at(-1).board, states[0].board, 'the turns changed the board');
+});
+
+test('a damaged save is reported and the game starts afresh, as on the desktop', async () => {
+  const { states } = await playBoth([...LAUNCH, 'state'], { files: { 'mn6.json': '{"score": 12, "myLe' } });
+  const [fresh] = states;
+  assert.ok(fresh.log.includes('Corrupted data!'), JSON.stringify(fresh.log));
+  assert.equal(fresh.globals.score, 0);
+});
+
+test('the C interface refuses impossible input without harm', async () => {
+  const web = await WasmGame.open({ seed: SEED, date: DATE });
+  for (const args of [[1, 2027, 2, 29], [1, 2027, 13, 1], [-1, 2027, 3, 5], [0.5, 2027, 3, 5]]) {
+    assert.equal(web.call('br_create', 'number', args), 0, `br_create(${args})`);
+  }
+  assert.equal(web.call('br_create', 'number', [1, 2028, 2, 29]), 1, 'a leap day is a day');
+  web.call('br_start', null, []);
+  web.call('br_advance', null, [-5]);
+  web.call('br_advance', null, [NaN]);
+  assert.equal(web.json('br_state').time, 0);
+  web.call('br_tap', null, [NaN, 10]);
+  web.call('br_tap', null, [-1e9, 1e9]);
+  const missing = web.node('no_such_node');
+  assert.equal(missing.ok, false);
+  assert.match(missing.error, /no_such_node/);
+});
+
+test('every cue of the game has samples for Web Audio', async () => {
+  const web = await WasmGame.open({ seed: SEED, date: DATE });
+  const count = web.call('br_cue_count', 'number', []);
+  assert.equal(count, 19);
+  for (let i = 0; i < count; i += 1) {
+    const name = web.call('br_cue_name', 'string', [i]);
+    const n = web.call('br_synthesize', 'number', [i, 48000]);
+    const samples = new Float32Array(web.m.HEAPF32.buffer, web.call('br_samples', 'number', []), n);
+    const peak = samples.reduce((p, s) => Math.max(p, Math.abs(s)), 0);
+    assert.ok(n > 0 && peak > 0.01 && peak <= 1, `${name}: ${n} samples, peak ${peak}`);
+  }
+  assert.equal(web.call('br_synthesize', 'number', [count, 48000]), 0);
+});
