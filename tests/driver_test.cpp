@@ -18,9 +18,9 @@ TEST(Driver, BadCommandsAnswerOneErrorAndTheGameGoesOn) {
         Case{"advance -1", "seconds"}, Case{"advance 1e400", "seconds"},
         Case{"advance nan", "seconds"}, Case{"tap", "name"}, Case{"tap Nowhere", "unknown node"},
         Case{"node", "name"}, Case{"rand x", "whole"}, Case{"rand", "index"},
-        Case{"date 2027-02-30", "YYYY-MM-DD"}, Case{"date tomorrow", "YYYY-MM-DD"},
-        Case{"ad dance", "load"}, Case{"gs dance", "signed"}, Case{"screenshot shot.bmp", "png"},
-        Case{"state now", "unknown command"}}) {
+        Case{"date 2027-02-30", "YYYY-MM-DD"}, Case{"date 2027-02-29", "YYYY-MM-DD"},
+        Case{"date tomorrow", "YYYY-MM-DD"}, Case{"ad dance", "load"}, Case{"gs dance", "signed"},
+        Case{"screenshot shot.bmp", "png"}, Case{"state now", "unknown command"}}) {
     json r = h.cmd(c.line);
     EXPECT_FALSE(r["ok"].get<bool>()) << c.line;
     EXPECT_NE(r["error"].get<std::string>().find(c.error_part), std::string::npos)

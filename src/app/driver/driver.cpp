@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/driver/options.h"
 #include "data/globals.h"
 #include "shell/screen.h"
 
@@ -44,18 +45,6 @@ bool parse_int(const std::string& s, long long& out) {
   char* end = nullptr;
   out = std::strtoll(s.c_str(), &end, 10);
   return errno == 0 && end == s.c_str() + s.size();
-}
-
-bool parse_date(const std::string& s, platform::Date& d) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  long long y = 0, m = 0, day = 0;
-  if (!parse_int(s.substr(0, 4), y) || !parse_int(s.substr(5, 2), m) ||
-      !parse_int(s.substr(8, 2), day))
-    return false;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || day < 1 || day > kDays[m - 1]) return false;
-  d = platform::Date{static_cast<int>(y), static_cast<int>(m), static_cast<int>(day)};
-  return true;
 }
 
 json to_json(const std::vector<std::string>& v) {
@@ -125,9 +114,9 @@ json Driver::run(const std::string& raw) {
   if (cmd == "gs") return game_services(arg);
   if (cmd == "date") {
     if (hooks_.calendar == nullptr) return error("calendar is not scripted");
-    platform::Date d;
-    if (!parse_date(arg, d)) return error("date needs YYYY-MM-DD");
-    hooks_.calendar->set(d);
+    std::optional<platform::Date> d = parse_date(arg);
+    if (!d) return error("date needs YYYY-MM-DD");
+    hooks_.calendar->set(*d);
     return ok();
   }
   if (cmd == "screenshot") {
