@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double kFrame = 1.0 / 60;
+
+SaveSpec first_game() {
+  SaveSpec s;
+  s.score = 0;
+  s.best = 0;
+  return s;
+}
+
+// Launches to the game screen with the start panel still up.
+void launch(Harness& h, const SaveSpec& save) {
+  h.write_save(save.text());
+  h.launch();
+  h.advance(9.5);
+  ASSERT_EQ(h.app().screen_name(), "Scn_Home");
+}
+
+void start_tutorial(Harness& h, const SaveSpec& save = first_game()) {
+  launch(h, save);
+  h.tap("Button_start");
+  h.advance(0.5);
+  h.state();
+}
+
+std::vector<int> enabled_lanes(Harness& h) {
+  std::vector<int> out;
+  for (int lane = 1; lane <= 5; ++lane)
+    if (h.node("btn_lane" + std::to_string(lane))["enabled"].get<bool>()) out.push_back(lane);
+  return out;
+}
+
+json fields(Harness& h) {
+  return h.state()["fields"];
+}
+
+// Runs frame by frame until the turn that is resolving has ended.
+void to_turn_end(Harness& h) {
+  for (int i = 0; i < 300 && fields(h)["cycle_running"].get<bool>(); ++i) h.advance(kFrame);
+  ASSERT_FALSE(fields(h)["cycle_running"].get<bool>());
+}
+
+TEST(Tutorial, TheGuidedGameTakesFourTurnsAndEndsAtTwenty) {
+  Harness h;
+  start_tutorial(h);
+  json f = fields(h);
+  EXPECT_EQ(f["training_mode"], 1);
+  EXPECT_EQ(f["training_mode_step"], 2);
+  EXPECT_EQ(f["nextNumber"], 2);
+  EXPECT_EQ(h.text("Sprite_next/Label"), "2A");
+  EXPECT_TRUE(h.shown("Node_training"));
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(h.shown("Rect_training" + std::to_string(i)));
+  EXPECT_EQ(h.text("Label_training"), "Tap to Shoot!");
+  EXPECT_EQ(h.text("Label_training2"), "");
+  EXPECT_TRUE(h.shown("Spr_finger"));
+
+  struct Turn {
+    int lane;
+    const char* first;
+    const char* second;
+    int step_after;
+    const char* next;  // the preview once the turn has ended
+    std::vector<int> lanes_after;
+  };
+  const Turn turns[] = {
+      {2, "Very Nice!", "Now Merge Same Blocks", 3, "2A", {2}},
+      {2, "Let's Make a Combo!", "To Get a Bonus Block", 4, "4A", {4}},
+      {4, "Let's Make a Combo!", "To Get a Bonus Block", 5, "4A", {3}},
+      {3, "Fantastic!", "Let's Play", 5, "4A", {1, 2, 3, 4, 5}},
+  };
+  int turn_no = 0;
+  for (const Turn& t : turns) {
+    SCOPED_TRACE("turn " + std::to_string(++turn_no));
+    h.tap("btn_lane" + std::to_string(t.lane));
+    to_turn_end(h);
+    EXPECT_EQ(h.text("Label_training"), t.first);
+    EXPECT_EQ(h.text("Label_training2"), "");
+    EXPECT_EQ(enabled_lanes(h), t.lanes_after);
+    h.advance(0.3);
+    EXPECT_EQ(h.text("Label_training2"), t.second);
+    EXPECT_EQ(fields(h)["training_mode_step"], t.step_after);
+    EXPECT_EQ(h.text("Sprite_next/Label"), t.next);
+  }
+  EXPECT_EQ(h.g().score, 20);
+  EXPECT_EQ(h.g().bestScore, 20);
+  EXPECT_EQ(cell(h, 3, 1), 5);  // "16A"
+  f = fields(h);
+  EXPECT_EQ(f["training_mode"], 0);
+  EXPECT_EQ(f["nextNumber"], 3);  // not drawn anew at step 5
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(h.shown("Rect_training" + std::to_string(i)));
+  EXPECT_FALSE(h.shown("Spr_finger"));
+
+  h.advance(2);
+  EXPECT_EQ(h.text("Label_training"), "");
+  EXPECT_EQ(h.text("Label_training2"), "");
+  EXPECT_EQ(fields(h)["training_mode_step"], 6);
+
+  // From here the draws come from the spawn set again.
+  h.random().queue(4);  // id 6
+  h.tap("btn_lane5");
+  to_turn_end(h);
+  EXPECT_EQ(fields(h)["nextNumber"], 6);
+}
+
+TEST(Tutorial, AScreenStartWithAScoreSkipsItAndLeavesEveryLane) {
+  Harness h;
+  start_game(h, {});
+  EXPECT_EQ(fields(h)["training_mode"], 0);
+  EXPECT_FALSE(h.shown("Node_training"));
+  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{1, 2, 3, 4, 5}));
+  h.tap("btn_lane1");
+  to_turn_end(h);
+  EXPECT_EQ(h.text("Label_training"), "");
+  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+TEST(Tutorial, ATurnEndAtStepOneGivesLaneTwoAndTheFingerWithoutText) {
+  Harness h;
+  launch(h, first_game());
+  EXPECT_EQ(fields(h)["training_mode_step"], 1);
+  h.tap("btn_lane2");  // before the start button
+  to_turn_end(h);
+  EXPECT_EQ(fields(h)["training_mode_step"], 2);
+  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{2}));
+  EXPECT_TRUE(h.shown("Spr_finger"));
+  EXPECT_EQ(h.text("Label_training"), "");
+  EXPECT_EQ(h.text("Label_training2"), "");
+
+  h.tap("Button_start");
+  h.advance(0.5);
+  EXPECT_EQ(h.text("Label_training"), "Tap to Shoot!");
+  EXPECT_EQ(fields(h)["training_mode_step"], 2);
+  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{2}));
+}
+
+TEST(Tutorial, AFirstStepThatOpensDuringAResolvingTurnWaitsForItsEndToGiveTheLane) {
+  Harness h;
+  launch(h, first_game());
+  h.tap("Button_start");
+  h.advance(0.3);
+  h.tap("btn_lane1");  // still step 1: every lane is open
+  h.advance(0.11);     // the start panel closes while the shot resolves
+  EXPECT_EQ(h.text("Label_training"), "Tap to Shoot!");
+  EXPECT_TRUE(enabled_lanes(h).empty());
+  EXPECT_EQ(h.tap("btn_lane2")["ignored"], "disabled");
+  to_turn_end(h);
+  EXPECT_EQ(h.text("Label_training"), "Very Nice!");
+  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{2}));
+}
+
+TEST(Tutorial, ALandingWithinPointThreeSecondsOfATurnEndDrawsTheBlockOfTheStepBefore) {
+  Harness h;
+  start_tutorial(h);
+  h.tap("btn_lane2");
+  to_turn_end(h);  // step 3 comes 0.3 s from here
+  h.tap("btn_lane2");
+  h.advance(0.16);  // landed under the first 2A, step still 2
+  EXPECT_EQ(fields(h)["nextNumber"], 2);
+  EXPECT_EQ(fields(h)["training_mode_step"], 2);
+  h.advance(0.2);
+  EXPECT_EQ(fields(h)["training_mode_step"], 3);
+}
+
+TEST(Tutorial, AFullLaneWithADifferentBottomBlockEndsNoTurnAndTheStepStays) {
+  Harness h;
+  SaveSpec save = first_game();
+  save.board[1] = {4, 5, 6, 7, 4, 5, 6};
+  start_tutorial(h, save);
+  h.tap("btn_lane2");
+  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{1, 2, 3, 4, 5}));
+  h.advance(1);
+  EXPECT_EQ(fields(h)["training_mode_step"], 2);
+  EXPECT_EQ(h.text("Label_training"), "Tap to Shoot!");
+}
+
+TEST(Tutorial, ATurnThatBlocksTheBoardLeavesEveryLaneOff) {
+  Harness h;
+  SaveSpec save = first_game();
+  // No two neighbours alike; lane 2 ends in a 2A over its one empty cell.
+  for (int lane = 1; lane <= 5; ++lane)
+    for (int row = 1; row <= 7; ++row) save.board[lane - 1][row - 1] = 4 + (lane * 3 + row) % 4;
+  save.board[1][5] = 2;
+  save.board[1][6] = 0;
+  start_tutorial(h, save);
+  h.tap("btn_lane2");  // merges into a 4A and leaves the cell empty again
+  to_turn_end(h);
+  EXPECT_EQ(cell(h, 2, 7), 0);
+  h.advance(0.35);     // step 3: the next landing draws a 4A
+  h.tap("btn_lane2");  // the 2A fills the board
+  to_turn_end(h);
+  EXPECT_EQ(fields(h)["nextNumber"], 3);
+  EXPECT_EQ(h.g().gameover, 1);
+  EXPECT_TRUE(enabled_lanes(h).empty());
+}
+
+}  // namespace
