@@ -11,11 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/driver/driver.h"
+#include "app/driver/scripted_app.h"
 #include "platform/file_storage.h"
-#include "platform/recorder.h"
-#include "platform/scripted.h"
-#include "shell/app.h"
 
 namespace {
 
@@ -41,32 +38,6 @@ const std::filesystem::path& data_dir() {
   }();
   return dir;
 }
-
-// The whole app with scripted services, as the headless program builds it.
-struct Rig {
-  platform::Recorder recorder;
-  platform::ScriptedSound sound{recorder};
-  platform::FileStorage storage{data_dir()};
-  platform::ScriptedLog log{recorder, false};
-  platform::ScriptedRandom random{1};
-  platform::ScriptedCalendar calendar{platform::Date{2027, 3, 5}};
-  platform::ScriptedAds ads{recorder};
-  platform::ScriptedGameServices game_services{recorder};
-  platform::ScriptedSystem system{recorder};
-  shell::App app{
-      platform::Services{sound, storage, log, random, calendar, ads, game_services, system}};
-  app::Driver driver{app, hooks()};
-
-  app::DriverHooks hooks() {
-    app::DriverHooks h;
-    h.recorder = &recorder;
-    h.random = &random;
-    h.calendar = &calendar;
-    h.ads = &ads;
-    h.game_services = &game_services;
-    return h;
-  }
-};
 
 std::string_view trim(std::string_view s) {
   const char* ws = " \t\r\n";
@@ -99,7 +70,8 @@ std::string capped(const std::string& line, double& budget) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   std::filesystem::remove(data_dir() / "mn6.json");
-  Rig rig;
+  platform::FileStorage storage(data_dir());
+  app::ScriptedApp rig(storage, 1, platform::Date{2027, 3, 5});
   rig.app.start();
   double budget = kMaxVirtualTime;
 

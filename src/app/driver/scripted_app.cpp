@@ -1,0 +1,31 @@
+#include "app/driver/scripted_app.h"
+
+namespace app {
+
+namespace {
+
+DriverHooks scripted_hooks(ScriptedApp& s) {
+  DriverHooks h;
+  h.recorder = &s.recorder;
+  h.random = &s.random;
+  h.calendar = &s.calendar;
+  h.ads = &s.ads;
+  h.game_services = &s.game_services;
+  return h;
+}
+
+}  // namespace
+
+ScriptedApp::ScriptedApp(platform::Storage& storage, std::uint64_t seed, platform::Date date,
+                         bool echo_log)
+    : sound(recorder),
+      log(recorder, echo_log),
+      random(seed),
+      calendar(date),
+      ads(recorder),
+      game_services(recorder),
+      system(recorder),
+      app(platform::Services{sound, storage, log, random, calendar, ads, game_services, system}),
+      driver(app, scripted_hooks(*this)) {}
+
+}  // namespace app
