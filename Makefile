@@ -3,7 +3,8 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format
+.PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format \
+        web web-test
 
 all: release
 
@@ -45,6 +46,21 @@ bench: deps
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=ON -DBLOCKRISE_TESTS=OFF >/dev/null
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	bash bench/run.sh $(BUILD)/bench
+
+# The browser build: web/dist/ is the whole page, for any static file server.
+# The optimizer of Debian's emscripten needs Debian's JS modules on NODE_PATH.
+WEB_NODE_PATH ?= /usr/share/nodejs
+web:
+	@bash scripts/install-web-deps.sh
+	emcmake cmake -S web -B $(BUILD)/wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(BUILD)/wasm -j $(JOBS)
+
+# Scenarios through the wasm core under Node against the desktop driver, then
+# the page in headless Chromium on a phone-sized touch screen (docs/phone.png).
+web-test: web debug
+	@bash scripts/install-web-deps.sh --test
+	BLOCKRISE_DESKTOP=$(BUILD)/debug/blockrise node --test web/test/scenarios.mjs
+	node --test web/test/browser.mjs
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

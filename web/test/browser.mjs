@@ -1,0 +1,192 @@
+// The page in headless Chromium on a phone-sized touch screen: it starts
+// fast, takes real taps where the buttons are drawn, plays, keeps the game
+// in localStorage across a reload, takes the back key, and leaves a
+// screenshot of the game as a player sees it (docs/phone.png).
+//   node --test web/test/browser.mjs     (needs web/dist/ and chromium on PATH)
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+import { DIST, serve } from './serve.mjs';
+
+const SHOT = process.env.BLOCKRISE_SCREENSHOT || fileURLToPath(new URL('../../docs/phone.png', import.meta.url));
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const QUERY = '?seed=1&date=2027-03-05';
+const MAX_DIST_BYTES = 2 * 1024 * 1024;
+
+// Users' browsers live in different places: a setting, or chromium on PATH.
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'])
+      .toString()
+      .trim();
+  } catch {
+    throw new Error('no chromium on PATH; install it or set CHROMIUM');
+  }
+}
+
+let server;
+let context;
+let page;
+let profile;
+
+before(async () => {
+  server = await serve(DIST);
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'blockrise-chromium-'));
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    // The sandbox cannot start as root; everyone else keeps it.
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+    ...PHONE,
+  });
+  page = context.pages()[0] || (await context.newPage());
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  page.setDefaultTimeout(20000);
+});
+
+after(async () => {
+  await context?.close();
+  await server?.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+const hook = (fn, arg) => page.evaluate(fn, arg);
+const state = () => hook(() => window.blockrise.state());
+const advance = (s) => hook((t) => window.blockrise.advance(t), s);
+
+async function open() {
+  await page.goto(server.url + QUERY);
+  await page.waitForFunction(() => window.blockrise && (window.blockrise.firstFrame !== null || window.blockrise.error));
+  const error = await hook(() => window.blockrise.error);
+  assert.equal(error, undefined);
+}
+
+// A finger on the node's middle, where the canvas shows it.
+async function touch(name) {
+  const n = await hook((p) => window.blockrise.node(p), name);
+  assert.ok(n.ok && n.shown, `${name} is on screen: ${JSON.stringify(n)}`);
+  const p = await hook(([x, y]) => window.blockrise.toClient(x, y), [n.x + n.w / 2, n.y + n.h / 2]);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// The lane the game lets the player shoot into (the tutorial opens one at a time).
+async function openLane() {
+  for (let lane = 1; lane <= 5; lane += 1) {
+    const n = await hook((p) => window.blockrise.node(p), `btn_lane${lane}`);
+    if (n.shown && n.enabled) return lane;
+  }
+  return 0;
+}
+
+test('web/dist/ is under 2 MiB', () => {
+  let total = 0;
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else total += fs.statSync(p).size;
+    }
+  };
+  walk(DIST);
+  console.log(`web/dist/: ${total} bytes`);
+  assert.ok(total < MAX_DIST_BYTES, `${total} bytes`);
+});
+
+test('the first frame is drawn within 1 s of navigation, sized to the phone', async () => {
+  await open();
+  const t = await hook(() => window.blockrise.firstFrame);
+  console.log(`first frame: ${t.toFixed(0)} ms after navigation`);
+  assert.ok(t < 1000, `${t} ms`);
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('game');
+    return [c.width, c.height];
+  });
+  assert.deepEqual(size, [390 * 3, 844 * 3]);
+  assert.equal(await hook(() => window.blockrise.screen()), 'Scn_splash');
+});
+
+test('taps go through the launch and the start panel', async () => {
+  await advance(9.6);
+  assert.equal(await hook(() => window.blockrise.screen()), 'Scn_Home');
+  await touch('Button_start');
+  await advance(0.6);
+  const s = await state();
+  assert.equal(s.fields.cycle_running, false);
+  assert.equal((await hook((p) => window.blockrise.node(p), 'Node_Start')).shown, false);
+});
+
+test('shots tapped on their lanes land, merge and score', async () => {
+  const shots = [];
+  for (let i = 0; i < 3; i += 1) {
+    const lane = await openLane();
+    assert.ok(lane > 0, 'a lane is open');
+    const next = (await state()).fields.nextNumber;
+    await touch(`btn_lane${lane}`);
+    assert.ok((await hook(() => window.blockrise.played)).includes('bip0'), 'the shot was heard');
+    await advance(4);
+    shots.push({ lane, next, after: await state() });
+  }
+  const [first, second] = shots;
+  assert.equal(first.after.board[first.lane - 1][0], first.next);
+  // The tutorial's second shot goes where the first went, with the same block: they merge.
+  assert.equal(second.lane, first.lane);
+  assert.equal(second.next, first.next);
+  assert.equal(second.after.board[second.lane - 1][0], first.next + 1);
+  assert.ok(second.after.globals.score > 0);
+  const last = shots[2].after;
+  assert.equal(last.fields.cycle_running, false);
+  const saved = JSON.parse(await page.evaluate(() => localStorage.getItem('mn6.json')));
+  assert.equal(saved.score, last.globals.score);
+  assert.deepEqual(
+    saved.LanesArray.slice(1, 6).map((l) => l.slice(1, 8).map((c) => c[2])),
+    last.board,
+  );
+});
+
+test('a reload brings the game back from localStorage', async () => {
+  const before = await state();
+  await open();
+  await advance(9.6);
+  const s = await state();
+  assert.equal(s.screen, 'Scn_Home');
+  assert.deepEqual(s.board, before.board);
+  assert.equal(s.globals.score, before.globals.score);
+  assert.equal(s.globals.bestScore, before.globals.bestScore);
+});
+
+test('Escape and the browser back are the back key', async () => {
+  const dialog = () => hook(() => window.blockrise.node('Node_backButton').shown);
+  await touch('Button_start');
+  await advance(0.6);
+  await page.keyboard.press('Escape');
+  assert.equal(await dialog(), true);
+  await touch('btn_quit_no');
+  assert.equal(await dialog(), false);
+  const url = page.url();
+  await page.goBack();
+  await page.waitForFunction(() => window.blockrise.node('Node_backButton').shown);
+  assert.equal(page.url(), url, 'the page stayed');
+  await touch('btn_quit_no');
+  assert.equal(await dialog(), false);
+});
+
+test('a screenshot of the game on the phone, a few turns on', async () => {
+  for (const lane of [1, 3, 5, 2, 3, 4, 1, 5, 3]) {
+    await touch(`btn_lane${lane}`);
+    await advance(3);
+  }
+  await page.waitForTimeout(300);
+  fs.mkdirSync(path.dirname(SHOT), { recursive: true });
+  await page.screenshot({ path: SHOT });
+  assert.ok(fs.statSync(SHOT).size > 10000);
+});
