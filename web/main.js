@@ -245,7 +245,6 @@
       screen: f('br_screen', 'string', []),
       state: f('br_state', 'string', []),
       node: f('br_node', 'string', ['string']),
-      rand: f('br_rand', null, ['number']),
       cueCount: f('br_cue_count', 'number', []),
       cueName: f('br_cue_name', 'string', ['number']),
       synthesize: f('br_synthesize', 'number', ['number', 'number']),
@@ -264,7 +263,6 @@
       state: () => JSON.parse(core.state()),
       node: (path) => JSON.parse(core.node(path)),
       screen: () => core.screen(),
-      rand: (index) => core.rand(index),
       toClient: painter.toClient,
       file(name) {
         const p = core.file(name);

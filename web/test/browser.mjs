@@ -145,7 +145,9 @@ test('shots tapped on their lanes land, merge and score', async () => {
   assert.ok(second.after.globals.score > 0);
   const last = shots[2].after;
   assert.equal(last.fields.cycle_running, false);
-  const saved = JSON.parse(await page.evaluate(() => localStorage.getItem('mn6.json')));
+  const kept = await page.evaluate(() => localStorage.getItem('mn6.json'));
+  assert.equal(kept, await hook(() => window.blockrise.file('mn6.json')), 'the page kept what the core wrote');
+  const saved = JSON.parse(kept);
   assert.equal(saved.score, last.globals.score);
   assert.deepEqual(
     saved.LanesArray.slice(1, 6).map((l) => l.slice(1, 8).map((c) => c[2])),
