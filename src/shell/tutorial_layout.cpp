@@ -39,7 +39,7 @@ Node* build(Node& screen) {
     panel->add(std::move(shade));
   }
 
-  auto first = scene::make_label("Label_training", {0, 512}, {576, 60}, "", style::kTitle);
+  auto first = scene::make_label("Label_training", {0, 512}, {576, 60}, "", style::kTitle - 4);
   first->bold = true;
   first->text_color = style::gold();
   first->z = 1;
