@@ -14,8 +14,8 @@ using scene::Node;
 constexpr float kBlock = 100;
 
 void build_block_row(Node& main) {
-  auto rays = scene::make_sprite("Sprite_rays", "rays", {288, 400}, {380, 380});
-  rays->tint = style::white().with_alpha(0.9f);
+  auto rays = scene::make_sprite("Sprite_rays", "rays", {288, 400}, {260, 260});
+  rays->tint = style::white();
   main.add(std::move(rays));
   for (int i = 0; i < 4; ++i) {
     const RowPlace& place = kClimb[static_cast<std::size_t>(i)];
@@ -32,15 +32,15 @@ void build_block_row(Node& main) {
 }
 
 void build_loading(Node& popup) {
-  auto loading = scene::make_group("Node_Loading", {28, 140}, {520, 680});
+  auto loading = scene::make_group("Node_Loading", {28, 122}, {520, 704});
   loading->draw_box = true;
   loading->tint = scene::Color{12, 14, 34, 235};
   loading->radius = style::kRadiusLarge;
   loading->modal = true;
   loading->visible = false;
   loading->z = 5;
-  loading->add(scene::make_sprite("Sprite_loading", "spinner", {260, 300}, {96, 96}));
-  panel_layout::add_caption(*loading, "Label_loading", {0, 370, 520, 40}, "Loading video...", 24,
+  loading->add(scene::make_sprite("Sprite_loading", "spinner", {260, 318}, {96, 96}));
+  panel_layout::add_caption(*loading, "Label_loading", {0, 388, 520, 40}, "Loading video...", 24,
                             style::white(), true);
   popup.add(std::move(loading));
 }
@@ -56,30 +56,30 @@ void build(Node& popup) {
   popup.add(std::move(shade));
 
   Node* main = popup.add(scene::make_group("Node_main", {0, 0}, {576, 1024}));
-  panel_layout::add_card(*main, "Node_card", {28, 140, 520, 680});
-  panel_layout::add_caption(*main, "Lbl_1", {28, 158, 520, 56}, "", 34, style::gold(), true);
-  panel_layout::add_caption(*main, "Lbl_2", {28, 216, 520, 36}, "New highest block!", 21,
+  panel_layout::add_card(*main, "Node_card", {28, 122, 520, 704});
+  panel_layout::add_caption(*main, "Lbl_1", {28, 138, 520, 56}, "", 34, style::gold(), true);
+  panel_layout::add_caption(*main, "Lbl_2", {28, 194, 520, 34}, "New highest block!", 21,
                             style::white());
   // The hint arrow points down: turned over, it says "up".
-  auto arrow = scene::make_sprite("Sprite_arrow", "hint_arrow", {64, 234}, {30, 30});
+  auto arrow = scene::make_sprite("Sprite_arrow", "hint_arrow", {118, 211}, {26, 26});
   arrow->rotation = 180;
   arrow->tint = style::good();
   arrow->visible = false;
   main->add(std::move(arrow));
   build_block_row(*main);
-  Node* goal = panel_layout::add_caption(*main, "Label_Goal", {28, 494, 520, 32}, "", 21,
+  Node* goal = panel_layout::add_caption(*main, "Label_Goal", {28, 530, 520, 30}, "", 21,
                                          style::good(), true);
   goal->visible = false;
 
-  main->add(scene::make_sprite("Sprite_diamond", "diamond", {236, 567}, {54, 54}));
+  main->add(scene::make_sprite("Sprite_diamond", "diamond", {236, 594}, {50, 50}));
   Node* amount =
-      panel_layout::add_caption(*main, "Lbl_4", {270, 537, 170, 60}, "", 46, style::gold(), true);
+      panel_layout::add_caption(*main, "Lbl_4", {268, 566, 170, 56}, "", 44, style::gold(), true);
   amount->halign = scene::HAlign::Left;
 
   const scene::Color ink{20, 22, 40, 255};
-  panel_layout::add_button(popup, "Button_yes", {88, 618, 400, 92}, "WATCH VIDEO  x3",
+  panel_layout::add_button(popup, "Button_yes", {88, 638, 400, 84}, "WATCH VIDEO  x3",
                            style::good(), ink, 27);
-  panel_layout::add_button(popup, "Button_no", {148, 728, 280, 66}, "COLLECT", style::raised(),
+  panel_layout::add_button(popup, "Button_no", {148, 738, 280, 64}, "COLLECT", style::raised(),
                            style::white(), 24);
   build_loading(popup);
 }
@@ -89,7 +89,7 @@ void build_anims(Node& popup, scene::Anim& rotate_ray, scene::Anim& arrow, scene
   rotate_ray.track(popup.find("Sprite_rays"), P::Rotation, {{0, 0}, {rotate_ray.length(), 360}});
   Node* a = popup.find("Sprite_arrow");
   arrow.track(a, P::Visible, {{0, 1}})
-      .track(a, P::Y, {{0, 234}, {0.4, 222}, {arrow.length(), 234}});
+      .track(a, P::Y, {{0, 211}, {0.4, 201}, {arrow.length(), 211}});
   Node* g = popup.find("Label_Goal");
   goal.track(g, P::Scale, {{0, 1}, {0.5, 1.08f}, {goal.length(), 1}})
       .track(g, P::Alpha, {{0, 0.7f}, {0.5, 1}, {goal.length(), 0.7f}});

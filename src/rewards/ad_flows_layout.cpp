@@ -46,7 +46,7 @@ void build_loading_anim(scene::Node& break_panel, scene::Anim& loading) {
 }
 
 void build_attention(scene::Node& play_ad, scene::Anim& free_icon, scene::Anim& show_ads) {
-  auto badge = scene::make_label("Spr_free", {58, -10}, {52, 24}, "FREE", 13);
+  auto badge = scene::make_label("Label_free", {58, -10}, {52, 24}, "FREE", 13);
   badge->bold = true;
   badge->draw_box = true;
   badge->tint = style::accent();
