@@ -11,7 +11,7 @@ namespace {
 std::filesystem::path fresh_dir() {
   static std::atomic<int> counter{0};
   auto dir = std::filesystem::temp_directory_path() /
-             ("blockrise-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+             ("blockrise-harness-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -6,9 +6,12 @@ namespace shell::start_layout {
 
 scene::Node* build(scene::Node& screen) {
   auto panel = scene::make_group("Node_Start", {0, 0}, {576, 1024});
-  panel->draw_box = true;
-  panel->tint = scene::Color{12, 14, 34, 170};
   panel->modal = true;
+  // The shade is a box of its own: a panel's tint alpha would fade the button too.
+  auto shade = scene::make_group("Shade", {0, 0}, {576, 1024});
+  shade->draw_box = true;
+  shade->tint = scene::Color{12, 14, 34, 170};
+  panel->add(std::move(shade));
   panel->visible = false;
   panel->z = style::kZStart;
   auto button = scene::make_button("Button_start", {138, 440}, {300, 110});
