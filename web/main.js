@@ -215,22 +215,24 @@
 
   // ---- start ----
 
-  // ?seed=N&date=YYYY-MM-DD fix the game for tests; otherwise a random seed and today.
-  function seedAndDate() {
+  // ?seed=N&date=YYYY-MM-DD fix the game for tests (else a random seed and
+  // today); ?ads=test brings the test adverts.
+  function options() {
     const q = new URLSearchParams(location.search);
     const seed = /^\d{1,15}$/.test(q.get('seed') || '')
       ? Number(q.get('seed'))
       : crypto.getRandomValues(new Uint32Array(1))[0];
     const d = /^(\d{4})-(\d{2})-(\d{2})$/.exec(q.get('date') || '');
     const t = new Date();
-    return { seed, date: d ? d.slice(1).map(Number) : [t.getFullYear(), t.getMonth() + 1, t.getDate()] };
+    const date = d ? d.slice(1).map(Number) : [t.getFullYear(), t.getMonth() + 1, t.getDate()];
+    return [seed, ...date, q.get('ads') === 'test' ? 1 : 0];
   }
 
   function bind(module) {
     const f = (name, ret, args) => module.cwrap(name, ret, args);
     return {
       module,
-      create: f('br_create', 'number', ['number', 'number', 'number', 'number']),
+      create: f('br_create', 'number', ['number', 'number', 'number', 'number', 'number']),
       putFile: f('br_put_file', null, ['string', 'string']),
       file: f('br_file', 'number', ['string']),
       start: f('br_start', null, []),
@@ -278,8 +280,7 @@
   )
     .then((module) => {
       core = bind(module);
-      const { seed, date } = seedAndDate();
-      if (!core.create(seed, ...date)) throw new Error('the game could not start');
+      if (!core.create(...options())) throw new Error('the game could not start');
       const saved = storedFile(SAVE_FILE);
       if (saved !== null) core.putFile(SAVE_FILE, saved);
       core.start();

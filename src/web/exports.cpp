@@ -38,17 +38,21 @@ bool ready(const char* call) {
 
 extern "C" {
 
-// A new game (replacing any other) with a seed below 2^53 and the local date;
-// 0, with nothing made, when either is impossible.
-EMSCRIPTEN_KEEPALIVE int br_create(double seed, int year, int month, int day) {
+// A new game (replacing any other) with a seed below 2^53, the local date,
+// and the test adverts when `test_ads` is 1 (none when 0); 0, with nothing
+// made, when any of them is impossible.
+EMSCRIPTEN_KEEPALIVE int br_create(double seed, int year, int month, int day, int test_ads) {
   const platform::Date date{year, month, day};
-  if (!(seed >= 0 && seed < 0x1p53) || seed != std::floor(seed) || !web::valid_date(date)) {
-    emscripten_log(EM_LOG_ERROR, "blockrise: br_create needs a whole seed and a real date");
+  if (!(seed >= 0 && seed < 0x1p53) || seed != std::floor(seed) || !web::valid_date(date) ||
+      (test_ads != 0 && test_ads != 1)) {
+    emscripten_log(EM_LOG_ERROR,
+                   "blockrise: br_create needs a whole seed, a real date and test_ads 0 or 1");
     return 0;
   }
   session.reset();
-  session =
-      std::make_unique<web::Session>(static_cast<std::uint64_t>(seed), date, mirror, page_system);
+  session = std::make_unique<web::Session>(
+      web::Session::Options{static_cast<std::uint64_t>(seed), date, test_ads == 1}, mirror,
+      page_system);
   return 1;
 }
 

@@ -4,15 +4,18 @@
 
 namespace web {
 
-Session::Session(std::uint64_t seed, platform::Date date, FileMirror& mirror,
-                 platform::System& system)
+Session::Session(const Options& options, FileMirror& mirror, platform::System& system)
     : sound_(log_),
       storage_(mirror),
-      random_(seed),
-      calendar_(date),
-      app_(platform::Services{sound_, storage_, log_, random_, calendar_, ads_, game_services_,
-                              system}) {
+      random_(options.seed),
+      calendar_(options.date),
+      test_ads_(log_),
+      app_(platform::Services{
+          sound_, storage_, log_, random_, calendar_,
+          options.test_ads ? static_cast<platform::Ads&>(test_ads_) : absent_ads_, game_services_,
+          system}) {
   sound_.attach(app_.scene().clock());
+  test_ads_.attach(app_.scene());
 }
 
 nlohmann::json Session::state() {

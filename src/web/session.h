@@ -7,6 +7,7 @@
 #include "platform/absent.h"
 #include "platform/calendar.h"
 #include "platform/scripted.h"
+#include "platform/test_ads.h"
 #include "shell/app.h"
 #include "web/console_log.h"
 #include "web/memory_storage.h"
@@ -15,12 +16,19 @@
 namespace web {
 
 // One game in a browser tab: the app and the services a browser gives it.
-// Adverts and game services are absent; the random source is seeded (and
-// takes queued draws for tests); the calendar holds the date the page was
-// opened on; files and the share sheet are the page's.
+// Game services are absent, adverts absent or the test adverts drawn in the
+// scene; the random source is seeded (and takes queued draws for tests);
+// the calendar holds the date the page was opened on; files and the share
+// sheet are the page's.
 class Session {
  public:
-  Session(std::uint64_t seed, platform::Date date, FileMirror& mirror, platform::System& system);
+  struct Options {
+    std::uint64_t seed = 0;
+    platform::Date date;
+    bool test_ads = false;
+  };
+
+  Session(const Options& options, FileMirror& mirror, platform::System& system);
 
   shell::App& app() { return app_; }
   MemoryStorage& storage() { return storage_; }
@@ -40,7 +48,9 @@ class Session {
   MemoryStorage storage_;
   platform::ScriptedRandom random_;
   platform::ScriptedCalendar calendar_;
-  platform::AbsentAds ads_;
+  platform::AbsentAds absent_ads_;
+  // Declared before the app: it must outlive the scene it draws in.
+  platform::TestAds test_ads_;
   platform::AbsentGameServices game_services_;
   shell::App app_;
 };

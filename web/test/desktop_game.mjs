@@ -7,19 +7,19 @@ import path from 'node:path';
 import readline from 'node:readline';
 
 export class DesktopGame {
-  // binary, seed, date 'YYYY-MM-DD', files: { name: text } in the data folder.
-  static open({ binary, seed, date, files = {}, dir = null }) {
-    const dataDir = dir || fs.mkdtempSync(path.join(os.tmpdir(), 'blockrise-desk-'));
+  // binary, seed, date 'YYYY-MM-DD', files: { name: text } in the data folder, testAds.
+  static open({ binary, seed, date, files = {}, testAds = false }) {
+    const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'blockrise-desk-'));
     for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(dataDir, name), text);
-    return new DesktopGame(binary, dataDir, seed, date);
+    return new DesktopGame(binary, dataDir, seed, date, testAds);
   }
 
-  constructor(binary, dir, seed, date) {
+  constructor(binary, dir, seed, date, testAds) {
     this.dir = dir;
     this.child = spawn(
       binary,
       ['--headless', '--data-dir', dir, '--seed', String(seed), '--date', date,
-        '--ads', 'none', '--services', 'none'],
+        '--ads', testAds ? 'test' : 'none', '--services', 'none'],
       { stdio: ['pipe', 'pipe', 'ignore'] },
     );
     this.waiting = [];

@@ -18,6 +18,18 @@ const DATE = '2027-03-05';
 const LAUNCH = ['advance 9.6', 'tap Button_start', 'advance 0.5'];
 const COMPARED = ['ok', 'time', 'screen', 'globals', 'fields', 'board', 'sounds', 'calls', 'log'];
 
+// A game some turns on (past the tutorial): five blocks on the board.
+const PLAYED = (() => {
+  const save = {
+    sound: 1, myLevel: 'A', score: 120, bestScore: 300, myDiamonds: 40, maxOcta: 5,
+    myScoreMultiplier: 1, gameover: 0, numbers: [2, 3, 4, 5, 6, 7], day: 5, month: 3,
+    LanesArray: Array.from({ length: 7 }, (_, l) => Array.from({ length: 9 }, (_, r) =>
+      (l >= 1 && l <= 5 && r >= 1 && r <= 7 ? [61 + 92 * (l - 1), 80 + 92 * (r - 1), 0] : [0, 0, 0]))),
+  };
+  for (const [l, r, id] of [[1, 1, 3], [2, 1, 4], [3, 1, 2], [3, 2, 3], [5, 1, 2]]) save.LanesArray[l][r][2] = id;
+  return JSON.stringify(save);
+})();
+
 if (!fs.existsSync(BINARY)) throw new Error(`no desktop driver at ${BINARY}; build it first`);
 
 function pick(answer) {
@@ -26,9 +38,9 @@ function pick(answer) {
 
 // Runs the lines in both builds, checking every answer and the save file
 // after each line; answers the browser build's answers to the `state` lines.
-async function playBoth(lines, { seed = SEED, date = DATE, files = {} } = {}) {
-  const web = await WasmGame.open({ seed, date, files });
-  const desk = DesktopGame.open({ binary: BINARY, seed, date, files });
+async function playBoth(lines, { seed = SEED, date = DATE, files = {}, testAds = false } = {}) {
+  const web = await WasmGame.open({ seed, date, files, testAds });
+  const desk = DesktopGame.open({ binary: BINARY, seed, date, files, testAds });
   const states = [];
   try {
     for (const [i, line] of lines.entries()) {
@@ -114,21 +126,26 @@ test('the save after a turn is the desktop one and brings the game back', async 
 });
 
 test('free play from a saved game goes turn by turn as on the desktop', async () => {
-  const save = {
-    sound: 1, myLevel: 'A', score: 120, bestScore: 300, myDiamonds: 40, maxOcta: 5,
-    myScoreMultiplier: 1, gameover: 0, numbers: [2, 3, 4, 5, 6, 7], day: 5, month: 3,
-    LanesArray: Array.from({ length: 7 }, (_, l) => Array.from({ length: 9 }, (_, r) =>
-      (l >= 1 && l <= 5 && r >= 1 && r <= 7 ? [61 + 92 * (l - 1), 80 + 92 * (r - 1), 0] : [0, 0, 0]))),
-  };
-  for (const [l, r, id] of [[1, 1, 3], [2, 1, 4], [3, 1, 2], [3, 2, 3], [5, 1, 2]]) save.LanesArray[l][r][2] = id;
   const lines = [...LAUNCH, 'state'];
   for (let turn = 0; turn < 14; turn += 1) {
     if (turn % 4 === 3) lines.push(`rand ${turn} ${turn * 7}`);
     lines.push(`tap btn_lane${((turn * 3) % 5) + 1}`, 'advance 0.3', 'state', 'advance 3', 'state');
   }
   lines.push('back', 'advance 0.5', 'state', 'back', 'advance 0.5', 'state');
-  const { states } = await playBoth(lines, { seed: 7, files: { 'mn6.json': JSON.stringify(save) } });
+  const { states } = await playBoth(lines, { seed: 7, files: { 'mn6.json': PLAYED } });
   assert.notDeepEqual(states.at(-1).board, states[0].board, 'the turns changed the board');
+});
+
+test('a test advert watched to its end pays, as on the desktop', async () => {
+  const { states } = await playBoth(
+    [...LAUNCH, 'tap btn_lane4', 'advance 4', 'state', 'tap btn_playAd', 'advance 0.5', 'state',
+      'advance 5', 'tap btn_testAdvert_close', 'advance 1', 'state'],
+    { testAds: true, files: { 'mn6.json': PLAYED } },
+  );
+  const [before, watching, paid] = states;
+  assert.equal(watching.fields.video_on_screen, true);
+  assert.ok(paid.globals.myDiamonds > before.globals.myDiamonds, 'the video paid');
+  assert.ok(paid.sounds.includes('coins'));
 });
 
 test('a damaged save is reported and the game starts afresh, as on the desktop', async () => {
@@ -140,10 +157,12 @@ test('a damaged save is reported and the game starts afresh, as on the desktop',
 
 test('the C interface refuses impossible input without harm', async () => {
   const web = await WasmGame.open({ seed: SEED, date: DATE });
-  for (const args of [[1, 2027, 2, 29], [1, 2027, 13, 1], [-1, 2027, 3, 5], [0.5, 2027, 3, 5]]) {
+  const refused = [[1, 2027, 2, 29, 0], [1, 2027, 13, 1, 0], [-1, 2027, 3, 5, 0], [0.5, 2027, 3, 5, 0],
+    [1, 2027, 3, 5, 2]];
+  for (const args of refused) {
     assert.equal(web.call('br_create', 'number', args), 0, `br_create(${args})`);
   }
-  assert.equal(web.call('br_create', 'number', [1, 2028, 2, 29]), 1, 'a leap day is a day');
+  assert.equal(web.call('br_create', 'number', [1, 2028, 2, 29, 0]), 1, 'a leap day is a day');
   web.call('br_start', null, []);
   web.call('br_advance', null, [-5]);
   web.call('br_advance', null, [NaN]);

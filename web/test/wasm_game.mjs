@@ -35,14 +35,16 @@ function core() {
 }
 
 export class WasmGame {
-  // seed, date 'YYYY-MM-DD', files: { name: text } the page had stored.
-  static async open({ seed, date, files: stored = {} }) {
+  // seed, date 'YYYY-MM-DD', files: { name: text } the page had stored, testAds.
+  static async open({ seed, date, files: stored = {}, testAds = false }) {
     const m = await core();
     files = new Map(Object.entries(stored));
     calls = [];
     const game = new WasmGame(m, files);
     const [y, mo, d] = date.split('-').map(Number);
-    if (!game.call('br_create', 'number', [seed, y, mo, d])) throw new Error('br_create refused');
+    if (!game.call('br_create', 'number', [seed, y, mo, d, testAds ? 1 : 0])) {
+      throw new Error('br_create refused');
+    }
     for (const [name, text] of files) game.call('br_put_file', null, [name, text]);
     game.call('br_start', null, []);
     return game;
