@@ -337,4 +337,20 @@ TEST(Progression, APopupDiscardedDuringTheTurnEndsSecondIsNotBroughtBack) {
   EXPECT_EQ(h.g().comboCounter, 0);  // the turn end's later steps still ran
 }
 
+TEST(Progression, AnAdvertBreakVideoDuringThePopupPaysOnlyTheBreak) {
+  Harness h;
+  start_game(h, climb_save(k512A), 4);
+  home(h).f.adBreakCounter = 99;
+  h.ads().complete_load();
+  h.tap("btn_lane1");
+  h.advance(k512A.end + 1.0);  // the popup is shown and the break begins
+  EXPECT_EQ(fields(h)["adBreak"], 1);
+  h.advance(3.0);
+  h.cmd("ad reward");
+  h.cmd("ad close");
+  EXPECT_EQ(h.g().reward, 23);
+  h.advance(4.0);
+  EXPECT_EQ(h.g().myDiamonds, 23);
+}
+
 }  // namespace
