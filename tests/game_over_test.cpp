@@ -186,6 +186,7 @@ TEST(GameOver, TheRestartKeepsTheBestScoreAndTheDiamondsAndResetsThePrices) {
   EXPECT_EQ(h.state()["sounds"], json::array({"startup"}));
   EXPECT_FALSE(h.shown("Node_GameOver2"));
   EXPECT_TRUE(lanes_enabled(h));
+  EXPECT_FALSE(h.node("btn_undo")["enabled"].get<bool>());  // its cell is gone
   EXPECT_EQ(board_of(h), Board{});
   EXPECT_EQ(h.text("lbl_3_4"), "0");
   EXPECT_EQ(h.text("lbl_score"), "0");

@@ -32,7 +32,7 @@ std::string joined(const std::vector<std::string>& args) {
 
 TEST(Options, AcceptedCommandLinesAndTheirDefaults) {
   const std::vector<Accepted> cases = {
-      {{}, false, AdsChoice::None, ServicesChoice::Local, {}, {}, {}},
+      {{}, false, AdsChoice::Test, ServicesChoice::Local, {}, {}, {}},
       {{"--headless"}, true, AdsChoice::Scripted, ServicesChoice::Scripted, {}, {}, {}},
       // The headless defaults apply whichever order the options come in.
       {{"--ads", "none", "--headless"},
@@ -65,13 +65,13 @@ TEST(Options, AcceptedCommandLinesAndTheirDefaults) {
        platform::Date{2024, 2, 29}},
       {{"--seed=18446744073709551615", "--data-dir=d"},
        false,
-       AdsChoice::None,
+       AdsChoice::Test,
        ServicesChoice::Local,
        "d",
        18446744073709551615ull,
        {}},
       // A later repeat wins.
-      {{"--seed", "1", "--seed", "0"}, false, AdsChoice::None, ServicesChoice::Local, {}, 0, {}},
+      {{"--seed", "1", "--seed", "0"}, false, AdsChoice::Test, ServicesChoice::Local, {}, 0, {}},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(joined(c.args));

@@ -142,6 +142,9 @@ void GameOver::restart_reset() {
   h_.game_data.save_game(g);
   // The prices follow the multiplier just reset.
   h_.wallet->write_cost_labels();
+  // The undo record names a cell of the board just emptied.
+  h_.node("btn_undo")->enabled = false;
+  h_.f.undoPossible = 0;
   Node_GameOver2->visible = false;
   h_.board->lanes_enable();
 }

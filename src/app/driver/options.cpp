@@ -131,7 +131,7 @@ class Parser {
   }
 
   void finish(Options& o) {
-    o.ads = ads_.value_or(o.headless ? AdsChoice::Scripted : AdsChoice::None);
+    o.ads = ads_.value_or(o.headless ? AdsChoice::Scripted : AdsChoice::Test);
     o.services = services_.value_or(o.headless ? ServicesChoice::Scripted : ServicesChoice::Local);
     if (!o.headless && o.ads == AdsChoice::Scripted) fail("--ads scripted needs --headless");
     if (!o.headless && o.services == ServicesChoice::Scripted) {
@@ -176,7 +176,7 @@ std::string usage() {
          "  --seed N              seed the random source with N (default: from the clock)\n"
          "  --date YYYY-MM-DD     fix the calendar at this date (default: today)\n"
          "  --ads MODE            adverts: scripted, test or none\n"
-         "                        (default: scripted headless, none in the window)\n"
+         "                        (default: scripted headless, test in the window)\n"
          "  --services MODE       game services: scripted, local or none\n"
          "                        (default: scripted headless, local in the window)\n"
          "  --autoplay [TURNS]    let the game play itself (not available yet)\n"
