@@ -1,6 +1,7 @@
 #include "tools/tools.h"
 
 #include "board/board.h"
+#include "rewards/wallet.h"
 
 namespace tools {
 
@@ -21,7 +22,9 @@ Tools::Tools(board::Home& home)
 }
 
 bool Tools::busy() const {
-  return h_.cycle_running || h_.f.btn_hammer_pressed == 1 || h_.f.btn_swap_pressed == 1;
+  // Mid-count the balance is not yet what it will be: a price checked then may overdraw it.
+  return h_.cycle_running || h_.f.btn_hammer_pressed == 1 || h_.f.btn_swap_pressed == 1 ||
+         h_.wallet->counting();
 }
 
 void Tools::_on_cell_pressed(int lane, int row) {
