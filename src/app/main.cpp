@@ -53,10 +53,22 @@ int main(int argc, char** argv) {
     std::cout << BLOCKRISE_VERSION << '\n';
     return 0;
   }
-  if (options.autoplay) return refuse("--autoplay is not available yet");
+  const bool autoplay_headless = options.autoplay && options.headless;
+  if (autoplay_headless && !options.autoplay_turns) {
+    return refuse("--headless --autoplay needs a number of turns");
+  }
+  if (autoplay_headless && (options.ads != app::AdsChoice::Scripted ||
+                            options.services != app::ServicesChoice::Scripted)) {
+    return refuse("--headless --autoplay answers for the scripted adverts and game services");
+  }
 
-  const app::Startup startup{options, options.seed.value_or(clock_seed()), data_dir(options)};
-  const int code = options.headless ? app::run_headless(startup) : app::run_windowed(startup);
+  // An autoplay without --data-dir keeps its save in memory: the player's own game stays put.
+  const std::filesystem::path dir =
+      options.autoplay && !options.data_dir ? std::filesystem::path() : data_dir(options);
+  const app::Startup startup{options, options.seed.value_or(clock_seed()), dir};
+  const int code = autoplay_headless  ? app::run_headless_autoplay(startup)
+                   : options.headless ? app::run_headless(startup)
+                                      : app::run_windowed(startup);
   IMG_Quit();
   SDL_Quit();
   return code;

@@ -3,6 +3,8 @@
 #include <iostream>
 #include <optional>
 
+#include "app/driver/autoplay.h"
+#include "app/driver/memory_storage.h"
 #include "app/sdl_loop.h"
 #include "app/startup.h"
 #include "platform/absent.h"
@@ -31,7 +33,12 @@ int run_windowed(const Startup& startup) {
 
   platform::StderrLog log;
   platform::SdlSound sound(log);
-  platform::FileStorage storage(startup.data_dir);
+  // A demo without --data-dir plays in memory (see main).
+  std::optional<platform::FileStorage> file_storage;
+  MemoryStorage memory_storage;
+  if (!startup.data_dir.empty()) file_storage.emplace(startup.data_dir);
+  platform::Storage& storage =
+      file_storage ? static_cast<platform::Storage&>(*file_storage) : memory_storage;
   platform::SeededRandom random(startup.seed);
   platform::LocalCalendar local_calendar;
   std::optional<platform::ScriptedCalendar> fixed_calendar;
@@ -62,6 +69,11 @@ int run_windowed(const Startup& startup) {
     return 1;
   }
   app.start();
+  std::optional<Autoplayer> demo;
+  if (options.autoplay) {
+    demo.emplace(app, startup.seed);
+    demo->start_demo(options.autoplay_turns.value_or(0));
+  }
   loop.run();
   return 0;
 }

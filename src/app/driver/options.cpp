@@ -179,7 +179,9 @@ std::string usage() {
          "                        (default: scripted headless, test in the window)\n"
          "  --services MODE       game services: scripted, local or none\n"
          "                        (default: scripted headless, local in the window)\n"
-         "  --autoplay [TURNS]    let the game play itself (not available yet)\n"
+         "  --autoplay [TURNS]    let the game play itself: a demo in the window, or with\n"
+         "                        --headless TURNS turns in virtual time and a JSON summary\n"
+         "                        (its save stays in memory unless --data-dir is given)\n"
          "  --help                show this text\n"
          "  --version             show the version\n";
 }

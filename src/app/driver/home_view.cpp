@@ -1,0 +1,124 @@
+#include "app/driver/home_view.h"
+
+#include "board/board.h"
+#include "shell/home_screen.h"
+
+namespace app {
+
+namespace {
+
+// Paths as the driver takes them, in the order of HomeView::Key.
+constexpr const char* kPaths[HomeView::kKeys] = {
+    "Node_GameOver1",
+    "Node_GameOver1/Button_continue",
+    "Node_GameOver1/Button_no",
+    "Node_GameOver2",
+    "Node_GameOver2/btn_restart",
+    "Node_Scn_Instances",
+    "Node_NewMax",
+    "Node_NewMax/Button_yes1",
+    "Node_NewMin",
+    "Node_NewMin/Button_yes2",
+    "Node_btnPlayAd",
+    "Node_btnPlayAd/btn_PlayAd_back",
+    "Node_adBreak",
+    "Node_RewardedAnim",
+    "btn_hammer",
+    "Node_hammer",
+    "Node_hammer/btn_hammer_back",
+    "btn_swap",
+    "Node_swap",
+    "Node_swap/btn_swap_back",
+    "btn_undo",
+    "btn_playAd",
+    "btn_dailyGift",
+    "Spr_redMark",
+    "Node_dailyGift",
+    "Node_dailyGift/btn_DG",
+    "Node_dailyGift/Button_DG_claim",
+    "Node_dailyGift/btn_DG_back",
+    "btn_menu",
+    "Node_settings",
+    "Node_settings/btn_settings_back",
+    "Node_settings/btn_restart1",
+    "Node_settings/btn_restart_yes",
+    "Node_backButton",
+    "Node_backButton/btn_quit_no",
+    "btn_ranking",
+    "Node_leaderboard",
+    "Node_leaderboard/btn_leaderboard_back",
+    "Node_Start",
+    "Node_Start/Button_start",
+};
+
+constexpr HomeView::Key kHoldingPanels[] = {
+    HomeView::GameOver1,   HomeView::GameOver2, HomeView::NewMax,       HomeView::NewMin,
+    HomeView::PlayAdPanel, HomeView::AdBreak,   HomeView::RewardedAnim, HomeView::Start};
+
+}  // namespace
+
+bool HomeView::refresh() {
+  const auto* now = dynamic_cast<const shell::HomeScreen*>(app_.screen());
+  if (now == nullptr) {
+    screen_ = nullptr;
+    home_ = nullptr;
+    nodes_.fill(nullptr);
+    return false;
+  }
+  if (now == screen_) return true;
+  screen_ = now;
+  home_ = &const_cast<shell::HomeScreen*>(now)->home();
+  for (std::size_t k = 0; k < kKeys; ++k) nodes_[k] = now->find_path(kPaths[k]);
+  return true;
+}
+
+scene::Node* HomeView::lane(int lane) const {
+  return home_->board->lane_button(lane);
+}
+
+scene::Node* HomeView::cell(int lane, int row) const {
+  return home_->board->cell(lane, row);
+}
+
+scene::Node* HomeView::popup() const {
+  const scene::Node* holder = nodes_[PopupHolder];
+  if (holder == nullptr || holder->children().empty()) return nullptr;
+  return holder->children().back().get();
+}
+
+bool HomeView::shown(Key k) const {
+  return nodes_[k] != nullptr && nodes_[k]->shown();
+}
+
+bool HomeView::tappable(Key k) const {
+  return tappable(nodes_[k]);
+}
+
+bool HomeView::tappable(const scene::Node* n) const {
+  return n != nullptr && n->enabled && n->shown();
+}
+
+bool HomeView::lanes_enabled() const {
+  for (int l = 1; l <= 5; ++l)
+    if (tappable(lane(l))) return true;
+  return false;
+}
+
+bool HomeView::lanes_held() const {
+  const board::ScreenFields& f = home_->f;
+  if (f.btn_hammer_pressed == 1 || f.btn_swap_pressed == 1 || f.adBreak == 1) return true;
+  if (popup() != nullptr) return true;
+  for (Key k : kHoldingPanels)
+    if (shown(k)) return true;
+  return false;
+}
+
+bool HomeView::lane_takes(int lane) const {
+  const auto& column = home_->g.LanesArray[lane];
+  for (int row = 1; row <= 7; ++row)
+    if (column[row][2] == 0) return true;
+  const int next = home_->f.nextNumber;
+  return column[7][2] == next && data::Catalogue::can_raise(next, 1);
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/globals.h"
+#include "platform/storage.h"
+
+namespace app {
+
+class HomeView;
+
+// What must hold in the game whatever the player does. Each check records
+// what it found broken, with the virtual time, instead of stopping the run.
+class Invariants {
+ public:
+  // Lanes off for longer than this, with no panel holding them, is a game stuck.
+  static constexpr double kLivenessSeconds = 30;
+  static constexpr std::size_t kKeptFailures = 20;
+
+  // Cells, border and totals; with the game screen's view, the liveness of the lanes.
+  void check_moment(const data::Globals& g, const HomeView* view, bool video_showing, double now);
+  // No lane has a gap at a turn end.
+  void check_turn_end(const data::Globals& g, double now);
+  // The save file, when there is one, is a whole save that loads without complaint.
+  void check_save(platform::Storage& storage, double now);
+
+  std::int64_t broken() const { return broken_; }
+  // The first failures found, oldest first.
+  const std::vector<std::string>& failures() const { return failures_; }
+
+ private:
+  void fail(double now, const std::string& what);
+
+  std::int64_t broken_ = 0;
+  std::vector<std::string> failures_;
+  // When the lanes were last enabled or held by a panel; negative off the game screen.
+  double lanes_fine_at_ = -1;
+};
+
+}  // namespace app
