@@ -7,14 +7,6 @@ namespace {
 
 using nlohmann::json;
 
-board::Home& home(Harness& h) {
-  return dynamic_cast<shell::HomeScreen*>(h.app().screen())->home();
-}
-
-bool lanes_enabled(Harness& h) {
-  return h.node("btn_lane1")["enabled"].get<bool>();
-}
-
 json fields(Harness& h) {
   return h.app().screen_fields();
 }

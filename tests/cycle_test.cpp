@@ -11,21 +11,6 @@ namespace {
 
 using nlohmann::json;
 
-board::Home& home(Harness& h) {
-  return dynamic_cast<shell::HomeScreen*>(h.app().screen())->home();
-}
-
-bool lanes_enabled(Harness& h) {
-  return h.node("btn_lane1")["enabled"].get<bool>();
-}
-
-std::string file_text(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Lane 1 holds 16A 8A 4A 2A; a 2A shot below sets off four merges up the lane.
 SaveSpec four_merge_lane() {
   SaveSpec s;

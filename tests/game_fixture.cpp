@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "shell/home_screen.h"
+
 std::string SaveSpec::text() const {
   nlohmann::json lanes = nlohmann::json::array();
   for (int lane = 0; lane < 7; ++lane) {
@@ -56,4 +61,19 @@ Board board_of(Harness& h) {
 
 int cell(Harness& h, int lane, int row) {
   return h.g().LanesArray[lane][row][2];
+}
+
+board::Home& home(Harness& h) {
+  return dynamic_cast<shell::HomeScreen&>(*h.app().screen()).home();
+}
+
+bool lanes_enabled(Harness& h) {
+  return h.node("btn_lane1")["enabled"].get<bool>();
+}
+
+std::string file_text(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "board/home.h"
 #include "harness.h"
 
 // A board as five lanes of seven block ids, lane 1 first, row 1 first.
@@ -35,3 +36,9 @@ void start_game(Harness& h, const SaveSpec& save, int first_next = 0);
 Board board_of(Harness& h);
 // The id in lane, row (1-based).
 int cell(Harness& h, int lane, int row);
+// The game screen's shared context, for the few checks no button reaches.
+board::Home& home(Harness& h);
+// Whether the lane buttons take a shot (they are enabled and disabled together).
+bool lanes_enabled(Harness& h);
+// A whole file's text.
+std::string file_text(const std::filesystem::path& p);

@@ -9,10 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-bool lanes_enabled(Harness& h) {
-  return h.node("btn_lane1")["enabled"].get<bool>();
-}
-
 json fields(Harness& h) {
   return h.app().screen_fields();
 }

@@ -10,21 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-board::Home& home(Harness& h) {
-  return dynamic_cast<shell::HomeScreen*>(h.app().screen())->home();
-}
-
-bool lanes_enabled(Harness& h) {
-  return h.node("btn_lane1")["enabled"].get<bool>();
-}
-
-std::string file_text(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The screen's fields, read without draining the sounds and calls.
 json fields(Harness& h) {
   return h.app().screen_fields();

@@ -17,10 +17,6 @@ constexpr double kTurn = 0.31;
 constexpr double kShrink = 0.8;
 constexpr double kGrowth = 0.2;
 
-board::Home& home(Harness& h) {
-  return dynamic_cast<shell::HomeScreen*>(h.app().screen())->home();
-}
-
 // Lane 2: 8A; lane 4: 4A. A 32A shot into lane 2 lands at (2, 2) and merges with nothing.
 SaveSpec undo_board(std::int64_t diamonds, int multiplier = 1) {
   SaveSpec s;
