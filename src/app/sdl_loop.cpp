@@ -15,6 +15,35 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // A longer gap than planned (a suspend, a debugger) runs on by this at most.
 constexpr double kMaxGap = 0.25;
 
+// Keys that stand for buttons of the game screen, pressed as a finger would.
+const char* button_for_key(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_1:
+    case SDLK_KP_1:
+      return "btn_lane1";
+    case SDLK_2:
+    case SDLK_KP_2:
+      return "btn_lane2";
+    case SDLK_3:
+    case SDLK_KP_3:
+      return "btn_lane3";
+    case SDLK_4:
+    case SDLK_KP_4:
+      return "btn_lane4";
+    case SDLK_5:
+    case SDLK_KP_5:
+      return "btn_lane5";
+    case SDLK_h:
+      return "btn_hammer";
+    case SDLK_s:
+      return "btn_swap";
+    case SDLK_u:
+      return "btn_undo";
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 SdlLoop::SdlLoop(shell::App& app, platform::Log& log) : app_(app), log_(log) {}
@@ -97,16 +126,7 @@ void SdlLoop::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events too; their mouse copies are not taps again.
       if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-        int window_w = 0;
-        int window_h = 0;
-        int out_w = 0;
-        int out_h = 0;
-        SDL_GetWindowSize(window_, &window_w, &window_h);
-        SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-        if (window_w > 0 && window_h > 0) {
-          tap(static_cast<float>(event.button.x) * out_w / window_w,
-              static_cast<float>(event.button.y) * out_h / window_h);
-        }
+        if (const auto p = to_output(event.button.x, event.button.y)) tap(p->x, p->y);
       }
       break;
     case SDL_FINGERDOWN: {
@@ -117,12 +137,21 @@ void SdlLoop::handle(const SDL_Event& event) {
       break;
     }
     case SDL_KEYDOWN:
-      if (!event.key.repeat && (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
-                                event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
+      if (event.key.repeat) break;
+      if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+          event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
         app_.back();
+      } else if (event.key.keysym.sym == SDLK_F11) {
+        toggle_full_screen();
+      } else if (const char* button = button_for_key(event.key.keysym.sym)) {
+        app_.press_named(button);
       }
       break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID) hover(event.motion.x, event.motion.y);
+      break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) app_.hover(std::nullopt);
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -141,6 +170,32 @@ void SdlLoop::handle(const SDL_Event& event) {
 
 void SdlLoop::tap(float px, float py) {
   if (const auto p = painter_->viewport().to_design(px, py)) app_.tap(*p);
+}
+
+std::optional<scene::Vec2> SdlLoop::to_output(int x, int y) const {
+  // On high-density displays the output has more pixels than the window's points.
+  int window_w = 0;
+  int window_h = 0;
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  if (window_w <= 0 || window_h <= 0) return std::nullopt;
+  return scene::Vec2{static_cast<float>(x) * out_w / window_w,
+                     static_cast<float>(y) * out_h / window_h};
+}
+
+void SdlLoop::hover(int x, int y) {
+  const auto p = to_output(x, y);
+  app_.hover(p ? painter_->viewport().to_design(p->x, p->y) : std::nullopt);
+}
+
+void SdlLoop::toggle_full_screen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    log_.line(std::string("Window: cannot switch full screen: ") + SDL_GetError());
+  }
+  force_draw_ = true;
 }
 
 void SdlLoop::draw() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/log.h"
@@ -34,6 +35,11 @@ class SdlLoop {
   void handle(const SDL_Event& event);
   // A tap at output pixels.
   void tap(float px, float py);
+  // Window points to output pixels.
+  std::optional<scene::Vec2> to_output(int x, int y) const;
+  // The mouse at window points.
+  void hover(int x, int y);
+  void toggle_full_screen();
   bool needs_draw() const;
   void draw();
 

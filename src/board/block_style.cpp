@@ -18,6 +18,7 @@ double luminance(scene::Color c) {
 
 const scene::Color kDark{20, 22, 40, 255};
 const scene::Color kLight{255, 255, 255, 255};
+const scene::Color kBlack{0, 0, 0, 255};
 
 }  // namespace
 
@@ -27,7 +28,10 @@ double contrast_ratio(scene::Color a, scene::Color b) {
 }
 
 scene::Color label_color_for(scene::Color tint) {
-  return contrast_ratio(tint, kDark) >= contrast_ratio(tint, kLight) ? kDark : kLight;
+  const scene::Color best =
+      contrast_ratio(tint, kDark) >= contrast_ratio(tint, kLight) ? kDark : kLight;
+  if (contrast_ratio(tint, best) >= kLabelContrast) return best;
+  return contrast_ratio(tint, kBlack) >= contrast_ratio(tint, kLight) ? kBlack : kLight;
 }
 
 }  // namespace board

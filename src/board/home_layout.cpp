@@ -126,9 +126,15 @@ Node* build_board(Node& screen) {
     frame->add(scene::make_button("btn_lane" + std::to_string(lane), {x - 3, 74}, {92, 660}));
   }
   auto combo = scene::make_group("Node_combo", {0, 0}, {576, 760});
-  auto praise = scene::make_label("lbl_Combo_1", {0, 300}, {576, 64}, "", 46);
+  // The praise sits on a pill of its own, so it reads over any blocks.
+  auto praise = scene::make_label("lbl_Combo_1", {68, 362}, {440, 76}, "", 46);
   praise->bold = true;
   praise->text_color = style::gold();
+  praise->draw_box = true;
+  praise->tint = Color{20, 22, 40, 225};
+  praise->radius = 38;
+  praise->border_width = 3;
+  praise->border_color = style::gold();
   praise->visible = false;
   combo->add(std::move(praise));
   auto count = scene::make_label("lbl_Combo_2", {0, 0}, {168, 40}, "", 26);
@@ -166,8 +172,11 @@ void build_bottom(Node& screen) {
     b->tint = style::raised();
     b->radius = style::kRadius + 2;
     b->add(scene::make_sprite(std::string(t.button) + "_icon", t.picture, {50, 40}, {52, 52}));
-    auto price = scene::make_label(t.cost, {0, 72}, {100, 28}, t.caption, 20);
+    // The diamond says the number is a price (or, on the video, a reward).
+    b->add(scene::make_sprite(std::string(t.button) + "_gem", "diamond", {28, 86}, {18, 18}));
+    auto price = scene::make_label(t.cost, {38, 72}, {62, 28}, t.caption, 20);
     price->bold = true;
+    price->halign = scene::HAlign::Left;
     price->text_color = style::gold();
     b->add(std::move(price));
     screen.add(std::move(b));
@@ -215,9 +224,11 @@ void build_combo_anims(Node& screen, scene::Anim& combo1, scene::Anim& gems) {
       .track(praise, scene::Anim::Prop::Scale, {{0, 0.3f}, {0.25, 1.15f}, {0.4, 1}, {1.0, 1}})
       .track(praise, scene::Anim::Prop::Alpha, {{0, 0}, {0.2, 1}, {0.8, 1}, {1.0, 0}});
   Node* gem_group = screen.find("Node_combo_gems");
+  // The gems rise from the praise and fly into the diamond counter.
   gems.track(gem_group, scene::Anim::Prop::Visible, {{0, 1}, {0.8, 0}})
-      .track(gem_group, scene::Anim::Prop::Y, {{0, 0}, {0.8, -260}})
-      .track(gem_group, scene::Anim::Prop::Alpha, {{0, 1}, {0.6, 1}, {0.8, 0}});
+      .track(gem_group, scene::Anim::Prop::X, {{0, 0}, {0.15, 0}, {0.8, 128}})
+      .track(gem_group, scene::Anim::Prop::Y, {{0, 40}, {0.15, 0}, {0.8, -462}})
+      .track(gem_group, scene::Anim::Prop::Alpha, {{0, 0}, {0.1, 1}, {0.65, 1}, {0.8, 0.2f}});
 }
 
 Node* build(Node& screen) {

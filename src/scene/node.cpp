@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include "scene/text_metrics.h"
+
 namespace scene {
+
+namespace {
+
+// Room kept free on each side of a text that is shrunk to fit.
+constexpr float kFitMargin = 4;
+// A disabled button and what it holds show faded, so it reads as out of use.
+constexpr float kDisabledAlpha = 0.4f;
+
+}  // namespace
 
 Node::Node(std::string name, NodeKind kind) : name_(std::move(name)), kind_(kind) {}
 
@@ -118,6 +129,7 @@ void Node::draw(DrawList& out) const {
 void Node::draw_in(const Frame& parent, DrawList& out) const {
   if (!visible) return;
   Frame f = child_frame(parent);
+  if (kind_ == NodeKind::Button && !enabled) f.alpha *= kDisabledAlpha;
   if (f.alpha <= 0.0f) return;
   Rect box{f.origin.x, f.origin.y, size.x * f.scale, size.y * f.scale};
   if (draw_box && (kind_ == NodeKind::Group || kind_ == NodeKind::Button)) {
@@ -158,6 +170,8 @@ void Node::draw_in(const Frame& parent, DrawList& out) const {
     d.color = text_color.with_alpha(text_color.alpha() * f.alpha);
     d.text = text;
     d.font_size = font_size * f.scale;
+    if (fit_width)
+      d.font_size = font_to_fit(text, d.font_size, bold, box.w - 2 * kFitMargin * f.scale);
     d.bold = bold;
     d.halign = halign;
     d.valign = valign;
@@ -203,6 +217,7 @@ std::unique_ptr<Node> make_label(std::string name, Vec2 pos, Vec2 size, std::str
   n->pivot = size * 0.5f;
   n->text = std::move(text);
   n->font_size = font_size;
+  n->fit_width = true;
   return n;
 }
 

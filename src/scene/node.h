@@ -74,6 +74,9 @@ class Node {
   Color text_color{255, 255, 255, 255};
   HAlign halign = HAlign::Center;
   VAlign valign = VAlign::Center;
+  // Draws the text smaller when it would not fit the box's width; the
+  // font size itself stays as set.
+  bool fit_width = false;
 
   // --- sprite ---
   std::string picture;
@@ -112,7 +115,7 @@ class Node {
   std::vector<std::unique_ptr<Node>> children_;
 };
 
-// Builders for the four kinds.
+// Builders for the four kinds. Labels start with fit_width on.
 std::unique_ptr<Node> make_group(std::string name, Vec2 pos = {}, Vec2 size = {});
 std::unique_ptr<Node> make_button(std::string name, Vec2 pos, Vec2 size);
 std::unique_ptr<Node> make_label(std::string name, Vec2 pos, Vec2 size, std::string text,

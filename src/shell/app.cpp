@@ -1,5 +1,8 @@
 #include "shell/app.h"
 
+#include <algorithm>
+
+#include "board/style.h"
 #include "shell/screen.h"
 #include "shell/splash_screen.h"
 
@@ -31,6 +34,22 @@ void App::change_screen(std::unique_ptr<Screen> next) {
 
 void App::settle() {
   scene_.flush();
+  hovered_ = hover_ ? scene_.hit(*hover_) : nullptr;
+}
+
+void App::hover(std::optional<scene::Vec2> p) {
+  const scene::Node* before = hovered_;
+  hover_ = p;
+  hovered_ = hover_ ? scene_.hit(*hover_) : nullptr;
+  if (hovered_ != before) ++inputs_;
+}
+
+bool App::press_named(const std::string& name) {
+  scene::Node* button = scene_.lookup(name).node;
+  if (button == nullptr || button->kind() != scene::NodeKind::Button) return false;
+  const scene::Rect r = button->world_rect();
+  if (scene_.hit({r.x + r.w / 2, r.y + r.h / 2}) != button) return false;
+  return press(button);
 }
 
 void App::tap(scene::Vec2 p) {
@@ -63,7 +82,17 @@ void App::advance(double seconds) {
 }
 
 scene::DrawList App::draw() const {
-  return scene_.draw();
+  scene::DrawList list = scene_.draw();
+  // A button as big as the screen (a "tap anywhere" layer) is no target to light.
+  if (hovered_ == nullptr) return list;
+  const scene::Rect r = hovered_->world_rect();
+  if (r.w >= kWidth && r.h >= kHeight) return list;
+  scene::DrawItem veil;
+  veil.rect = r;
+  veil.color = scene::Color{255, 255, 255, 36};
+  veil.radius = std::max(hovered_->radius * hovered_->world_scale(), style::kRadiusSmall);
+  list.push_back(veil);
+  return list;
 }
 
 bool App::animating() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "data/game_data.h"
@@ -38,6 +39,13 @@ class App {
   void tap(scene::Vec2 p);
   // Presses a button as a finger would; false (with `why`) when it was hidden or disabled.
   bool press(scene::Node* button, std::string* why = nullptr);
+  // Presses the named button as a finger at its centre would: nothing
+  // happens when it is unknown, hidden, disabled or under something that
+  // would take that tap. For keys that stand for buttons.
+  bool press_named(const std::string& name);
+  // Where the mouse is over the design space, or none (desktop only): the
+  // button under it draws a light veil.
+  void hover(std::optional<scene::Vec2> p);
   // The phone's back key.
   void back();
   // A platform's own screen drawn over the app takes the back key before
@@ -76,6 +84,8 @@ class App {
   data::GameData game_data_;
   Screen* screen_ = nullptr;
   std::uint64_t inputs_ = 0;
+  std::optional<scene::Vec2> hover_;
+  const scene::Node* hovered_ = nullptr;
 };
 
 }  // namespace shell

@@ -1,6 +1,9 @@
 #include "shell/launch_layout.h"
 
 #include <array>
+#include <cstdint>
+#include <iterator>
+#include <utility>
 
 #include "shell/app.h"
 
@@ -18,6 +21,7 @@ constexpr std::array<const char*, 5> kTileLabels = {"2", "4", "8", "16", "32"};
 constexpr float kTile = 78;
 constexpr float kTileGap = 10;
 constexpr float kTitleY = 330;
+constexpr float kMascotY = 800;
 
 float tile_x(int i) {
   const float row = 5 * kTile + 4 * kTileGap;
@@ -30,26 +34,65 @@ void build_backdrop(Node& screen) {
   auto bg = scene::make_group("Backdrop", {0, 0}, {App::kWidth, App::kHeight});
   bg->draw_box = true;
   bg->tint = Color::hex("1b1f3b");
-  Node* glow = bg->add(scene::make_group("Glow", {-120, 180}, {816, 520}));
-  glow->draw_box = true;
-  glow->radius = 260;
-  glow->tint = Color::hex("262b52");
+  // A soft glow behind the title: circles fading outwards.
+  for (auto [radius, alpha] :
+       {std::pair{330.0f, 70}, std::pair{250.0f, 90}, std::pair{170.0f, 110}}) {
+    auto ring = scene::make_group("Glow" + std::to_string(static_cast<int>(radius)),
+                                  {App::kWidth / 2 - radius, kTitleY + 60 - radius},
+                                  {2 * radius, 2 * radius});
+    ring->draw_box = true;
+    ring->radius = radius;
+    ring->tint = Color::hex("2b3160", static_cast<std::uint8_t>(alpha));
+    bg->add(std::move(ring));
+  }
+  // Faint blocks drifting about the edges.
+  struct Drift {
+    float x, y, size, turn;
+    int tint;
+  };
+  constexpr Drift drifts[] = {{40, 120, 54, -14, 0}, {470, 90, 44, 18, 3},  {500, 560, 60, -10, 1},
+                              {30, 690, 48, 22, 2},  {90, 900, 40, -24, 4}, {440, 870, 52, 12, 0},
+                              {250, 40, 36, 30, 1}};
+  for (std::size_t i = 0; i < std::size(drifts); ++i) {
+    const Drift& d = drifts[i];
+    auto block = scene::make_group("Drift" + std::to_string(i + 1), {d.x, d.y}, {d.size, d.size});
+    block->draw_box = true;
+    block->radius = d.size * 0.2f;
+    block->rotation = d.turn;
+    block->pivot = {d.size / 2, d.size / 2};
+    block->tint = Color::hex(kTileTints[static_cast<std::size_t>(d.tint)], 46);
+    bg->add(std::move(block));
+  }
   screen.add(std::move(bg));
 
   auto title = scene::make_group("Title", {0, 0}, {App::kWidth, App::kHeight});
   for (int i = 0; i < 5; ++i) {
+    // A block as the board shows it, with a darker lip below its face.
+    const Color tint = Color::hex(kTileTints[static_cast<std::size_t>(i)]);
     auto tile =
         scene::make_group("Tile" + std::to_string(i + 1), {tile_x(i), kTitleY}, {kTile, kTile});
     tile->draw_box = true;
     tile->radius = 14;
-    tile->tint = Color::hex(kTileTints[i]);
+    tile->tint =
+        Color{static_cast<std::uint8_t>(tint.r * 0.72f), static_cast<std::uint8_t>(tint.g * 0.72f),
+              static_cast<std::uint8_t>(tint.b * 0.72f), 255};
     tile->pivot = {kTile / 2, kTile / 2};
-    auto face = scene::make_label("Face", {0, 0}, {kTile, kTile}, kTileLabels[i], 34);
+    auto top = scene::make_group("Face_top", {0, 0}, {kTile, kTile - 7});
+    top->draw_box = true;
+    top->radius = 14;
+    top->tint = tint;
+    tile->add(std::move(top));
+    auto face = scene::make_label("Face", {0, 0}, {kTile, kTile - 7}, kTileLabels[i], 34);
     face->bold = true;
     face->text_color = Color::hex("ffffff");
     tile->add(std::move(face));
     title->add(std::move(tile));
   }
+  auto shadow = scene::make_label("Label_title_shadow", {0, kTitleY + kTile + 30},
+                                  {App::kWidth, 80}, "BLOCKRISE", 64);
+  shadow->bold = true;
+  shadow->text_color = Color::hex("0d0f24");
+  title->add(std::move(shadow));
   auto name = scene::make_label("Label_title", {0, kTitleY + kTile + 24}, {App::kWidth, 80},
                                 "BLOCKRISE", 64);
   name->bold = true;
@@ -71,6 +114,9 @@ void build_splash_anim(Node& screen, Anim& anim) {
     anim.track(tile, Anim::Prop::Rotation, {{0, -20}, {t0, -20}, {t0 + 0.6, 0}});
   }
   anim.track(screen.find("Label_title"), Anim::Prop::Alpha, {{0, 0}, {0.9, 0}, {1.4, 1}});
+  anim.track(screen.find("Label_title_shadow"), Anim::Prop::Alpha, {{0, 0}, {0.9, 0}, {1.4, 1}});
+  anim.track(screen.find("Label_title"), Anim::Prop::Scale,
+             {{0, 0.8f}, {0.9, 0.8f}, {1.25, 1.06f}, {1.4, 1}});
   anim.track(screen.find("Label_tagline"), Anim::Prop::Alpha, {{0, 0}, {1.1, 0}, {1.6, 1}});
 }
 
@@ -85,7 +131,7 @@ Node* build_loading(Node& screen) {
   }
   screen.add(std::move(bar));
 
-  auto mascot = scene::make_sprite("Spr_zibbet", "mascot", {288, 800}, {120, 120});
+  auto mascot = scene::make_sprite("Spr_zibbet", "mascot", {288, kMascotY}, {150, 150});
   screen.add(std::move(mascot));
 
   auto label = scene::make_label("Label_loading", {0, 670}, {App::kWidth, 48}, "Loading...", 26);
@@ -100,13 +146,27 @@ void build_loading_anim(Node& screen, Anim& anim) {
     anim.track(screen.find("Segment" + std::to_string(i + 1)), Anim::Prop::Alpha,
                {{0, 0.2f}, {t - 0.15, 0.2f}, {t, 1}});
   }
-  anim.track(screen.find("Spr_zibbet"), Anim::Prop::Alpha, {{0, 0}, {0.6, 1}});
+  Node* mascot = screen.find("Spr_zibbet");
+  anim.track(mascot, Anim::Prop::Alpha, {{0, 0}, {0.6, 1}})
+      .track(mascot, Anim::Prop::Y,
+             {{0, kMascotY - 90}, {0.5, kMascotY}, {0.62, kMascotY - 12}, {0.75, kMascotY}})
+      .track(mascot, Anim::Prop::Scale, {{0, 0.6f}, {0.5, 1}});
 }
 
 void build_mascot_anim(Node& screen, Anim& anim) {
+  // A hop: crouch, jump with a little turn, land with a squash, settle.
   Node* mascot = screen.find("Spr_zibbet");
-  anim.track(mascot, Anim::Prop::Y, {{0, 800}, {0.3, 770}, {0.6, 800}, {0.9, 790}, {1.2, 800}});
-  anim.track(mascot, Anim::Prop::Rotation, {{0, 0}, {0.3, -6}, {0.6, 0}, {0.9, 6}, {1.2, 0}});
+  anim.track(mascot, Anim::Prop::Y,
+             {{0, kMascotY},
+              {0.15, kMascotY + 4},
+              {0.45, kMascotY - 54},
+              {0.75, kMascotY},
+              {0.85, kMascotY + 4},
+              {1.2, kMascotY}});
+  anim.track(
+      mascot, Anim::Prop::Scale,
+      {{0, 1}, {0.15, 0.92f}, {0.3, 1.05f}, {0.75, 1}, {0.85, 0.93f}, {1.0, 1.02f}, {1.2, 1}});
+  anim.track(mascot, Anim::Prop::Rotation, {{0, 0}, {0.3, 0}, {0.45, -8}, {0.65, 4}, {0.75, 0}});
 }
 
 }  // namespace shell::launch_layout
