@@ -4,7 +4,7 @@ BUILD ?= build
 export SDL_AUDIODRIVER ?= dummy
 
 .PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format \
-        web web-test
+        web web-test screenshots golden
 
 all: release
 
@@ -61,6 +61,14 @@ web-test: web debug
 	@bash scripts/install-web-deps.sh --test
 	BLOCKRISE_DESKTOP=$(BUILD)/debug/blockrise node --test web/test/scenarios.mjs
 	node --test web/test/browser.mjs
+
+# The key screens as docs/screenshots/*.png, from scripted scenes.
+screenshots: debug
+	bash scripts/screenshots.sh $(BUILD)/debug/blockrise docs/screenshots
+
+# Makes the golden images of tests/golden/ anew after a change of looks.
+golden: debug
+	bash tests/golden_check.sh $(BUILD)/debug/blockrise --update
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

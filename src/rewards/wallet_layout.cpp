@@ -28,7 +28,7 @@ void build_big_diamond_anim(scene::Node& panel, scene::Anim& anim) {
   anim.track(rays, P::Rotation, {{0, 0}, {2.0, 90}})
       .track(rays, P::Alpha, {{0, 0}, {0.3, 0.8f}, {1.7, 0.8f}, {2.0, 0}})
       .track(diamond, P::Scale, {{0, 0.1f}, {0.35, 1.25f}, {0.5, 1}, {1.6, 1}, {2.0, 0.2f}})
-      .track(diamond, P::X, {{0, 288}, {1.6, 288}, {2.0, 416}})
+      .track(diamond, P::X, {{0, 288}, {1.6, 288}, {2.0, 406}})
       .track(diamond, P::Y, {{0, 500}, {1.6, 500}, {2.0, 58}})
       .track(amount, P::Alpha, {{0, 0}, {0.4, 0}, {0.6, 1}, {1.6, 1}, {1.9, 0}});
 }

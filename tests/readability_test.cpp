@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/block_style.h"
+#include "board/home_layout.h"
+#include "data/comma_sep.h"
+#include "data/globals.h"
+#include "harness.h"
+#include "scene/text_metrics.h"
+
+namespace {
+
+// The one text item a label draws.
+scene::DrawItem drawn_text(const scene::Node& label) {
+  scene::DrawList list;
+  label.draw(list);
+  for (const scene::DrawItem& item : list)
+    if (item.kind == scene::DrawItem::Kind::Text) return item;
+  ADD_FAILURE() << label.name() << " draws no text";
+  return {};
+}
+
+bool inside(const scene::Rect& inner, const scene::Rect& outer) {
+  return inner.x >= outer.x - 0.01f && inner.y >= outer.y - 0.01f &&
+         inner.x + inner.w <= outer.x + outer.w + 0.01f &&
+         inner.y + inner.h <= outer.y + outer.h + 0.01f;
+}
+
+TEST(Readability, EveryBlockLabelContrastsWithItsTintToWcagAa) {
+  for (int id = 1; id <= data::kBlockCount; ++id) {
+    const scene::Color tint = data::Dict_numbers().tint(id);
+    const double ratio = board::contrast_ratio(tint, board::label_color_for(tint));
+    EXPECT_GE(ratio, board::kLabelContrast) << data::Dict_numbers().label(id);
+  }
+}
+
+TEST(Readability, ContrastRatioFollowsWcag) {
+  const scene::Color black{0, 0, 0, 255};
+  const scene::Color white{255, 255, 255, 255};
+  EXPECT_NEAR(board::contrast_ratio(black, white), 21.0, 1e-9);
+  EXPECT_NEAR(board::contrast_ratio(white, black), 21.0, 1e-9);
+  EXPECT_NEAR(board::contrast_ratio(white, white), 1.0, 1e-9);
+  // A mid green that neither the ink nor white lifts to 4.5:1 gets black.
+  EXPECT_EQ(board::label_color_for(scene::Color::hex("538d22")), black);
+}
+
+TEST(Readability, EveryBlockLabelFitsItsTileAndStaysLarge) {
+  auto tile = board::home_layout::make_tile("btn_1_1", "lbl_1_1", {61, 80});
+  scene::Node& label = *tile->find("lbl_1_1");
+  tile->tint = scene::Color{200, 100, 50, 255};
+  for (int id = 1; id <= data::kBlockCount; ++id) {
+    label.text = data::Dict_numbers().label(id);
+    const scene::DrawItem item = drawn_text(label);
+    SCOPED_TRACE(label.text);
+    EXPECT_LE(scene::text_width(label.text, item.font_size, item.bold), tile->size.x - 8);
+    EXPECT_GE(item.font_size, 22);
+  }
+}
+
+// The width estimate against the face's real advances, measured with SDL_ttf.
+TEST(Readability, TextWidthsFollowTheFace) {
+  EXPECT_NEAR(scene::text_width("512W", 1000, true), 3191, 0.5);
+  EXPECT_NEAR(scene::text_width("9.999.999.999.999", 1000, true), 10568, 0.5);
+  EXPECT_NEAR(scene::text_width("512W", 1000, false), 2897, 0.5);
+  EXPECT_EQ(scene::widest_line("ab\nabc\n", 10, false), scene::text_width("abc", 10, false));
+  EXPECT_EQ(scene::text_width("\u2026", 10, false), 10);
+  EXPECT_EQ(scene::font_to_fit("12", 20, true, 100), 20);
+  EXPECT_NEAR(scene::font_to_fit("9.999.999.999.999", 32, true, 100), 100 / 10.568, 1e-3);
+}
+
+// Scores, the best score and the balance of thirteen digits, with their
+// group points, stay inside their boxes: on the top bar, while a diamond
+// count makes the balance bigger, and on the final game-over panel.
+TEST(Readability, LongestNumbersStayInsideTheirBoxes) {
+  Harness h;
+  h.launch_to_game();
+  const std::string longest = data::comma_sep(9'999'999'999'999);
+  h.app().scene().lookup("Node_GameOver2").node->visible = true;
+  struct Case {
+    const char* label;
+    const char* box;
+    float font_size;
+  };
+  const Case cases[] = {
+      {"lbl_score", "Node_scoreBox", 32},        {"lbl_bestScore", "Node_bestBox", 32},
+      {"lbl_myDiamonds", "Node_counterBox", 18}, {"lbl_myDiamonds", "Node_counterBox", 26},
+      {"Label_GO_score", "Node_GO2_card", 46},   {"Label_GO_best", "Node_GO2_card", 46}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(c.font_size));
+    scene::Node& label = *h.app().scene().lookup(c.label).node;
+    const scene::Node& box = *h.app().scene().lookup(c.box).node;
+    label.text = longest;
+    label.font_size = c.font_size;
+    const scene::DrawItem item = drawn_text(label);
+    EXPECT_TRUE(inside(item.rect, box.world_rect()));
+    EXPECT_LE(scene::text_width(longest, item.font_size, item.bold), item.rect.w);
+    EXPECT_GE(item.font_size, 11);
+  }
+}
+
+}  // namespace
