@@ -98,7 +98,7 @@ run() {
       "advance 9.6\ntap Button_start\nadvance 0.6\ntap btn_lane2\nadvance 1.5\n$(shot tutorial_merge)" ;;
     game) scene game "$(mid_game)" "" "$(play 0)\n$(shot game)" ;;
     combo) scene combo "$(mid_game)" "" "$(play 4)\ntap btn_lane2\nadvance 3.35\n$(shot combo)" ;;
-    combo_gems) scene combo_gems "$(mid_game)" "" "$(play 4)\ntap btn_lane2\nadvance 2.5\n$(shot combo_gems)" ;;
+    combo_gems) scene combo_gems "$(mid_game)" "" "$(play 4)\ntap btn_lane2\nadvance 3.45\n$(shot combo_gems)" ;;
     popup) scene popup "$(climb)" "" "$(play 3)\ntap btn_lane1\nadvance 4.6\n$(shot popup)" ;;
     popup_loading) scene popup_loading "$(climb)" "" \
       "$(play 3)\ntap btn_lane1\nadvance 4.6\ntap ScnNewBlock/Button_yes\nadvance 0.3\n$(shot popup_loading)" ;;

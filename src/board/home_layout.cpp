@@ -225,7 +225,7 @@ void build_combo_anims(Node& screen, scene::Anim& combo1, scene::Anim& gems) {
       .track(praise, scene::Anim::Prop::Alpha, {{0, 0}, {0.2, 1}, {0.8, 1}, {1.0, 0}});
   Node* gem_group = screen.find("Node_combo_gems");
   // The gems rise from the praise and fly into the diamond counter.
-  gems.track(gem_group, scene::Anim::Prop::Visible, {{0, 1}, {0.8, 0}})
+  gems.track(gem_group, scene::Anim::Prop::Visible, {{0, 1}, {0.79, 1}, {0.8, 0}})
       .track(gem_group, scene::Anim::Prop::X, {{0, 0}, {0.15, 0}, {0.8, 118}})
       .track(gem_group, scene::Anim::Prop::Y, {{0, 40}, {0.15, 0}, {0.8, -462}})
       .track(gem_group, scene::Anim::Prop::Alpha, {{0, 0}, {0.1, 1}, {0.65, 1}, {0.8, 0.2f}});

@@ -141,9 +141,9 @@ void build_anims(Node& panel, scene::Anim& rays, scene::Anim& reveal) {
   Node* gift = panel.find("Sprite_DG_gift");
   Node* claim = panel.find("Node_btn_claim");
   reveal.track(gift, P::Scale, {{0, 1}, {0.2, 1.3f}, {0.45, 1}})
-      .track(bonus, P::Visible, {{0, 0}, {0.3, 1}})
+      .track(bonus, P::Visible, {{0, 0}, {0.29, 0}, {0.3, 1}})
       .track(bonus, P::Scale, {{0.3, 0.2f}, {0.55, 1.2f}, {0.7, 1}})
-      .track(claim, P::Visible, {{0, 0}, {0.5, 1}})
+      .track(claim, P::Visible, {{0, 0}, {0.49, 0}, {0.5, 1}})
       .track(claim, P::Alpha, {{0.5, 0}, {kReveal, 1}});
 }
 

@@ -73,7 +73,7 @@ void build_finger_anim(Node& panel, scene::Anim& anim, int lane) {
       .track(finger, P::Y, {{0, rest}, {0.4, press}, {0.55, press + 6}, {0.7, press}, {1.4, rest}})
       .track(finger, P::Alpha, {{0, 0}, {0.2, 1}, {1.1, 1}, {1.4, 0}})
       .track(wave, P::X, {{0, x}})
-      .track(wave, P::Visible, {{0, 0}, {0.5, 1}, {1.1, 0}})
+      .track(wave, P::Visible, {{0, 0}, {0.49, 0}, {0.5, 1}, {1.09, 1}, {1.1, 0}})
       .track(wave, P::Scale, {{0.5, 0.2f}, {1.1, 1.4f}})
       .track(wave, P::Alpha, {{0.5, 0.9f}, {1.1, 0}});
 }
