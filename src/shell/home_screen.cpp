@@ -52,9 +52,9 @@ void HomeScreen::start() {
   g.newMaxOcta = 0;
   board_->redraw();
   board_->write_labels();
-  ad_flows_->start_attention();
   h.node("btn_undo")->enabled = false;
   h.f.addScore = 0;
+  ad_flows_->start_attention();
   board_->first_next_block();
   settings_menu_->obtain_share();
 }
