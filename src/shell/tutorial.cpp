@@ -73,8 +73,9 @@ int Tutorial::next_block() const {
 void Tutorial::leave_one_lane(int lane) {
   h_.board->lanes_disable();
   // A blocked board waits for the game-over offer; and while a turn still
-  // resolves, its own turn end hands out the lane.
-  if (h_.g.gameover == 1 || h_.cycle_running) return;
+  // resolves, its own turn end hands out the lane. The board itself is asked:
+  // `gameover` outlives a restart from the settings.
+  if (board::board_blocked(h_.g.LanesArray, h_.f.nextNumber) || h_.cycle_running) return;
   h_.board->lane_button(lane)->enabled = true;
 }
 
