@@ -66,9 +66,11 @@ bool Autoplayer::answer_advert() {
   const double now = app_.scene().clock().now();
   if (ads.video_showing()) {
     if (chance(kVideoPays)) {
+      watch_.note("ad reward");
       ads.report_reward();
       ++watch_.tally.videos;
     }
+    watch_.note("ad close");
     ads.report_close();
     app_.advance(0);
     watch_.look();
@@ -85,6 +87,7 @@ bool Autoplayer::answer_advert() {
   }
   if (now < load_due_) return false;
   load_decided_ = false;
+  watch_.note(load_succeeds_ ? "ad load" : "ad fail");
   if (load_succeeds_)
     ads.complete_load();
   else

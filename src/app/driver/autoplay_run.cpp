@@ -48,6 +48,7 @@ bool Autoplayer::press(scene::Node* button) {
   const PressKind kind{
       button == view_.get(HomeView::Undo),
       button == view_.get(HomeView::Restart) || button == view_.get(HomeView::RestartYes)};
+  watch_.note("press " + button->path());
   const bool done = app_.press(button);
   watch_.look(done ? kind : PressKind{});
   return done;

@@ -113,6 +113,20 @@ bool HomeView::lanes_held() const {
   return false;
 }
 
+std::string HomeView::describe() const {
+  const board::ScreenFields& f = home_->f;
+  std::string out = "shown:";
+  for (const auto& panel : screen_->children())
+    if (panel->visible && panel->kind() == scene::NodeKind::Group) out += " " + panel->name();
+  out += "; cycle_running " + std::to_string(home_->cycle_running) + ", training_mode " +
+         std::to_string(f.training_mode) + ", btn_hammer_pressed " +
+         std::to_string(f.btn_hammer_pressed) + ", btn_swap_pressed " +
+         std::to_string(f.btn_swap_pressed) + ", adBreak " + std::to_string(f.adBreak) +
+         ", btnPlayAd " + std::to_string(f.btnPlayAd) + ", btnContinueDontFail " +
+         std::to_string(f.btnContinueDontFail) + ", gameover " + std::to_string(home_->g.gameover);
+  return out;
+}
+
 bool HomeView::lane_takes(int lane) const {
   const auto& column = home_->g.LanesArray[lane];
   for (int row = 1; row <= 7; ++row)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "board/home.h"
 #include "scene/node.h"
@@ -89,6 +90,8 @@ class HomeView {
   // or its flow ends: game over, the new-block popup, a notice, a tool
   // mode, an advert, the start panel.
   bool lanes_held() const;
+  // The screen's shown panels and the turn's flags, for a report.
+  std::string describe() const;
   // Whether a shot into the lane would land or hit.
   bool lane_takes(int lane) const;
 

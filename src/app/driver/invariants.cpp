@@ -1,7 +1,6 @@
 #include "app/driver/invariants.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "app/driver/home_view.h"
 #include "data/game_data.h"
@@ -25,6 +24,16 @@ std::string at(int lane, int row) {
   return " at lane " + std::to_string(lane) + " row " + std::to_string(row);
 }
 
+std::string board_text(const data::Globals& g) {
+  std::string out = "; board";
+  for (int lane = 1; lane <= 5; ++lane) {
+    out += " [";
+    for (int row = 1; row <= 7; ++row)
+      out += std::to_string(g.LanesArray[lane][row][2]) + (row < 7 ? "," : "]");
+  }
+  return out;
+}
+
 }  // namespace
 
 void Invariants::fail(double now, const std::string& what) {
@@ -35,25 +44,38 @@ void Invariants::fail(double now, const std::string& what) {
   failures_.push_back(when + what);
 }
 
+void Invariants::annotate(const std::string& text) {
+  if (!failures_.empty() && static_cast<std::int64_t>(failures_.size()) == broken_)
+    failures_.back() += text;
+}
+
+void Invariants::lasting(int kind, bool broken, double now, const std::string& what) {
+  const unsigned bit = 1u << kind;
+  if (broken && (lasting_ & bit) == 0) fail(now, what);
+  lasting_ = broken ? lasting_ | bit : lasting_ & ~bit;
+}
+
 void Invariants::check_moment(const data::Globals& g, const HomeView* view, bool video_showing,
                               double now) {
+  std::string bad_id;
+  std::string bad_border;
   for (int lane = 0; lane < data::kLanes; ++lane) {
     for (int row = 0; row < data::kRows; ++row) {
       const auto& cell = g.LanesArray[lane][row];
       if (data::is_playing_cell(lane, row)) {
-        if (cell[2] < 0 || cell[2] > data::kBlockCount)
-          fail(now, "block id " + std::to_string(cell[2]) + at(lane, row));
-      } else if (cell[0] != 0 || cell[1] != 0 || cell[2] != 0) {
-        fail(now, "border cell not [0, 0, 0]" + at(lane, row));
+        if (bad_id.empty() && (cell[2] < 0 || cell[2] > data::kBlockCount))
+          bad_id = "block id " + std::to_string(cell[2]) + at(lane, row);
+      } else if (bad_border.empty() && (cell[0] != 0 || cell[1] != 0 || cell[2] != 0)) {
+        bad_border = "border cell not [0, 0, 0]" + at(lane, row);
       }
     }
   }
-  if (g.myDiamonds < 0) fail(now, "negative balance " + std::to_string(g.myDiamonds));
-  if (g.score < 0) fail(now, "negative score " + std::to_string(g.score));
-  if (g.bestScore < g.score) {
-    fail(now,
-         "best score " + std::to_string(g.bestScore) + " below score " + std::to_string(g.score));
-  }
+  lasting(0, !bad_id.empty(), now, bad_id);
+  lasting(1, !bad_border.empty(), now, bad_border);
+  lasting(2, g.myDiamonds < 0, now, "negative balance " + std::to_string(g.myDiamonds));
+  lasting(3, g.score < 0, now, "negative score " + std::to_string(g.score));
+  lasting(4, g.bestScore < g.score, now,
+          "best score " + std::to_string(g.bestScore) + " below score " + std::to_string(g.score));
 
   if (view == nullptr) {
     lanes_fine_at_ = -1;
@@ -62,7 +84,7 @@ void Invariants::check_moment(const data::Globals& g, const HomeView* view, bool
   if (lanes_fine_at_ < 0 || video_showing || view->lanes_enabled() || view->lanes_held()) {
     lanes_fine_at_ = now;
   } else if (now - lanes_fine_at_ > kLivenessSeconds) {
-    fail(now, "lanes off for 30 s with no panel holding them");
+    fail(now, "lanes off for 30 s with no panel holding them (" + view->describe() + ")");
     lanes_fine_at_ = now;
   }
 }
@@ -72,28 +94,29 @@ void Invariants::check_turn_end(const data::Globals& g, double now) {
     bool empty_above = false;
     for (int row = 1; row <= 7; ++row) {
       const bool empty = g.LanesArray[lane][row][2] == 0;
-      if (!empty && empty_above) fail(now, "gap at a turn end" + at(lane, row));
+      if (!empty && empty_above) fail(now, "gap at a turn end" + at(lane, row) + board_text(g));
       empty_above = empty_above || empty;
     }
   }
 }
 
 void Invariants::check_save(platform::Storage& storage, double now) {
-  const platform::ReadResult file =
-      storage.read(data::GameData::kFileName, data::GameData::kMaxBytes);
+  platform::ReadResult file = storage.read(data::GameData::kFileName, data::GameData::kMaxBytes);
   if (file.status == platform::ReadResult::Status::Missing) return;
   if (file.status != platform::ReadResult::Status::Ok) {
     fail(now, "the save file cannot be read");
     return;
   }
-  if (!nlohmann::json::parse(file.text, nullptr, false).is_object()) {
-    fail(now, "the save file does not parse");
-    return;
-  }
+  // A file checked once needs no second look until it changes.
+  if (file.text == last_save_) return;
+  last_save_ = std::move(file.text);
   CountingLog log;
   data::Globals scratch;
-  data::GameData(storage, log).load_from_text(file.text, scratch);
-  if (log.lines != 0) fail(now, "the save file loads with complaints: " + log.first);
+  const auto outcome = data::GameData(storage, log).load_from_text(last_save_, scratch);
+  if (outcome != data::GameData::LoadOutcome::Loaded)
+    fail(now, "the save file does not parse");
+  else if (log.lines != 0)
+    fail(now, "the save file loads with complaints: " + log.first);
 }
 
 }  // namespace app

@@ -27,14 +27,20 @@ class Invariants {
   void check_save(platform::Storage& storage, double now);
 
   std::int64_t broken() const { return broken_; }
+  // Adds to the newest failure kept, when it is the newest found.
+  void annotate(const std::string& text);
   // The first failures found, oldest first.
   const std::vector<std::string>& failures() const { return failures_; }
 
  private:
   void fail(double now, const std::string& what);
+  // A lasting fault counts once, when it appears, not on every frame it lasts.
+  void lasting(int kind, bool broken, double now, const std::string& what);
 
   std::int64_t broken_ = 0;
   std::vector<std::string> failures_;
+  unsigned lasting_ = 0;
+  std::string last_save_;
   // When the lanes were last enabled or held by a panel; negative off the game screen.
   double lanes_fine_at_ = -1;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <string>
 
 #include "app/driver/home_view.h"
 #include "app/driver/invariants.h"
@@ -45,12 +47,16 @@ class PlayWatch {
   void look(PressKind press = {});
   // Also checks that the save file is whole (at turn ends the watch does it by itself).
   void check_save();
+  // Keeps what just happened (a press, a callback), so that a failure can tell what led to it.
+  void note(const std::string& what);
 
   Tally tally;
   Invariants invariants;
 
  private:
   void turn_end();
+  // Adds the recent events to failures found since `before`.
+  void explain(std::int64_t before);
 
   shell::App& app_;
   HomeView& view_;
@@ -60,8 +66,10 @@ class PlayWatch {
   bool cycle_ = false;
   // The running cycle is the undo's, which takes a shot back and is no turn.
   bool undo_cycle_ = false;
+  bool lanes_ = false;
   int combo_ = 0;
   std::int64_t diamonds_ = 0;
+  std::deque<std::string> recent_;
 };
 
 }  // namespace app

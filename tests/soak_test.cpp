@@ -1,0 +1,191 @@
+// Long random play: the autoplayer, with a monkey beside it that taps any
+// button by name (hidden and disabled ones too), reports advert callbacks
+// at random moments, presses the back key, restarts from the settings and
+// lets time run on. The watch checks the invariants after every frame and
+// every press, and the save after every step; the run is its own CTest test
+// with the label `soak`.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/driver/autoplay.h"
+#include "app/driver/memory_storage.h"
+#include "app/driver/scripted_app.h"
+
+namespace {
+
+constexpr std::int64_t kTurnEnds = 20000;
+constexpr int kRuns = 4;
+constexpr platform::Date kStart{2027, 3, 5};
+
+void collect(scene::Node& n, std::vector<scene::Node*>& all) {
+  all.push_back(&n);
+  for (const auto& c : n.children()) collect(*c, all);
+}
+
+// Everything a careless finger or a flaky service does, one thing a step.
+class Monkey {
+ public:
+  Monkey(app::ScriptedApp& s, app::Autoplayer& player, std::uint64_t seed)
+      : s_(s), player_(player), rng_(seed) {}
+
+  void act() {
+    using Move = void (Monkey::*)();
+    struct Choice {
+      double weight;
+      Move move;
+    };
+    static constexpr Choice kMoves[] = {{8, &Monkey::press_any_button},
+                                        {4, &Monkey::tap_any_name},
+                                        {5, &Monkey::advert_callback},
+                                        {3, &Monkey::back_key},
+                                        {3, &Monkey::tool},
+                                        {0.05, &Monkey::settings_restart},
+                                        {1, &Monkey::next_day},
+                                        {0.5, &Monkey::idle}};
+    double total = 0;
+    for (const Choice& c : kMoves) total += c.weight;
+    double r = std::uniform_real_distribution<double>(0, total)(rng_);
+    for (const Choice& c : kMoves) {
+      if ((r -= c.weight) < 0) return (this->*c.move)();
+    }
+  }
+
+ private:
+  template <class T>
+  T& pick(std::vector<T>& v) {
+    return v[std::uniform_int_distribution<std::size_t>(0, v.size() - 1)(rng_)];
+  }
+
+  std::vector<scene::Node*> nodes() {
+    std::vector<scene::Node*> all;
+    collect(s_.app.scene().root(), all);
+    return all;
+  }
+
+  void press_any_button() {
+    std::vector<scene::Node*> buttons;
+    for (scene::Node* n : nodes())
+      if (n->kind() == scene::NodeKind::Button) buttons.push_back(n);
+    if (!buttons.empty()) player_.press(pick(buttons));
+  }
+
+  // Through the driver, by name: unknown kinds and ambiguous names answer errors.
+  void tap_any_name() {
+    std::vector<scene::Node*> all = nodes();
+    const std::string command = "tap " + pick(all)->name();
+    player_.watch().note(command);
+    const std::string answer = s_.driver.handle(command);
+    ASSERT_EQ(answer.find('\n'), std::string::npos);
+    ASSERT_TRUE(nlohmann::json::parse(answer, nullptr, false).is_object()) << answer;
+    player_.watch().look();
+  }
+
+  void advert_callback() {
+    static constexpr const char* kCallbacks[] = {"reward", "close", "load", "fail"};
+    const int which = std::uniform_int_distribution<int>(0, 3)(rng_);
+    player_.watch().note(std::string("monkey ad ") + kCallbacks[which]);
+    switch (which) {
+      case 0:
+        s_.ads.report_reward();
+        break;
+      case 1:
+        s_.ads.report_close();
+        break;
+      case 2:
+        s_.ads.complete_load();
+        break;
+      default:
+        s_.ads.fail_load();
+        break;
+    }
+    s_.app.advance(0);
+    player_.watch().look();
+  }
+
+  void back_key() {
+    player_.watch().note("back");
+    s_.app.back();
+    player_.watch().look();
+  }
+
+  void tool() {
+    app::HomeView& v = player_.view();
+    if (!v.refresh()) return;
+    static constexpr app::HomeView::Key kTools[] = {app::HomeView::Hammer, app::HomeView::Swap,
+                                                    app::HomeView::Undo};
+    player_.press(v.get(kTools[std::uniform_int_distribution<int>(0, 2)(rng_)]));
+    if (!v.refresh()) return;
+    const int lane = std::uniform_int_distribution<int>(1, 5)(rng_);
+    const int row = std::uniform_int_distribution<int>(1, 7)(rng_);
+    player_.press(v.cell(lane, row));
+  }
+
+  void settings_restart() {
+    app::HomeView& v = player_.view();
+    for (app::HomeView::Key k :
+         {app::HomeView::Menu, app::HomeView::Restart1, app::HomeView::RestartYes}) {
+      if (!v.refresh()) return;
+      player_.press(v.get(k));
+    }
+  }
+
+  void next_day() {
+    platform::Date d = s_.calendar.today();
+    d.day = d.day % 28 + 1;
+    if (d.day == 1) d.month = d.month % 12 + 1;
+    s_.calendar.set(d);
+  }
+
+  void idle() { player_.advance(std::uniform_real_distribution<double>(1, 15)(rng_)); }
+
+  app::ScriptedApp& s_;
+  app::Autoplayer& player_;
+  std::mt19937_64 rng_;
+};
+
+TEST(Soak, TwentyThousandTurnEndsOfRandomPlayKeepEveryInvariant) {
+  std::int64_t turn_ends = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const std::uint64_t seed = 7000 + run;
+    app::MemoryStorage storage;
+    app::ScriptedApp s(storage, seed, kStart);
+    app::Autoplayer player(
+        s.app, seed,
+        app::AutoplayServices{&s.ads, &s.game_services, nullptr, &s.recorder, &storage});
+    Monkey monkey(s, player, seed);
+    s.app.start();
+    std::mt19937_64 rng(seed);
+    double last_turn_at = 0;
+    std::int64_t last_turns = 0;
+
+    while (player.watch().tally.turns < kTurnEnds / kRuns) {
+      if (std::uniform_real_distribution<double>(0, 1)(rng) < 0.8)
+        player.step();
+      else
+        monkey.act();
+      player.advance(std::uniform_real_distribution<double>(0, 0.15)(rng));
+      player.watch().check_save();
+
+      const double now = s.app.scene().clock().now();
+      if (player.watch().tally.turns != last_turns) {
+        last_turns = player.watch().tally.turns;
+        last_turn_at = now;
+      }
+      ASSERT_LT(now - last_turn_at, app::Autoplayer::kStallSeconds)
+          << "seed " << seed << ": no turn end for 10 minutes; " << s.driver.handle("state");
+    }
+    const app::Invariants& inv = player.watch().invariants;
+    std::string failures;
+    for (const auto& f : inv.failures()) failures += "\n  " + f;
+    EXPECT_EQ(inv.broken(), 0) << "seed " << seed << ":" << failures;
+    turn_ends += player.watch().tally.turns;
+    std::cout << "seed " << seed << ": " << player.summary(0).dump() << "\n";
+  }
+  EXPECT_GE(turn_ends, kTurnEnds);
+}
+
+}  // namespace
