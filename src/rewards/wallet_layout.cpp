@@ -6,9 +6,12 @@ namespace rewards::wallet_layout {
 
 scene::Node* build_presentation(scene::Node& screen) {
   auto panel = scene::make_group("Node_RewardedAnim", {0, 0}, {576, 1024});
-  panel->draw_box = true;
-  panel->tint = style::shade();
   panel->modal = true;
+  // The shade is a box of its own: as the panel's tint its alpha would dim the diamond too.
+  auto dim = scene::make_group("Node_RewardedAnim_shade", {0, 0}, {576, 1024});
+  dim->draw_box = true;
+  dim->tint = style::shade();
+  panel->add(std::move(dim));
   panel->visible = false;
   panel->z = style::kZPresentation;
   panel->add(scene::make_sprite("Sprite_rays", "rays", {288, 500}, {520, 520}));

@@ -58,6 +58,8 @@ SDL_Texture* PicturePainter::texture(const std::string& name, int w, int h) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+  // Turned and scaled pictures (rays, pop-ins) stay smooth on every renderer, the software one too.
+  SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
   return textures_.put(key, std::move(made)).get();
 }
 
