@@ -10,11 +10,23 @@ scene::Node* build(scene::Node& screen) {
   // The shade is a box of its own: a panel's tint alpha would fade the button too.
   auto shade = scene::make_group("Shade", {0, 0}, {576, 1024});
   shade->draw_box = true;
-  shade->tint = scene::Color{12, 14, 34, 170};
+  shade->tint = style::shade();
   panel->add(std::move(shade));
   panel->visible = false;
   panel->z = style::kZStart;
-  auto button = scene::make_button("Button_start", {138, 440}, {300, 110});
+  // The button and its hint on a card, so they read over any board.
+  auto card = scene::make_group("Node_Start_card", {78, 366}, {420, 286});
+  card->draw_box = true;
+  card->tint = style::panel();
+  card->radius = style::kRadiusLarge;
+  card->border_width = 3;
+  card->border_color = style::gold().with_alpha(0.6f);
+  panel->add(std::move(card));
+  auto title = scene::make_label("Label_startTitle", {0, 386}, {576, 36}, "READY?", 24);
+  title->bold = true;
+  title->text_color = style::gold();
+  panel->add(std::move(title));
+  auto button = scene::make_button("Button_start", {138, 432}, {300, 110});
   button->draw_box = true;
   button->tint = style::good();
   button->radius = 55;
@@ -26,7 +38,7 @@ scene::Node* build(scene::Node& screen) {
   button->add(std::move(caption));
   panel->add(std::move(button));
   auto hint =
-      scene::make_label("Label_startHint", {0, 580}, {576, 40}, "Tap a lane to shoot a block", 22);
+      scene::make_label("Label_startHint", {0, 572}, {576, 40}, "Tap a lane to shoot a block", 22);
   hint->text_color = style::dim();
   panel->add(std::move(hint));
   return screen.add(std::move(panel));
