@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game_fixture.h"
 
 namespace {
-
-int items(Harness& h) {
-  return static_cast<int>(h.app().draw().size());
-}
 
 TEST(DesktopInput, ANamedPressShootsLikeAFingerOnTheLane) {
   Harness h;
@@ -37,27 +35,44 @@ TEST(DesktopInput, ANamedPressIsRefusedWhereAFingerWouldBe) {
   EXPECT_FALSE(h.app().press_named("lbl_score"));
 }
 
+// The light veils of a drawing: white boxes between faint and see-through.
+std::vector<scene::Rect> veils(const scene::DrawList& list) {
+  std::vector<scene::Rect> out;
+  for (const scene::DrawItem& d : list) {
+    const bool white = d.color.r == 255 && d.color.g == 255 && d.color.b == 255;
+    if (d.kind == scene::DrawItem::Kind::Box && white && d.color.a >= 30 && d.color.a <= 40)
+      out.push_back(d.rect);
+  }
+  return out;
+}
+
 TEST(DesktopInput, TheButtonUnderTheMouseGetsAVeilThatFollowsIt) {
   Harness h;
   start_game(h, SaveSpec{});
-  const int plain = items(h);
+  EXPECT_TRUE(veils(h.app().draw()).empty());
   const scene::Rect menu = h.app().scene().lookup("btn_menu").node->world_rect();
   h.app().hover(scene::Vec2{menu.x + 5, menu.y + 5});
-  scene::DrawList list = h.app().draw();
-  ASSERT_EQ(static_cast<int>(list.size()), plain + 1);
-  EXPECT_EQ(list.back().kind, scene::DrawItem::Kind::Box);
-  EXPECT_FLOAT_EQ(list.back().rect.x, menu.x);
-  EXPECT_FLOAT_EQ(list.back().rect.w, menu.w);
-  EXPECT_LT(list.back().color.a, 64);
-  // A panel that opens over it takes the veil away.
+  std::vector<scene::Rect> lit = veils(h.app().draw());
+  ASSERT_EQ(lit.size(), 1u);
+  EXPECT_FLOAT_EQ(lit[0].x, menu.x);
+  EXPECT_FLOAT_EQ(lit[0].w, menu.w);
+  // Over the board the veil lies on the lane a tap would shoot into.
+  const scene::Rect lane = h.app().scene().lookup("btn_lane3").node->world_rect();
+  h.app().hover(scene::Vec2{lane.x + 40, lane.y + 300});
+  lit = veils(h.app().draw());
+  ASSERT_EQ(lit.size(), 1u);
+  EXPECT_FLOAT_EQ(lit[0].x, lane.x);
+  // A panel that opens over it takes the veil to what the mouse is now over.
+  h.app().hover(scene::Vec2{menu.x + 5, menu.y + 5});
   h.tap("btn_menu");
+  EXPECT_TRUE(veils(h.app().draw()).empty());
   const scene::Rect back = h.app().scene().lookup("btn_settings_back").node->world_rect();
-  EXPECT_EQ(h.app().draw().size(), h.app().scene().draw().size());
   h.app().hover(scene::Vec2{back.x + 5, back.y + 5});
-  EXPECT_FLOAT_EQ(h.app().draw().back().rect.y, back.y);
+  lit = veils(h.app().draw());
+  ASSERT_EQ(lit.size(), 1u);
+  EXPECT_FLOAT_EQ(lit[0].y, back.y);
   h.app().hover(std::nullopt);
-  h.tap("btn_settings_back");
-  EXPECT_EQ(items(h), plain);
+  EXPECT_TRUE(veils(h.app().draw()).empty());
 }
 
 }  // namespace

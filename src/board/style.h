@@ -61,7 +61,8 @@ inline constexpr int kZStart = 10;
 inline constexpr int kZQuit = 20;
 
 // The board's frame sits below the top bar; cell coordinates hold inside it.
-inline constexpr float kFrameY = 150;
+// The tool bar under it ends 26 px above the bottom, clear of a banner advert.
+inline constexpr float kFrameY = 140;
 inline constexpr float kCell = 86;
 
 }  // namespace style

@@ -12,6 +12,9 @@ namespace {
 constexpr float kFitMargin = 4;
 // A disabled button and what it holds show faded, so it reads as out of use.
 constexpr float kDisabledAlpha = 0.4f;
+// The light over a lit button: faint enough to keep its colours.
+constexpr float kVeilAlpha = 0.14f;
+constexpr float kVeilRadius = 10;
 
 }  // namespace
 
@@ -120,13 +123,13 @@ std::vector<Node*> Node::sorted_children() const {
   return out;
 }
 
-void Node::draw(DrawList& out) const {
+void Node::draw(DrawList& out, const Node* lit) const {
   Frame parent = parent_ == nullptr ? Frame{} : parent_->frame();
   if (!shown()) return;
-  draw_in(parent, out);
+  draw_in(parent, out, lit);
 }
 
-void Node::draw_in(const Frame& parent, DrawList& out) const {
+void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
   if (!visible) return;
   Frame f = child_frame(parent);
   if (kind_ == NodeKind::Button && !enabled) f.alpha *= kDisabledAlpha;
@@ -142,6 +145,15 @@ void Node::draw_in(const Frame& parent, DrawList& out) const {
     d.border_width = border_width * f.scale;
     d.border_color = border_color.with_alpha(border_color.alpha() * f.alpha);
     out.push_back(std::move(d));
+  }
+  if (this == lit) {
+    DrawItem veil;
+    veil.kind = DrawItem::Kind::Box;
+    veil.rect = box;
+    veil.rotation = f.rotation;
+    veil.color = Color{255, 255, 255, 255}.with_alpha(kVeilAlpha * f.alpha);
+    veil.radius = std::max(radius, kVeilRadius) * f.scale;
+    out.push_back(std::move(veil));
   }
   if (kind_ == NodeKind::Sprite && !picture.empty()) {
     DrawItem d;
@@ -177,7 +189,7 @@ void Node::draw_in(const Frame& parent, DrawList& out) const {
     d.valign = valign;
     out.push_back(std::move(d));
   }
-  for (const Node* c : sorted_children()) c->draw_in(f, out);
+  for (const Node* c : sorted_children()) c->draw_in(f, out, lit);
 }
 
 Node* Node::hit(Vec2 p, bool& blocked) {

@@ -89,8 +89,9 @@ class Node {
   Rect world_rect() const;
   float world_scale() const;
 
-  // Appends this subtree's drawing, in draw order.
-  void draw(DrawList& out) const;
+  // Appends this subtree's drawing, in draw order; `lit`, when it is in the
+  // subtree, gets a light veil over its box, under what it holds.
+  void draw(DrawList& out, const Node* lit = nullptr) const;
 
   // Top-most shown, enabled button under p (root coordinates), walking the
   // subtree in reverse draw order; `blocked` reports a modal group that
@@ -105,7 +106,7 @@ class Node {
     float rotation = 0;
   };
   Frame frame() const;
-  void draw_in(const Frame& parent, DrawList& out) const;
+  void draw_in(const Frame& parent, DrawList& out, const Node* lit) const;
   Frame child_frame(const Frame& parent) const;
   std::vector<Node*> sorted_children() const;
 

@@ -98,9 +98,9 @@ Scene::Lookup Scene::lookup(const std::string& path) const {
   return r;
 }
 
-DrawList Scene::draw() const {
+DrawList Scene::draw(const Node* lit) const {
   DrawList out;
-  root_->draw(out);
+  root_->draw(out, lit);
   return out;
 }
 

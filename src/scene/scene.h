@@ -45,7 +45,8 @@ class Scene {
   // ambiguous names answer an error.
   Lookup lookup(const std::string& path) const;
 
-  DrawList draw() const;
+  // The tree's drawing; `lit` (a node of it, or null) gets a light veil.
+  DrawList draw(const Node* lit = nullptr) const;
 
  private:
   Clock clock_;

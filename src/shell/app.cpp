@@ -1,8 +1,5 @@
 #include "shell/app.h"
 
-#include <algorithm>
-
-#include "board/style.h"
 #include "shell/screen.h"
 #include "shell/splash_screen.h"
 
@@ -82,17 +79,11 @@ void App::advance(double seconds) {
 }
 
 scene::DrawList App::draw() const {
-  scene::DrawList list = scene_.draw();
   // A button as big as the screen (a "tap anywhere" layer) is no target to light.
-  if (hovered_ == nullptr) return list;
-  const scene::Rect r = hovered_->world_rect();
-  if (r.w >= kWidth && r.h >= kHeight) return list;
-  scene::DrawItem veil;
-  veil.rect = r;
-  veil.color = scene::Color{255, 255, 255, 36};
-  veil.radius = std::max(hovered_->radius * hovered_->world_scale(), style::kRadiusSmall);
-  list.push_back(veil);
-  return list;
+  const scene::Node* lit = hovered_;
+  if (lit != nullptr && lit->world_rect().w >= kWidth && lit->world_rect().h >= kHeight)
+    lit = nullptr;
+  return scene_.draw(lit);
 }
 
 bool App::animating() const {

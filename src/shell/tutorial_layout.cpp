@@ -28,7 +28,7 @@ Node* build(Node& screen) {
   // Shades over the top bar and the tool bar keep the first game on the
   // board; the preview between the tools stays in sight.
   const Rect shades[] = {
-      {0, 0, 576, 212}, {0, 880, 238, 144}, {338, 880, 238, 144}, {238, 998, 100, 26}};
+      {0, 0, 576, 202}, {0, 870, 238, 154}, {338, 870, 238, 154}, {238, 988, 100, 36}};
   for (int i = 0; i < 4; ++i) {
     const Rect& r = shades[i];
     auto shade = scene::make_group("Rect_training" + std::to_string(i + 1), {r.x, r.y}, {r.w, r.h});

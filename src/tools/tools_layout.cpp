@@ -14,6 +14,8 @@ using scene::Vec2;
 
 // Tool panels sit above the cells and the lane buttons of the frame.
 constexpr int kZToolPanel = 1;
+// The mode's strip lies between the top bar and the board, in the frame.
+constexpr float kBannerY = 18;
 
 std::unique_ptr<Node> label(const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
                             float font, Color color, bool bold) {
@@ -28,21 +30,21 @@ std::unique_ptr<Node> label(const std::string& name, Vec2 pos, Vec2 size, const 
 // to tap and holds the back button.
 Node* banner(Node& panel, const std::string& tool, const std::string& title,
              const std::string& hint, const std::string& icon, const std::string& back) {
-  auto strip = scene::make_group("Node_" + tool + "Banner", {16, 8}, {544, 52});
+  auto strip = scene::make_group("Node_" + tool + "Banner", {16, kBannerY}, {544, 46});
   strip->draw_box = true;
   strip->tint = style::raised();
   strip->radius = style::kRadius;
   strip->border_width = 2;
   strip->border_color = style::gold();
-  strip->add(scene::make_sprite("Sprite_" + tool + "Icon", icon, {34, 26}, {40, 40}));
-  strip->add(label("Label_" + tool + "Title", {64, 4}, {200, 20}, title, style::kCaption,
+  strip->add(scene::make_sprite("Sprite_" + tool + "Icon", icon, {34, 23}, {36, 36}));
+  strip->add(label("Label_" + tool + "Title", {64, 3}, {200, 18}, title, style::kCaption,
                    style::gold(), true));
-  strip->add(label("Label_" + tool + "Hint", {64, 22}, {340, 26}, hint, 19, style::white(), false));
-  auto button = scene::make_button(back, {424, 7}, {108, 38});
+  strip->add(label("Label_" + tool + "Hint", {64, 19}, {340, 24}, hint, 19, style::white(), false));
+  auto button = scene::make_button(back, {424, 5}, {108, 36});
   button->draw_box = true;
   button->tint = style::accent();
-  button->radius = 19;
-  auto caption = scene::make_label("Label_" + tool + "Back", {0, 0}, {108, 38}, "BACK", 18);
+  button->radius = 18;
+  auto caption = scene::make_label("Label_" + tool + "Back", {0, 0}, {108, 36}, "BACK", 18);
   caption->bold = true;
   button->add(std::move(caption));
   strip->add(std::move(button));
@@ -133,7 +135,7 @@ void build_swap_anims(Node& panel, scene::Anim& swap1, scene::Anim& swap2, scene
                       scene::Anim& border2) {
   using P = scene::Anim::Prop;
   Node* strip = panel.find("Node_swapBanner");
-  swap1.track(strip, P::Y, {{0, -52}, {0.25, 14}, {0.35, 8}})
+  swap1.track(strip, P::Y, {{0, kBannerY - 60}, {0.25, kBannerY + 6}, {0.35, kBannerY}})
       .track(strip, P::Alpha, {{0, 0}, {0.25, 1}});
   swap2.track(panel.find("Label_swapHint"), P::Alpha, {{0, 1}, {0.8, 0.45f}, {1.6, 1}});
   border1.track(panel.find("Sprite_swap_1st"), P::Scale, {{0, 1}, {0.4, 1.08f}, {0.8, 1}});
