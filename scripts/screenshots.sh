@@ -117,6 +117,8 @@ run() {
     swap) scene swap "$(mid_game)" "" "$(play 0)\ntap btn_swap\nadvance 0.5\ntap btn_2_2\nadvance 0.4\n$(shot swap)" ;;
     hint) scene hint "$(blocked)" "" "$(play 0)\ntap btn_hammer\nadvance 0.5\n$(shot hint)" ;;
     daily_gift) scene daily_gift "$(mid_game)" "" "$(play 0)\ntap btn_dailyGift\nadvance 0.75\n$(shot daily_gift)" ;;
+    daily_gift_claimed) scene daily_gift_claimed "$(mid_game | sed 's/"day":4/"day":5/')" "" \
+      "$(play 0)\ntap btn_dailyGift\nadvance 0.75\n$(shot daily_gift_claimed)" ;;
     daily_gift_won) scene daily_gift_won "$(mid_game)" "" \
       "$(play 0)\ntap btn_dailyGift\nadvance 0.75\ntap btn_DG\nadvance 1.2\n$(shot daily_gift_won)" ;;
     settings) scene settings "$(mid_game)" "" "$(play 0)\ntap btn_menu\nadvance 0.3\n$(shot settings)" ;;
@@ -134,6 +136,6 @@ run() {
 
 all=(splash loading start tutorial tutorial_merge game combo combo_gems popup popup_loading
   reward notice_new notice_removed game_over game_over_final hammer hammer_strike swap hint
-  daily_gift daily_gift_won settings restart_dialog quit play_ad test_advert leaderboard)
+  daily_gift daily_gift_won daily_gift_claimed settings restart_dialog quit play_ad test_advert leaderboard)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for s in "$@"; do run "$s"; done
