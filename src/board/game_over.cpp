@@ -111,6 +111,9 @@ void GameOver::carry_out_continue() {
     g.LanesArray[c.lane][c.row][2] = 0;
     h_.board->draw_cell(c.lane, c.row);
   }
+  // A video's report or a presentation's end may have given the lanes back
+  // under the offer; the continue's cycle holds them until its turn end.
+  h_.board->lanes_disable();
   h_.board->fill_blanks();
 }
 
