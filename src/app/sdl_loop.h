@@ -13,8 +13,9 @@
 
 namespace app {
 
-// The game's window and its event loop. It feeds the app real time, taps
-// and the back key, draws only when the picture may have changed or
+// The game's window and its event loop. It feeds the app real time, taps,
+// the back key, the keys that stand for buttons and the mouse's place (for
+// the hover veil), draws only when the picture may have changed or
 // something moves, and otherwise sleeps in the event wait until the next
 // timer is due.
 class SdlLoop {
