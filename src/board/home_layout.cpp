@@ -190,8 +190,14 @@ std::unique_ptr<Node> make_tile(const std::string& name, const std::string& labe
   tile->draw_box = true;
   tile->radius = style::kRadius;
   tile->tint = style::clear();
-  auto label =
-      scene::make_label(label_name, {0, 0}, {style::kCell, style::kCell}, "0", style::kTileText);
+  // A darker lip along the bottom, as the block pictures have; it fades with the tile.
+  auto lip = scene::make_group(name + "_lip", {0, style::kCell - 16}, {style::kCell, 16});
+  lip->draw_box = true;
+  lip->radius = 8;
+  lip->tint = Color{0, 0, 0, 56};
+  tile->add(std::move(lip));
+  auto label = scene::make_label(label_name, {0, 0}, {style::kCell, style::kCell - 6}, "0",
+                                 style::kTileText);
   label->bold = true;
   tile->add(std::move(label));
   return tile;
