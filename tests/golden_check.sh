@@ -47,4 +47,8 @@ for s in "${scenes[@]}"; do
     echo "ok $s: $diff pixels differ"
   fi
 done
+if [ "$failed" -ne 0 ]; then
+  echo "After an intended change of looks, make the goldens anew: make golden" >&2
+  echo "(or: $0 $program --update), and look at them before committing." >&2
+fi
 exit "$failed"
