@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "board/block_style.h"
 #include "board/home_layout.h"
@@ -97,6 +98,28 @@ TEST(Readability, LongestNumbersStayInsideTheirBoxes) {
     EXPECT_LE(scene::text_width(longest, item.font_size, item.bold), item.rect.w);
     EXPECT_GE(item.font_size, 11);
   }
+}
+
+// The undo starts disabled: it and its picture and price draw faded, and
+// come back whole once enabled.
+TEST(Readability, ADisabledButtonDrawsFadedWithWhatItHolds) {
+  Harness h;
+  h.launch_to_game();
+  scene::Node& undo = *h.app().scene().lookup("btn_undo").node;
+  ASSERT_FALSE(undo.enabled);
+  const auto alphas = [&undo] {
+    scene::DrawList list;
+    undo.draw(list);
+    std::vector<int> out;
+    for (const scene::DrawItem& d : list) out.push_back(d.color.a);
+    return out;
+  };
+  const std::vector<int> faded = alphas();
+  undo.enabled = true;
+  const std::vector<int> whole = alphas();
+  ASSERT_EQ(faded.size(), whole.size());
+  ASSERT_GE(faded.size(), 3u);  // box, picture, price at least
+  for (std::size_t i = 0; i < faded.size(); ++i) EXPECT_NEAR(faded[i], whole[i] * 0.4, 1.0) << i;
 }
 
 }  // namespace
