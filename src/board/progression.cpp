@@ -99,6 +99,9 @@ void Progression::_on_Button_yes1_pressed() {
 }
 
 void Progression::_on_Button_yes2_pressed() {
+  // The removal runs a cycle of its own; begun under a shot's cycle (the lanes
+  // come back before the notices), that cycle's turn end would meet its gaps.
+  if (h_.cycle_running) return;
   h_.play("click");
   Node_NewMax->visible = false;
   Node_NewMin->visible = false;
