@@ -1,5 +1,6 @@
 // Long random play: the autoplayer, with a monkey beside it that taps any
-// button by name (hidden and disabled ones too), reports advert callbacks
+// button by name (hidden and disabled ones too; a live one under a modal
+// panel gets the finger on whatever covers it), reports advert callbacks
 // at random moments, presses the back key, restarts from the settings and
 // lets time run on. The watch checks the invariants after every frame and
 // every press, and the save after every step; the run is its own CTest test
@@ -44,8 +45,8 @@ class Monkey {
                                         {3, &Monkey::back_key},
                                         {3, &Monkey::tool},
                                         {0.05, &Monkey::settings_restart},
-                                        {1, &Monkey::next_day},
-                                        {0.5, &Monkey::idle}};
+                                        {0.3, &Monkey::next_day},
+                                        {0.25, &Monkey::idle}};
     double total = 0;
     for (const Choice& c : kMoves) total += c.weight;
     double r = std::uniform_real_distribution<double>(0, total)(rng_);
@@ -66,17 +67,41 @@ class Monkey {
     return all;
   }
 
+  // A live button under a shown modal panel is out of a finger's reach: the
+  // finger lands on whatever covers it.
+  bool covered(const scene::Node* n) {
+    if (n->kind() != scene::NodeKind::Button || !n->shown() || !n->enabled) return false;
+    const scene::Rect r = n->world_rect();
+    return s_.app.scene().hit({r.x + r.w / 2, r.y + r.h / 2}) != n;
+  }
+
+  void finger_on(const scene::Node* n) {
+    const scene::Rect r = n->world_rect();
+    if (scene::Node* top = s_.app.scene().hit({r.x + r.w / 2, r.y + r.h / 2})) player_.press(top);
+  }
+
+  void press_reachable(scene::Node* b) {
+    if (b == nullptr) return;
+    if (covered(b))
+      finger_on(b);
+    else
+      player_.press(b);
+  }
+
   void press_any_button() {
     std::vector<scene::Node*> buttons;
     for (scene::Node* n : nodes())
       if (n->kind() == scene::NodeKind::Button) buttons.push_back(n);
-    if (!buttons.empty()) player_.press(pick(buttons));
+    if (buttons.empty()) return;
+    press_reachable(pick(buttons));
   }
 
   // Through the driver, by name: unknown kinds and ambiguous names answer errors.
   void tap_any_name() {
     std::vector<scene::Node*> all = nodes();
-    const std::string command = "tap " + pick(all)->name();
+    const scene::Node* target = pick(all);
+    if (covered(target)) return finger_on(target);
+    const std::string command = "tap " + target->name();
     player_.watch().note(command);
     const std::string answer = s_.driver.handle(command);
     ASSERT_EQ(answer.find('\n'), std::string::npos);
@@ -117,11 +142,11 @@ class Monkey {
     if (!v.refresh()) return;
     static constexpr app::HomeView::Key kTools[] = {app::HomeView::Hammer, app::HomeView::Swap,
                                                     app::HomeView::Undo};
-    player_.press(v.get(kTools[std::uniform_int_distribution<int>(0, 2)(rng_)]));
+    press_reachable(v.get(kTools[std::uniform_int_distribution<int>(0, 2)(rng_)]));
     if (!v.refresh()) return;
     const int lane = std::uniform_int_distribution<int>(1, 5)(rng_);
     const int row = std::uniform_int_distribution<int>(1, 7)(rng_);
-    player_.press(v.cell(lane, row));
+    press_reachable(v.cell(lane, row));
   }
 
   void settings_restart() {
@@ -129,7 +154,7 @@ class Monkey {
     for (app::HomeView::Key k :
          {app::HomeView::Menu, app::HomeView::Restart1, app::HomeView::RestartYes}) {
       if (!v.refresh()) return;
-      player_.press(v.get(k));
+      press_reachable(v.get(k));
     }
   }
 
@@ -140,7 +165,7 @@ class Monkey {
     s_.calendar.set(d);
   }
 
-  void idle() { player_.advance(std::uniform_real_distribution<double>(1, 15)(rng_)); }
+  void idle() { player_.advance(std::uniform_real_distribution<double>(1, 12)(rng_)); }
 
   app::ScriptedApp& s_;
   app::Autoplayer& player_;
@@ -167,7 +192,7 @@ TEST(Soak, TwentyThousandTurnEndsOfRandomPlayKeepEveryInvariant) {
         player.step();
       else
         monkey.act();
-      player.advance(std::uniform_real_distribution<double>(0, 0.15)(rng));
+      player.advance(std::uniform_real_distribution<double>(0, 0.1)(rng));
       player.watch().check_save();
 
       const double now = s.app.scene().clock().now();

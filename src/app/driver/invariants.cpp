@@ -1,6 +1,9 @@
 #include "app/driver/invariants.h"
 
 #include <cstdio>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/driver/home_view.h"
 #include "data/game_data.h"
@@ -49,33 +52,40 @@ void Invariants::annotate(const std::string& text) {
     failures_.back() += text;
 }
 
-void Invariants::lasting(int kind, bool broken, double now, const std::string& what) {
+void Invariants::lasting(int kind, bool broken, double now,
+                         const std::function<std::string()>& what) {
   const unsigned bit = 1u << kind;
-  if (broken && (lasting_ & bit) == 0) fail(now, what);
+  if (broken && (lasting_ & bit) == 0) fail(now, what());
   lasting_ = broken ? lasting_ | bit : lasting_ & ~bit;
 }
 
 void Invariants::check_moment(const data::Globals& g, const HomeView* view, bool video_showing,
                               double now) {
-  std::string bad_id;
-  std::string bad_border;
+  std::optional<data::Cell> bad_id;
+  std::optional<data::Cell> bad_border;
   for (int lane = 0; lane < data::kLanes; ++lane) {
     for (int row = 0; row < data::kRows; ++row) {
       const auto& cell = g.LanesArray[lane][row];
       if (data::is_playing_cell(lane, row)) {
-        if (bad_id.empty() && (cell[2] < 0 || cell[2] > data::kBlockCount))
-          bad_id = "block id " + std::to_string(cell[2]) + at(lane, row);
-      } else if (bad_border.empty() && (cell[0] != 0 || cell[1] != 0 || cell[2] != 0)) {
-        bad_border = "border cell not [0, 0, 0]" + at(lane, row);
+        if (cell[2] < 0 || cell[2] > data::kBlockCount) bad_id = data::Cell{lane, row};
+      } else if (cell[0] != 0 || cell[1] != 0 || cell[2] != 0) {
+        bad_border = data::Cell{lane, row};
       }
     }
   }
-  lasting(0, !bad_id.empty(), now, bad_id);
-  lasting(1, !bad_border.empty(), now, bad_border);
-  lasting(2, g.myDiamonds < 0, now, "negative balance " + std::to_string(g.myDiamonds));
-  lasting(3, g.score < 0, now, "negative score " + std::to_string(g.score));
-  lasting(4, g.bestScore < g.score, now,
-          "best score " + std::to_string(g.bestScore) + " below score " + std::to_string(g.score));
+  // Messages are made only for a fault: this runs after every frame.
+  lasting(0, bad_id.has_value(), now, [&] {
+    return "block id " + std::to_string(g.LanesArray[bad_id->lane][bad_id->row][2]) +
+           at(bad_id->lane, bad_id->row);
+  });
+  lasting(1, bad_border.has_value(), now,
+          [&] { return "border cell not [0, 0, 0]" + at(bad_border->lane, bad_border->row); });
+  lasting(2, g.myDiamonds < 0, now,
+          [&] { return "negative balance " + std::to_string(g.myDiamonds); });
+  lasting(3, g.score < 0, now, [&] { return "negative score " + std::to_string(g.score); });
+  lasting(4, g.bestScore < g.score, now, [&] {
+    return "best score " + std::to_string(g.bestScore) + " below score " + std::to_string(g.score);
+  });
 
   if (view == nullptr) {
     lanes_fine_at_ = -1;
@@ -94,13 +104,16 @@ void Invariants::check_turn_end(const data::Globals& g, double now) {
     bool empty_above = false;
     for (int row = 1; row <= 7; ++row) {
       const bool empty = g.LanesArray[lane][row][2] == 0;
-      if (!empty && empty_above) fail(now, "gap at a turn end" + at(lane, row) + board_text(g));
+      if (!empty && empty_above) {
+        fail(now, "gap at a turn end" + at(lane, row) + board_text(g));
+        return;
+      }
       empty_above = empty_above || empty;
     }
   }
 }
 
-void Invariants::check_save(platform::Storage& storage, double now) {
+void Invariants::check_save(platform::Storage& storage, double now, bool thorough) {
   platform::ReadResult file = storage.read(data::GameData::kFileName, data::GameData::kMaxBytes);
   if (file.status == platform::ReadResult::Status::Missing) return;
   if (file.status != platform::ReadResult::Status::Ok) {
@@ -108,8 +121,13 @@ void Invariants::check_save(platform::Storage& storage, double now) {
     return;
   }
   // A file checked once needs no second look until it changes.
-  if (file.text == last_save_) return;
+  if (file.text == last_save_ && (!thorough || last_thorough_)) return;
   last_save_ = std::move(file.text);
+  last_thorough_ = thorough;
+  if (!thorough) {
+    if (!nlohmann::json::accept(last_save_)) fail(now, "the save file does not parse");
+    return;
+  }
   CountingLog log;
   data::Globals scratch;
   const auto outcome = data::GameData(storage, log).load_from_text(last_save_, scratch);

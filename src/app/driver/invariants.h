@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,10 @@ class Invariants {
 
   // Cells, border and totals; with the game screen's view, the liveness of the lanes.
   void check_moment(const data::Globals& g, const HomeView* view, bool video_showing, double now);
-  // No lane has a gap at a turn end.
+  // No lane has a gap at a turn end; one failure names the first gap.
   void check_turn_end(const data::Globals& g, double now);
-  // The save file, when there is one, is a whole save that loads without complaint.
-  void check_save(platform::Storage& storage, double now);
+  // The save file, when there is one, parses; `thorough`, it also loads without complaint.
+  void check_save(platform::Storage& storage, double now, bool thorough);
 
   std::int64_t broken() const { return broken_; }
   // Adds to the newest failure kept, when it is the newest found.
@@ -35,12 +36,13 @@ class Invariants {
  private:
   void fail(double now, const std::string& what);
   // A lasting fault counts once, when it appears, not on every frame it lasts.
-  void lasting(int kind, bool broken, double now, const std::string& what);
+  void lasting(int kind, bool broken, double now, const std::function<std::string()>& what);
 
   std::int64_t broken_ = 0;
   std::vector<std::string> failures_;
   unsigned lasting_ = 0;
   std::string last_save_;
+  bool last_thorough_ = false;
   // When the lanes were last enabled or held by a panel; negative off the game screen.
   double lanes_fine_at_ = -1;
 };

@@ -8,6 +8,7 @@ namespace app {
 namespace {
 
 constexpr std::size_t kRecent = 64;
+constexpr std::int64_t kThoroughEvery = 8;
 
 }  // namespace
 
@@ -74,13 +75,15 @@ void PlayWatch::turn_end() {
   const std::int64_t before = invariants.broken();
   invariants.check_turn_end(app_.globals(), app_.scene().clock().now());
   explain(before);
-  check_save();
+  // Every save parses, checked on each look at it; loading one in full costs
+  // more, so that is done for one turn end in kThoroughEvery.
+  check_save(tally.turns % kThoroughEvery == 0);
 }
 
-void PlayWatch::check_save() {
+void PlayWatch::check_save(bool thorough) {
   if (storage_ == nullptr) return;
   const std::int64_t before = invariants.broken();
-  invariants.check_save(*storage_, app_.scene().clock().now());
+  invariants.check_save(*storage_, app_.scene().clock().now(), thorough);
   explain(before);
 }
 

@@ -45,8 +45,8 @@ class PlayWatch {
 
   // After a frame, or after a press.
   void look(PressKind press = {});
-  // Also checks that the save file is whole (at turn ends the watch does it by itself).
-  void check_save();
+  // Also checks that the save file parses (turn ends check it by themselves, some in full).
+  void check_save(bool thorough = false);
   // Keeps what just happened (a press, a callback), so that a failure can tell what led to it.
   void note(const std::string& what);
 

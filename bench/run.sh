@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# run.sh BUILD_DIR: every measurement of `make bench` in one run, printed as
+# one table. The frame programs and the idle game run on SDL's dummy video
+# driver, so no display is needed; the ratios compare figures of this run only.
+set -euo pipefail
+
+build=${1:?usage: run.sh BUILD_DIR}
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+work=$(mktemp -d)
+idle_pid=
+trap '[[ -n $idle_pid ]] && kill "$idle_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+frames=600
+autoplay_turns=20000
+idle_after=12
+idle_seconds=10
+font=$(fc-match -f '%{file}' sans-serif:bold)
+
+# A field of a one-line JSON object: json_field FILE KEY.
+json_field() { sed -n "s/.*\"$2\":\([-0-9.eE+]*\).*/\1/p" "$1" | head -n 1; }
+# The middle of three numbers.
+median3() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+
+echo "== Google Benchmark: the core" >&2
+"$build/bench/bench_core" --benchmark_format=csv --benchmark_min_time=0.3 \
+  >"$work/core.csv" 2>"$work/core.err"
+# name,iterations,real_time,cpu_time,time_unit,...: CPU time in microseconds.
+core_us() {
+  awk -F, -v name="\"$1\"" '$1 == name {
+    f = $5 == "ns" ? 0.001 : ($5 == "ms" ? 1000 : 1); printf "%.2f", $4 * f }' "$work/core.csv"
+}
+
+echo "== headless autoplay, $autoplay_turns turns" >&2
+# Its exit code tells of broken invariants; the table shows them.
+"$build/blockrise" --headless --autoplay "$autoplay_turns" --seed 1 --date 2027-03-05 \
+  >"$work/autoplay.json" 2>/dev/null || true
+turns=$(json_field "$work/autoplay.json" turns)
+wall=$(json_field "$work/autoplay.json" wall_seconds)
+virtual=$(json_field "$work/autoplay.json" virtual_seconds)
+broken=$(sed -n 's/.*"broken":\([0-9]*\).*/\1/p' "$work/autoplay.json")
+
+echo "== frames: bare program and game screen, 3 runs each" >&2
+for run in 1 2 3; do
+  (BENCH_EXEC_S=$EPOCHREALTIME exec "$build/bench/bench_bare" "$font" "$frames") \
+    >"$work/bare$run.json"
+  (BENCH_EXEC_S=$EPOCHREALTIME exec "$build/bench/bench_game" "$frames") \
+    >"$work/game$run.json" 2>/dev/null
+done
+figure() { median3 "$(json_field "$work/${1}1.json" "$2")" "$(json_field "$work/${1}2.json" "$2")" \
+  "$(json_field "$work/${1}3.json" "$2")"; }
+bare_cpu=$(figure bare cpu_per_frame_ms)
+game_cpu=$(figure game cpu_per_frame_ms)
+bare_rss=$(figure bare peak_rss_kb)
+game_rss=$(figure game peak_rss_kb)
+bare_first=$(figure bare first_frame_ms)
+game_first=$(figure game first_frame_ms)
+
+echo "== idle game screen for ${idle_seconds}s" >&2
+# A game under way (a few turns of autoplay leave its save), opened in the window.
+"$build/blockrise" --headless --autoplay 30 --seed 2 --data-dir "$work/idle" >/dev/null 2>&1
+"$build/blockrise" --data-dir "$work/idle" --seed 3 >/dev/null 2>&1 &
+idle_pid=$!
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$idle_pid/stat"; }
+sleep "$idle_after"
+ticks_before=$(cpu_ticks)
+sleep "$idle_seconds"
+ticks_after=$(cpu_ticks)
+kill "$idle_pid"
+wait "$idle_pid" 2>/dev/null || true
+idle_pid=
+hz=$(getconf CLK_TCK)
+idle_pct=$(calc "%.2f" "($ticks_after - $ticks_before) * 100 / $hz / $idle_seconds")
+
+verdict() { awk "BEGIN { print ($1) ? \"met\" : \"MISSED\" }"; }
+frame_ratio=$(calc "%.2f" "$game_cpu / $bare_cpu")
+rss_ratio=$(calc "%.2f" "$game_rss / $bare_rss")
+tps=$(calc "%.0f" "$turns / $wall")
+
+row() { printf '| %-40s | %18s | %14s | %-26s |\n' "$@"; }
+echo
+row "measure" "game" "bare program" "target: result"
+row "----------------------------------------" "------------------" "--------------" \
+  "--------------------------"
+row "checkAdjacents, full board (find_merge)" "$(core_us BM_find_merge_full_board) us" "" \
+  "35 cells"
+row "checkAdjacents, full board (game pass)" "$(core_us BM_checkAdjacents_full_board) us" "" \
+  "35 cells, effects included"
+row "one turn in virtual time (autoplay)" "$(core_us BM_turn_in_virtual_time) us" "" \
+  "$(calc "%.2f" "$virtual / $turns") virtual s a turn"
+row "save (to disk, flushed)" "$(core_us BM_save) us" "" ""
+row "load (from disk, checked)" "$(core_us BM_load) us" "" ""
+row "headless autoplay" "$tps turns/s" "" \
+  ">= 2000: $(verdict "$tps >= 2000")"
+row "  invariants broken in $turns turns" "$broken" "" "0: $(verdict "$broken == 0")"
+row "CPU per busy frame, 540 x 960" "$game_cpu ms" "$bare_cpu ms" \
+  "<= 2x: ${frame_ratio}x $(verdict "$frame_ratio <= 2")"
+row "peak memory" "$((game_rss / 1024)) MB" "$((bare_rss / 1024)) MB" \
+  "<= 1.5x: ${rss_ratio}x $(verdict "$rss_ratio <= 1.5")"
+row "exec to first frame" "$game_first ms" "$bare_first ms" \
+  "<= 100 ms: $(verdict "$game_first <= 100")"
+row "idle CPU, ${idle_seconds} s at rest" "$idle_pct %" "" "< 1 %: $(verdict "$idle_pct < 1")"
