@@ -7,8 +7,7 @@ set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
-idle_pid=
-trap '[[ -n $idle_pid ]] && kill "$idle_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 
 frames=600
 autoplay_turns=20000
@@ -25,10 +24,11 @@ calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 echo "== Google Benchmark: the core" >&2
 "$build/bench/bench_core" --benchmark_format=csv --benchmark_min_time=0.3 \
   >"$work/core.csv" 2>"$work/core.err"
-# name,iterations,real_time,cpu_time,time_unit,...: CPU time in microseconds.
+# name,iterations,real_time,cpu_time,time_unit,...: wall time in microseconds (a save waits
+# for the disk).
 core_us() {
   awk -F, -v name="\"$1\"" '$1 == name {
-    f = $5 == "ns" ? 0.001 : ($5 == "ms" ? 1000 : 1); printf "%.2f", $4 * f }' "$work/core.csv"
+    f = $5 == "ns" ? 0.001 : ($5 == "ms" ? 1000 : 1); printf "%.2f", $3 * f }' "$work/core.csv"
 }
 
 echo "== headless autoplay, $autoplay_turns turns" >&2
@@ -56,21 +56,18 @@ game_rss=$(figure game peak_rss_kb)
 bare_first=$(figure bare first_frame_ms)
 game_first=$(figure game first_frame_ms)
 
-echo "== idle game screen for ${idle_seconds}s" >&2
+echo "== idle game screen for ${idle_seconds}s, in a real X server and on the dummy driver" >&2
 # A game under way (a few turns of autoplay leave its save), opened in the window.
-"$build/blockrise" --headless --autoplay 30 --seed 2 --data-dir "$work/idle" >/dev/null 2>&1
-"$build/blockrise" --data-dir "$work/idle" --seed 3 >/dev/null 2>&1 &
-idle_pid=$!
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$idle_pid/stat"; }
-sleep "$idle_after"
-ticks_before=$(cpu_ticks)
-sleep "$idle_seconds"
-ticks_after=$(cpu_ticks)
-kill "$idle_pid"
-wait "$idle_pid" 2>/dev/null || true
-idle_pid=
-hz=$(getconf CLK_TCK)
-idle_pct=$(calc "%.2f" "($ticks_after - $ticks_before) * 100 / $hz / $idle_seconds")
+"$build/blockrise" --headless --autoplay 30 --seed 2 --data-dir "$work/idle" >/dev/null 2>&1 || true
+here=$(cd "$(dirname "$0")" && pwd)
+# SDL's dummy driver cannot wait for events: SDL_WaitEventTimeout wakes every
+# millisecond there. A real display server shows what a player's machine does.
+idle_x11=n/a
+if command -v xvfb-run >/dev/null; then
+  idle_x11=$(SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 720x1280x24" \
+    bash "$here/idle_cpu.sh" "$build/blockrise" "$work/idle" "$idle_after" "$idle_seconds")
+fi
+idle_dummy=$(bash "$here/idle_cpu.sh" "$build/blockrise" "$work/idle" "$idle_after" "$idle_seconds")
 
 verdict() { awk "BEGIN { print ($1) ? \"met\" : \"MISSED\" }"; }
 frame_ratio=$(calc "%.2f" "$game_cpu / $bare_cpu")
@@ -99,4 +96,6 @@ row "peak memory" "$((game_rss / 1024)) MB" "$((bare_rss / 1024)) MB" \
   "<= 1.5x: ${rss_ratio}x $(verdict "$rss_ratio <= 1.5")"
 row "exec to first frame" "$game_first ms" "$bare_first ms" \
   "<= 100 ms: $(verdict "$game_first <= 100")"
-row "idle CPU, ${idle_seconds} s at rest" "$idle_pct %" "" "< 1 %: $(verdict "$idle_pct < 1")"
+row "idle CPU, ${idle_seconds} s at rest (Xvfb)" "$idle_x11 %" "" \
+  "< 1 %: $(verdict "\"$idle_x11\" != \"n/a\" && $idle_x11 < 1")"
+row "  the same on the dummy driver" "$idle_dummy %" "" "SDL polls there every 1 ms"
