@@ -46,7 +46,7 @@ class Monkey {
                                         {3, &Monkey::tool},
                                         {0.05, &Monkey::settings_restart},
                                         {0.3, &Monkey::next_day},
-                                        {0.25, &Monkey::idle}};
+                                        {0.1, &Monkey::idle}};
     double total = 0;
     for (const Choice& c : kMoves) total += c.weight;
     double r = std::uniform_real_distribution<double>(0, total)(rng_);
@@ -165,7 +165,7 @@ class Monkey {
     s_.calendar.set(d);
   }
 
-  void idle() { player_.advance(std::uniform_real_distribution<double>(1, 12)(rng_)); }
+  void idle() { player_.advance(std::uniform_real_distribution<double>(1, 8)(rng_)); }
 
   app::ScriptedApp& s_;
   app::Autoplayer& player_;

@@ -59,8 +59,8 @@ void Invariants::lasting(int kind, bool broken, double now,
   lasting_ = broken ? lasting_ | bit : lasting_ & ~bit;
 }
 
-void Invariants::check_moment(const data::Globals& g, const HomeView* view, bool video_showing,
-                              double now) {
+void Invariants::check_moment(const data::Globals& g, const HomeView* view, bool lanes_enabled,
+                              bool video_showing, double now) {
   std::optional<data::Cell> bad_id;
   std::optional<data::Cell> bad_border;
   for (int lane = 0; lane < data::kLanes; ++lane) {
@@ -91,7 +91,7 @@ void Invariants::check_moment(const data::Globals& g, const HomeView* view, bool
     lanes_fine_at_ = -1;
     return;
   }
-  if (lanes_fine_at_ < 0 || video_showing || view->lanes_enabled() || view->lanes_held()) {
+  if (lanes_fine_at_ < 0 || video_showing || lanes_enabled || view->lanes_held()) {
     lanes_fine_at_ = now;
   } else if (now - lanes_fine_at_ > kLivenessSeconds) {
     fail(now, "lanes off for 30 s with no panel holding them (" + view->describe() + ")");

@@ -20,8 +20,10 @@ class Invariants {
   static constexpr double kLivenessSeconds = 30;
   static constexpr std::size_t kKeptFailures = 20;
 
-  // Cells, border and totals; with the game screen's view, the liveness of the lanes.
-  void check_moment(const data::Globals& g, const HomeView* view, bool video_showing, double now);
+  // Cells, border and totals; with the game screen's view (and whether its
+  // lanes are enabled), the liveness of the lanes.
+  void check_moment(const data::Globals& g, const HomeView* view, bool lanes_enabled,
+                    bool video_showing, double now);
   // No lane has a gap at a turn end; one failure names the first gap.
   void check_turn_end(const data::Globals& g, double now);
   // The save file, when there is one, parses; `thorough`, it also loads without complaint.

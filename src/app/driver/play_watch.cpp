@@ -31,9 +31,10 @@ void PlayWatch::look(PressKind press) {
   const double now = app_.scene().clock().now();
   if (press.new_game) ++tally.games;
   const bool home = view_.refresh();
+  const bool lanes = home && view_.lanes_enabled();
   const bool video = ads_ != nullptr && ads_->video_showing();
   const std::int64_t before = invariants.broken();
-  invariants.check_moment(g, home ? &view_ : nullptr, video, now);
+  invariants.check_moment(g, home ? &view_ : nullptr, lanes, video, now);
   explain(before);
   tally.highest = std::max(tally.highest, g.maxOcta);
   if (g.comboCounter > combo_) tally.merges += g.comboCounter - combo_;
@@ -64,7 +65,6 @@ void PlayWatch::look(PressKind press) {
       turn_end();
   }
   cycle_ = cycle;
-  const bool lanes = view_.lanes_enabled();
   if (lanes != lanes_) note(lanes ? "lanes on" : "lanes off");
   lanes_ = lanes;
 }
