@@ -91,8 +91,8 @@ BENCHMARK(BM_checkAdjacents_full_board);
 void BM_turn_in_virtual_time(benchmark::State& state) {
   Game game;
   app::Autoplayer player(game.s.app, 1,
-                         app::AutoplayServices{&game.s.ads, &game.s.game_services,
-                                               &game.s.calendar, &game.s.recorder, nullptr});
+                         app::AutoplayServices{&game.s.ads, &game.s.game_services, &game.s.calendar,
+                                               &game.s.recorder, nullptr});
   for (auto _ : state) player.play_turns(1);
 }
 BENCHMARK(BM_turn_in_virtual_time)->Unit(benchmark::kMicrosecond);
