@@ -149,11 +149,9 @@ void Board::write_labels() {
   const data::Globals& g = h_.g;
   h_.node("lbl_score")->text = data::comma_sep(g.score);
   h_.node("lbl_bestScore")->text = data::comma_sep(g.bestScore);
-  h_.node("lbl_myDiamonds")->text = data::comma_sep(g.myDiamonds);
+  h_.wallet->show_balance();
+  h_.wallet->write_cost_labels();
   h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
-  h_.node("lbl_cost_hammer")->text =
-      std::to_string(data::Globals::costHammer + g.myScoreMultiplier);
-  h_.node("lbl_cost_swap")->text = std::to_string(data::Globals::costSwap + g.myScoreMultiplier);
   h_.node("lbl_cost_undo")->text = std::to_string(data::Globals::costUndo);
   h_.node("lbl_reward_ad")->text = "+" + std::to_string(data::Globals::rewardForWatchingAd);
   h_.node("lbl_level2")->text = g.myLevel;

@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "board/panel_layout.h"
 #include "board/style.h"
 
 namespace board::home_layout {
@@ -22,32 +23,28 @@ std::unique_ptr<Node> panel_box(const std::string& name, Vec2 pos, Vec2 size, Co
   return n;
 }
 
-Node* caption(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
-              float font, Color color, bool bold = false) {
-  auto l = scene::make_label(name, pos, size, text, font);
-  l->text_color = color;
-  l->bold = bold;
-  return parent.add(std::move(l));
-}
-
 void build_top_bar(Node& screen) {
   auto bar = scene::make_group("Node_TopBar", {0, 0}, {576, 170});
   for (auto [box, cap, value, x] : {std::tuple{"Node_scoreBox", "SCORE", "lbl_score", 16.0f},
                                     std::tuple{"Node_bestBox", "BEST", "lbl_bestScore", 200.0f}}) {
     Node* b = bar->add(panel_box(box, {x, 16}, {176, 84}, style::panel(), style::kRadius));
-    caption(*b, std::string(box) + "_caption", {0, 8}, {176, 20}, cap, style::kCaption,
-            style::dim(), true);
-    caption(*b, value, {0, 30}, {176, 46}, "0", 32, style::white(), true);
+    board::panel_layout::add_caption(*b, std::string(box) + "_caption", {0, 8, 176, 20}, cap,
+                                     style::kCaption, style::dim(), true);
+    board::panel_layout::add_caption(*b, value, {0, 30, 176, 46}, "0", 32, style::white(), true);
   }
   bar->add(panel_box("Node_counterBox", {384, 16}, {176, 84}, style::panel(), style::kRadius));
   Node* stage =
       bar->add(panel_box("Node_stageBox", {16, 108}, {88, 50}, style::panel(), style::kRadius));
-  caption(*stage, "Label_stage", {0, 4}, {88, 16}, "STAGE", 13, style::dim(), true);
-  caption(*stage, "lbl_level2", {0, 18}, {88, 30}, "A", 24, style::gold(), true);
+  board::panel_layout::add_caption(*stage, "Label_stage", {0, 4, 88, 16}, "STAGE", 13, style::dim(),
+                                   true);
+  board::panel_layout::add_caption(*stage, "lbl_level2", {0, 18, 88, 30}, "A", 24, style::gold(),
+                                   true);
   Node* mult =
       bar->add(panel_box("Node_multBox", {112, 108}, {88, 50}, style::panel(), style::kRadius));
-  caption(*mult, "Label_mult", {0, 4}, {88, 16}, "BONUS", 13, style::dim(), true);
-  caption(*mult, "lbl_scoreMultiplier", {0, 18}, {88, 30}, "x1", 24, style::gold(), true);
+  board::panel_layout::add_caption(*mult, "Label_mult", {0, 4, 88, 16}, "BONUS", 13, style::dim(),
+                                   true);
+  board::panel_layout::add_caption(*mult, "lbl_scoreMultiplier", {0, 18, 88, 30}, "x1", 24,
+                                   style::gold(), true);
   screen.add(std::move(bar));
 
   // The diamond counter: an icon group and a label group, raised above the
@@ -150,8 +147,8 @@ Node* build_board(Node& screen) {
 
 void build_bottom(Node& screen) {
   const float top = style::kFrameY + 738;
-  caption(screen, "Label_next", {238, top - 4}, {100, 20}, "NEXT", style::kCaption, style::dim(),
-          true);
+  board::panel_layout::add_caption(screen, "Label_next", {238, top - 4, 100, 20}, "NEXT",
+                                   style::kCaption, style::dim(), true);
   auto next = make_block_sprite("Sprite_next", {288, top + 64}, style::kCell, true);
   screen.add(std::move(next));
 

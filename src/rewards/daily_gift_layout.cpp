@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/panel_layout.h"
 #include "board/style.h"
 
 namespace rewards::daily_gift_layout {
@@ -16,14 +17,6 @@ constexpr float kCardX = 48;
 constexpr float kCardY = 150;
 constexpr float kCardW = 480;
 constexpr float kCardH = 720;
-
-Node* label(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
-            float font, Color color, bool bold) {
-  auto l = scene::make_label(name, pos, size, text, font);
-  l->text_color = color;
-  l->bold = bold;
-  return parent.add(std::move(l));
-}
 
 Node* button(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& text,
              Color fill, Color ink) {
@@ -70,10 +63,10 @@ Node* build(Node& screen) {
   card_box->border_color = style::gold().with_alpha(0.6f);
   Node& card = *panel->add(std::move(card_box));
 
-  label(card, "Label_DG_title", {0, 22}, {kCardW, 52}, "DAILY GIFT", style::kTitle, style::gold(),
-        true);
-  label(card, "Label_DG_hint", {0, 76}, {kCardW, 30}, "Free diamonds once a day", style::kBody,
-        style::dim(), false);
+  board::panel_layout::add_caption(card, "Label_DG_title", {0, 22, kCardW, 52}, "DAILY GIFT",
+                                   style::kTitle, style::gold(), true);
+  board::panel_layout::add_caption(card, "Label_DG_hint", {0, 76, kCardW, 30},
+                                   "Free diamonds once a day", style::kBody, style::dim(), false);
 
   auto rays = scene::make_sprite("Sprite_DG_rays", "rays", {kCardW / 2, 212}, {210, 210});
   rays->tint = style::white().with_alpha(0.9f);

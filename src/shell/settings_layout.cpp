@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/panel_layout.h"
 #include "board/style.h"
 
 namespace shell::settings_layout {
@@ -43,21 +44,14 @@ Node* card(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
   return parent.add(std::move(c));
 }
 
-Node* text(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& words,
-           float font, Color color, bool bold) {
-  auto l = scene::make_label(name, pos, size, words, font);
-  l->text_color = color;
-  l->bold = bold;
-  return parent.add(std::move(l));
-}
-
 Node* button(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& words,
              Color fill, Color color) {
   auto b = scene::make_button(name, pos, size);
   b->draw_box = true;
   b->tint = fill;
   b->radius = style::kRadius;
-  text(*b, name + "_caption", {0, 0}, size, words, style::kBody + 2, color, true);
+  board::panel_layout::add_caption(*b, name + "_caption", {0, 0, size.x, size.y}, words,
+                                   style::kBody + 2, color, true);
   return parent.add(std::move(b));
 }
 
@@ -74,9 +68,11 @@ void build_restart_dialog(Node& menu_card) {
   dialog->z = 2;
   Node& d = *menu_card.add(std::move(dialog));
   const float w = kCardW - 32;
-  text(d, "Label_restartTitle", {0, 22}, {w, 40}, "Start a new game?", 30, style::white(), true);
-  text(d, "Label_restartText", {0, 70}, {w, 70},
-       "Your board and score are cleared.\nBest score and diamonds stay.", 20, style::dim(), false);
+  board::panel_layout::add_caption(d, "Label_restartTitle", {0, 22, w, 40}, "Start a new game?", 30,
+                                   style::white(), true);
+  board::panel_layout::add_caption(
+      d, "Label_restartText", {0, 70, w, 70},
+      "Your board and score are cleared.\nBest score and diamonds stay.", 20, style::dim(), false);
   button(d, "btn_restart_no", {24, 176}, {(w - 72) / 2, 84}, "Cancel", style::panel(),
          style::white());
   button(d, "btn_restart_yes", {48 + (w - 72) / 2, 176}, {(w - 72) / 2, 84}, "Restart",
@@ -89,7 +85,8 @@ Node* build_settings(Node& screen) {
   auto panel = shade("Node_settings", style::kZPanel);
   Node& c = *card(*panel, "Node_settings_card", {58, 150}, {kCardW, 720});
   const float x = (kCardW - kRowW) / 2;
-  text(c, "Label_settings", {0, 24}, {kCardW, 52}, "SETTINGS", style::kTitle, style::gold(), true);
+  board::panel_layout::add_caption(c, "Label_settings", {0, 24, kCardW, 52}, "SETTINGS",
+                                   style::kTitle, style::gold(), true);
 
   auto row = scene::make_group("Node_soundRow", {x, 104}, {kRowW, kRowH});
   row->draw_box = true;
@@ -123,7 +120,8 @@ Node* build_settings(Node& screen) {
   c.find("btn_restart1_caption")->text_color = Color::hex("ff8fb8");
   button(c, "btn_settings_back", {x, 500}, {kRowW, kRowH + 8}, "Back to the game", style::good(),
          ink());
-  text(c, "lbl_version", {0, 678}, {kCardW, 30}, "", style::kCaption + 1, style::dim(), false);
+  board::panel_layout::add_caption(c, "lbl_version", {0, 678, kCardW, 30}, "", style::kCaption + 1,
+                                   style::dim(), false);
   build_restart_dialog(c);
   return screen.add(std::move(panel));
 }
@@ -131,9 +129,10 @@ Node* build_settings(Node& screen) {
 Node* build_quit(Node& screen) {
   auto panel = shade("Node_backButton", style::kZQuit);
   Node& c = *card(*panel, "Node_quit_card", {48, 352}, {480, 300});
-  text(c, "Label_quitTitle", {0, 30}, {480, 44}, "Leave the game?", 32, style::white(), true);
-  text(c, "Label_quitText", {0, 82}, {480, 56}, "Your game is saved after every turn.", 20,
-       style::dim(), false);
+  board::panel_layout::add_caption(c, "Label_quitTitle", {0, 30, 480, 44}, "Leave the game?", 32,
+                                   style::white(), true);
+  board::panel_layout::add_caption(c, "Label_quitText", {0, 82, 480, 56},
+                                   "Your game is saved after every turn.", 20, style::dim(), false);
   button(c, "btn_quit_no", {28, 180}, {232, 84}, "Keep playing", style::good(), ink());
   button(c, "btn_quit_yes", {276, 180}, {176, 84}, "Quit", style::raised(), style::white());
   return screen.add(std::move(panel));
