@@ -48,13 +48,13 @@ TEST(AdFlows, ThePlayAdButtonPays100ForAWatchedVideo) {
   std::vector<std::string> c = calls(h);
   EXPECT_TRUE(has(c, "ads.hide_banner"));
   EXPECT_TRUE(has(c, "ads.show_rewarded"));
-  EXPECT_TRUE(lanes_enabled(h));  // the lanes are not touched
+  EXPECT_FALSE(lanes_enabled(h));  // under the video
   h.cmd("ad reward");
   EXPECT_FALSE(h.shown("Node_btnPlayAd"));
   EXPECT_EQ(fields(h)["btnPlayAd"], 0);
   EXPECT_EQ(h.g().reward, 100);
   EXPECT_TRUE(h.shown("Node_RewardedAnim"));
-  EXPECT_TRUE(lanes_enabled(h));
+  EXPECT_FALSE(lanes_enabled(h));  // under the presentation
   h.cmd("ad close");
   EXPECT_TRUE(has(calls(h), "ads.load_rewarded"));
   h.advance(3.0);

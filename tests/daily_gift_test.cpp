@@ -154,7 +154,7 @@ TEST(DailyGift, BackingOutRecordsNothingAndTheNextOpeningSpinsOnFromThere) {
   EXPECT_EQ(reels(h), "273");
 }
 
-TEST(DailyGift, TheClaimStoresTodayAndPaysThroughTheWalletWhichSavesWhenItsCountEnds) {
+TEST(DailyGift, TheClaimStoresTodayAndPaysThroughTheWalletWhichSavesTheWholeGainAtOnce) {
   Harness h;
   SaveSpec save = unclaimed();
   save.diamonds = 40;
@@ -172,8 +172,11 @@ TEST(DailyGift, TheClaimStoresTodayAndPaysThroughTheWalletWhichSavesWhenItsCount
   EXPECT_EQ(h.g().day, 5);
   EXPECT_EQ(h.g().month, 3);
   EXPECT_EQ(h.state()["sounds"], json::array({"click", "coins"}));
-  EXPECT_EQ(saved(h)["day"], 1);  // on disk only when the count ends
+  EXPECT_EQ(saved(h)["myDiamonds"], 292) << "a kill mid-count loses nothing";
+  EXPECT_EQ(saved(h)["day"], 5);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "41") << "the counter counts up meanwhile";
   h.advance(252 * 0.024 + 0.1);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "292");
   const json file = saved(h);
   EXPECT_EQ(file["day"], 5);
   EXPECT_EQ(file["month"], 3);

@@ -176,6 +176,8 @@ TEST(GameOver, TheRestartKeepsTheBestScoreAndTheDiamondsAndResetsThePrices) {
   save.max_octa = 12;
   block_the_board(h, save);
   EXPECT_EQ(h.text("lbl_cost_hammer"), "325");
+  EXPECT_EQ(h.text("lbl_level2"), "B");
+  EXPECT_FALSE(h.node("btn_undo")["enabled"].get<bool>()) << "no undo under the offer";
   h.tap("Node_GameOver1/Button_no");
   h.recorder().take_sounds();
   h.tap("btn_restart");
@@ -187,6 +189,7 @@ TEST(GameOver, TheRestartKeepsTheBestScoreAndTheDiamondsAndResetsThePrices) {
   EXPECT_EQ(h.text("lbl_3_4"), "0");
   EXPECT_EQ(h.text("lbl_score"), "0");
   EXPECT_EQ(h.text("lbl_scoreMultiplier"), "x1");
+  EXPECT_EQ(h.text("lbl_level2"), "A");
   EXPECT_EQ(h.text("lbl_bestScore"), "2.000.000");
   EXPECT_EQ(h.text("lbl_cost_hammer"), "321");
   EXPECT_EQ(h.text("lbl_cost_swap"), "336");

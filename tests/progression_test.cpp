@@ -184,7 +184,7 @@ TEST(Progression, Block4BMovesTheSpawnSetAndItsNoticesRemoveEvery2A) {
   EXPECT_EQ(h.g().myDiamonds, 55);
 }
 
-TEST(Progression, TheRemovalCycleKeepsTheLanesEvenAfterAVideoGaveThemBack) {
+TEST(Progression, TheLanesStayOffFromTheVideoThroughTheNoticesToTheRemovalsTurnEnd) {
   Harness h;
   reach(h, k4B, four_b_with_small_blocks());
   h.ads().complete_load();
@@ -192,8 +192,10 @@ TEST(Progression, TheRemovalCycleKeepsTheLanesEvenAfterAVideoGaveThemBack) {
   h.tap("ScnNewBlock/Button_yes");
   h.cmd("ad reward");
   h.cmd("ad close");
-  EXPECT_TRUE(lanes_enabled(h));  // the video's reports give them back
+  EXPECT_FALSE(lanes_enabled(h));  // the presentation holds them
   h.advance(2.0);
+  ASSERT_TRUE(h.shown("Node_NewMax"));
+  EXPECT_FALSE(lanes_enabled(h));  // and then the notice
   h.tap("Node_NewMax/Button_yes1");
   h.tap("Node_NewMin/Button_yes2");
   EXPECT_FALSE(lanes_enabled(h));
@@ -292,7 +294,7 @@ TEST(Progression, APopupVideoClosedEarlyPaysNothingAndTheNoticesStillFollow) {
   h.cmd("ad close");
   EXPECT_TRUE(popup_fields(h).is_null());
   EXPECT_TRUE(h.shown("Node_NewMax"));
-  EXPECT_TRUE(lanes_enabled(h));
+  EXPECT_FALSE(lanes_enabled(h)) << "the notice holds them";
   std::vector<std::string> sounds = h.state()["sounds"];
   EXPECT_EQ(sounds.front(), "click");
   h.advance(5.0);

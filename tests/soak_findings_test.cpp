@@ -25,7 +25,7 @@ bool enabled(Harness& h, const std::string& name) {
   return h.node(name)["enabled"].get<bool>();
 }
 
-TEST(SoakFindings, ToolsWaitForTheDiamondCountSoTheBalanceNeverGoesBelowZero) {
+TEST(SoakFindings, ToolsPriceAgainstTheBalanceTheRunningCountsEndAt) {
   Harness h;
   SaveSpec save;
   save.diamonds = 400;
@@ -42,14 +42,18 @@ TEST(SoakFindings, ToolsWaitForTheDiamondCountSoTheBalanceNeverGoesBelowZero) {
   h.advance(0.5);
   h.tap("btn_3_1");
   for (int i = 0; i < 600 && h.g().myDiamonds == 400; ++i) h.advance(1.0 / 60);
-  ASSERT_LT(h.g().myDiamonds, 400) << "the count-down has begun";
+  ASSERT_EQ(h.g().myDiamonds, 79) << "the balance drops by the whole price at once";
   h.advance(0.4);  // the hammer's turn end has come, the count runs on
   ASSERT_TRUE(enabled(h, "btn_undo"));
-  ASSERT_GT(h.g().myDiamonds, 100) << "mid-count the balance still looks rich enough";
+  ASSERT_NE(h.text("lbl_myDiamonds"), "79") << "mid-count the counter still looks rich enough";
 
+  h.state();
   h.tap("btn_undo");
+  EXPECT_EQ(h.state()["sounds"], json::array({"click"})) << "the button answers as usual";
+  EXPECT_TRUE(h.shown("Node_communication")) << "with the hint";
   h.advance(3);
   EXPECT_EQ(h.g().myDiamonds, 79);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "79");
   EXPECT_EQ(cell(h, 5, 1), 2) << "the undo was not carried out";
 }
 
@@ -77,7 +81,7 @@ TEST(SoakFindings, TheTutorialAfterARestartFromTheSettingsOfAGameSavedAsOverGive
   EXPECT_TRUE(enabled(h, "btn_lane2"));
 }
 
-TEST(SoakFindings, AContinueHoldsTheLanesThatAClosedVideoGaveBackUnderTheOffer) {
+TEST(SoakFindings, TheLanesStayOffUnderTheOfferWhateverTheVideoReports) {
   Harness h;
   SaveSpec save;
   save.board = blocked_board();
@@ -92,7 +96,7 @@ TEST(SoakFindings, AContinueHoldsTheLanesThatAClosedVideoGaveBackUnderTheOffer) 
   h.tap("Node_GameOver1/Button_continue");  // a video is loaded: it shows
   h.cmd("ad close");                        // closed before its reward
   ASSERT_TRUE(h.shown("Node_GameOver1"));
-  ASSERT_TRUE(enabled(h, "btn_lane1")) << "the closed callback gives the lanes back";
+  EXPECT_FALSE(enabled(h, "btn_lane1")) << "the offer holds them";
 
   h.tap("Node_GameOver1/Button_continue");  // no video now: the continue itself
   for (int lane = 1; lane <= 5; ++lane)
@@ -103,7 +107,7 @@ TEST(SoakFindings, AContinueHoldsTheLanesThatAClosedVideoGaveBackUnderTheOffer) 
       << "its cycle came to its turn end";
 }
 
-TEST(SoakFindings, TheRemovedBlockNoticeWaitsForAShotThatRunsUnderIt) {
+TEST(SoakFindings, NoShotRunsUnderTheNoticesSoTheRemovalMeetsNoGaps) {
   Harness h;
   SaveSpec save;
   save.level = "B";
@@ -118,17 +122,13 @@ TEST(SoakFindings, TheRemovedBlockNoticeWaitsForAShotThatRunsUnderIt) {
   h.advance(2.5);
   ASSERT_TRUE(h.shown("ScnNewBlock")) << h.state()["board"].dump();
 
-  // The popup's video, closed early: the notice opens and the lanes come back with it.
+  // The popup's video, closed early: the notice opens and holds the lanes.
   h.tap("ScnNewBlock/Button_yes");
   h.cmd("ad close");
   ASSERT_TRUE(h.shown("Node_NewMax"));
-  ASSERT_TRUE(enabled(h, "btn_lane3"));
+  EXPECT_EQ(h.tap("btn_lane3")["ignored"], "disabled");
 
-  h.tap("btn_lane3");  // a shot under the notice: its cycle runs
   h.tap("Node_NewMax/Button_yes1");
-  h.tap("Node_NewMin/Button_yes2");
-  EXPECT_TRUE(h.shown("Node_NewMin")) << "the removal waits for the shot's turn end";
-  h.advance(2);
   h.tap("Node_NewMin/Button_yes2");
   EXPECT_FALSE(h.shown("Node_NewMin"));
   h.advance(3);

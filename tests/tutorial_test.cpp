@@ -174,7 +174,7 @@ TEST(Tutorial, AFullLaneWithADifferentBottomBlockEndsNoTurnAndTheStepStays) {
   save.board[1] = {4, 5, 6, 7, 4, 5, 6};
   start_tutorial(h, save);
   h.tap("btn_lane2");
-  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{2})) << "the tutorial keeps its one lane";
   h.advance(1);
   EXPECT_EQ(fields(h)["training_mode_step"], 2);
   EXPECT_EQ(h.text("Label_training"), "Tap to Shoot!");

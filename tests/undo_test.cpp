@@ -189,16 +189,21 @@ TEST(Undo, NoShotNorToolWhileItRunsAndTheLanesComeBackAsTheyWere) {
   Harness h;
   shoot_32A_into_lane_2(h, undo_board(1000));
   // Only lane 2 open, as the tutorial leaves them.
-  board::Board& b = *home(h).board;
-  for (int lane : {1, 3, 4, 5}) b.lane_button(lane)->enabled = false;
+  board::LaneHolds& holds = home(h).holds;
+  holds.only_lane(2);
+  holds.take(board::LaneHold::Video);
+  h.tap("btn_undo");
+  EXPECT_EQ(h.g().myDiamonds, 1000) << "no undo while a video holds the lanes";
+  holds.release(board::LaneHold::Video);
   h.tap("btn_undo");
   h.advance(0.5);
   EXPECT_EQ(h.tap("btn_lane2")["ignored"], "disabled");
   sounds(h);
   h.tap("btn_hammer");
   EXPECT_TRUE(sounds(h).empty());
-  // Another flow giving the lanes back cannot open them mid-undo either.
-  b.lanes_enable();
+  // Another flow ending mid-undo cannot open the lanes either.
+  holds.take(board::LaneHold::Presentation);
+  holds.release(board::LaneHold::Presentation);
   EXPECT_FALSE(enabled(h, "btn_lane2"));
   h.advance(kShrink + kGrowth - 0.5 - 0.01);
   EXPECT_FALSE(enabled(h, "btn_lane2"));

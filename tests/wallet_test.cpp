@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "data/count_ceiling.h"
 #include "game_fixture.h"
 #include "shell/home_screen.h"
 
@@ -29,22 +30,31 @@ TEST(Wallet, AGainBelowFiftyShowsAtOnceAndHoldsTheLabelForASecond) {
   EXPECT_EQ(h.node("lbl_myDiamonds")["text"], "1.049");
   EXPECT_EQ(h.state()["sounds"], nlohmann::json::array({"coins"}));
   EXPECT_EQ(h.app().scene().lookup("lbl_myDiamonds").node->font_size, 26);
+  EXPECT_EQ(saved_diamonds(h), 1049);
   h.advance(0.99);
-  EXPECT_EQ(saved_diamonds(h), 1000);
+  EXPECT_EQ(h.app().scene().lookup("lbl_myDiamonds").node->font_size, 26);
   h.advance(0.02);
   EXPECT_EQ(h.app().scene().lookup("lbl_myDiamonds").node->font_size, 18);
-  EXPECT_EQ(saved_diamonds(h), 1049);
 }
 
-TEST(Wallet, AGainOfFiftyCountsUpInFiftySteps) {
+std::int64_t counter(Harness& h) {
+  std::string digits;
+  for (char c : h.text("lbl_myDiamonds"))
+    if (c != '.') digits += c;
+  return std::stoll(digits);
+}
+
+TEST(Wallet, AGainOfFiftyCountsUpInFiftyStepsWithTheWholeGainInTheBalanceAndTheSave) {
   Harness h;
   start_game(h, {});
   wallet(h).increment_myDiamonds(50);
-  EXPECT_EQ(h.g().myDiamonds, 1);
-  h.advance(0.6);
-  EXPECT_NEAR(static_cast<double>(h.g().myDiamonds), 26, 1);
-  h.advance(0.59);
   EXPECT_EQ(h.g().myDiamonds, 50);
+  EXPECT_EQ(saved_diamonds(h), 50);
+  EXPECT_EQ(counter(h), 1);
+  h.advance(0.6);
+  EXPECT_NEAR(static_cast<double>(counter(h)), 26, 1);
+  h.advance(0.59);
+  EXPECT_EQ(counter(h), 50);
   EXPECT_TRUE(wallet(h).counting());
   h.advance(0.02);
   EXPECT_FALSE(wallet(h).counting());
@@ -57,12 +67,12 @@ TEST(Wallet, AHammerSizedDeductionCountsDownInTensThenLandsExactly) {
   save.diamonds = 1234567;
   start_game(h, save);
   wallet(h).reduce_myDiamonds(321);
-  EXPECT_EQ(h.g().myDiamonds, 1234557);
+  EXPECT_EQ(h.g().myDiamonds, 1234567 - 321);
   EXPECT_EQ(h.text("lbl_myDiamonds"), "1.234.557");
   h.advance(31 * 0.024 + 0.001);
-  EXPECT_EQ(h.g().myDiamonds, 1234567 - 320);
+  EXPECT_EQ(counter(h), 1234567 - 320);
   h.advance(0.024);
-  EXPECT_EQ(h.g().myDiamonds, 1234567 - 321);
+  EXPECT_EQ(counter(h), 1234567 - 321);
   EXPECT_EQ(h.text("lbl_myDiamonds"), "1.234.246");
   EXPECT_FALSE(wallet(h).counting());
   EXPECT_EQ(saved_diamonds(h), 1234246);
@@ -78,6 +88,7 @@ TEST(Wallet, AGainThatLandsDuringADeductionStaysInTheBalance) {
   wallet(h).increment_myDiamonds(4);
   h.advance(2);
   EXPECT_EQ(h.g().myDiamonds, 500 - 321 + 4);
+  EXPECT_EQ(counter(h), 183);
   EXPECT_EQ(saved_diamonds(h), 183);
   EXPECT_EQ(h.app().scene().lookup("lbl_myDiamonds").node->font_size, 18);
 }
@@ -95,6 +106,35 @@ TEST(Wallet, ThePresentationPaysTheRewardAndGivesTheLanesBackWhenNothingIsOwed) 
   EXPECT_TRUE(h.node("btn_lane1")["enabled"].get<bool>());
   h.advance(1);
   EXPECT_EQ(h.g().myDiamonds, 51);
+}
+
+TEST(Wallet, TheBalanceStopsAtTheCeilingAndTheCounterWithIt) {
+  Harness h;
+  SaveSpec save;
+  save.diamonds = data::kCountCeiling - 10;
+  start_game(h, save);
+  wallet(h).increment_myDiamonds(100);
+  EXPECT_EQ(h.g().myDiamonds, data::kCountCeiling);
+  h.advance(3);
+  EXPECT_EQ(counter(h), data::kCountCeiling);
+  EXPECT_EQ(saved_diamonds(h), data::kCountCeiling);
+}
+
+TEST(Wallet, ARestartFromTheSettingsMidCountKeepsTheWholeGain) {
+  Harness h;
+  start_game(h, {});
+  h.g().reward = 100;
+  wallet(h).returnFromReward();
+  h.advance(1);
+  ASSERT_LT(counter(h), 100);
+  h.tap("btn_menu");
+  h.tap("btn_restart1");
+  h.tap("btn_restart_yes");
+  EXPECT_EQ(saved_diamonds(h), 100);
+  h.advance(9.6);
+  ASSERT_EQ(h.app().screen_name(), "Scn_Home");
+  EXPECT_EQ(h.g().myDiamonds, 100);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "100");
 }
 
 }  // namespace

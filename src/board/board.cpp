@@ -40,6 +40,8 @@ Board::Board(Home& home)
     lanes_[lane] = frame.find("btn_lane" + std::to_string(lane));
     lanes_[lane]->on_pressed = [this, lane] { _on_btn_lane_pressed(lane); };
   }
+  h_.holds.on_change = [this] { apply_lanes(); };
+  apply_lanes();
   preview_ = h_.root->find("Sprite_next");
   preview_label_ = preview_->find("Label");
   slider_ = frame.find("Spr_SlidingAnim");
@@ -85,15 +87,8 @@ void Board::redraw() {
     for (int row = 1; row <= 7; ++row) draw_cell(lane, row);
 }
 
-void Board::lanes_disable() {
-  for (int lane = 1; lane <= 5; ++lane) lanes_[lane]->enabled = false;
-}
-
-void Board::lanes_enable() {
-  // A running cycle owns the lanes until its turn end: enabling them now
-  // would let a second turn start over it.
-  if (h_.cycle_running) return;
-  for (int lane = 1; lane <= 5; ++lane) lanes_[lane]->enabled = true;
+void Board::apply_lanes() {
+  for (int lane = 1; lane <= 5; ++lane) lanes_[lane]->enabled = h_.holds.open(lane);
 }
 
 void Board::lanes_invisible() {

@@ -21,8 +21,6 @@ class Board {
   // Rewrites every cell view from the grid.
   void redraw();
   void draw_cell(int lane, int row);
-  void lanes_disable();
-  void lanes_enable();
   void lanes_invisible();
   void lanes_visible();
   // Draws the next block and shows it (with the pop-in outside the tutorial).
@@ -64,6 +62,8 @@ class Board {
   scene::Vec2 combo_pos{0, 0};
 
  private:
+  // The lane buttons as the holds leave them.
+  void apply_lanes();
   void land_after_slide(int lane, int row, int shot);
   void slide(Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2);
   void combo_praise();

@@ -4,24 +4,23 @@
 namespace board {
 
 void Board::pause1() {
-  h_.cycle_running = true;
+  h_.holds.take(LaneHold::Turn);
   Timer1.start();
 }
 
 void Board::pause2() {
-  h_.cycle_running = true;
+  h_.holds.take(LaneHold::Turn);
   Timer2.start();
 }
 
 void Board::pause3() {
-  h_.cycle_running = true;
+  h_.holds.take(LaneHold::Turn);
   Timer3.start();
 }
 
 void Board::finish_cycle() {
   data::Globals& g = h_.g;
   ScreenFields& f = h_.f;
-  h_.cycle_running = false;
 
   if (!h_.sv.ads.is_rewarded_loaded()) h_.sv.ads.load_rewarded();
   h_.game_data.save_and_reload(g);
@@ -51,10 +50,13 @@ void Board::finish_cycle() {
   if (g.gameover == 1) {
     Home::call(h_.hooks.submit_score);
     Home::call(h_.hooks.enter_game_over);
+    h_.holds.release(LaneHold::Turn);
     rest();
     return;
   }
   if (g.newMaxOcta == 1 && g.maxOcta >= 10) {
+    h_.holds.take(LaneHold::Popup);
+    h_.holds.release(LaneHold::Turn);
     Home::call(h_.hooks.submit_score);
     f.newMaxOctaUnlocked = 1;
     Home::call(h_.hooks.create_popup);
@@ -69,13 +71,11 @@ void Board::finish_cycle() {
     });
     return;
   }
-  if (g.comboCounter >= 4) {
-    lanes_enable();
+  h_.holds.release(LaneHold::Turn);
+  if (g.comboCounter >= 4)
     combo_praise();
-  } else {
+  else
     g.comboCounter = 0;
-    lanes_enable();
-  }
   rest();
 }
 

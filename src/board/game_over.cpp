@@ -31,6 +31,10 @@ GameOver::GameOver(Home& home) : h_(home) {
 }
 
 void GameOver::enter_game_over() {
+  h_.holds.take(LaneHold::GameOver);
+  // The blocking shot left the undo on; taken back now, it would free a cell
+  // while the game still ends.
+  h_.node("btn_undo")->enabled = false;
   Node_GameOver1->visible = true;
   paused_left_ = 0;
   Timer_GO->start(kOfferSeconds);
@@ -111,10 +115,8 @@ void GameOver::carry_out_continue() {
     g.LanesArray[c.lane][c.row][2] = 0;
     h_.board->draw_cell(c.lane, c.row);
   }
-  // A video's report or a presentation's end may have given the lanes back
-  // under the offer; the continue's cycle holds them until its turn end.
-  h_.board->lanes_disable();
   h_.board->fill_blanks();
+  h_.holds.release(LaneHold::GameOver);
 }
 
 void GameOver::_on_btn_restart_pressed() {
@@ -134,6 +136,7 @@ void GameOver::restart_reset() {
   g.maxOcta = 0;
   h_.node("lbl_score")->text = data::comma_sep(g.score);
   h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
+  h_.node("lbl_level2")->text = g.myLevel;
   for (int lane = 1; lane <= 5; ++lane) {
     for (int row = 1; row <= 7; ++row) {
       g.LanesArray[lane][row][2] = 0;
@@ -149,7 +152,7 @@ void GameOver::restart_reset() {
   h_.node("btn_undo")->enabled = false;
   h_.f.undoPossible = 0;
   Node_GameOver2->visible = false;
-  h_.board->lanes_enable();
+  h_.holds.release(LaneHold::GameOver);
 }
 
 nlohmann::json GameOver::fields() const {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "board/lane_holds.h"
 #include "data/game_data.h"
 #include "data/globals.h"
 #include "platform/services.h"
@@ -90,9 +91,11 @@ struct Home {
   Hooks hooks;
   Board* board = nullptr;
   rewards::Wallet* wallet = nullptr;
-  // True from a lane tap (or a tool's action) until its turn end; an undo,
-  // which has no turn end, holds it until its preview has grown back.
-  bool cycle_running = false;
+  LaneHolds holds;
+
+  // True from a lane tap (or a tool's action) until its turn end, and while
+  // an undo, which has no turn end, shrinks and regrows.
+  bool cycle_running() const { return holds.held(LaneHold::Turn) || holds.held(LaneHold::Undo); }
 
   scene::Clock& clock() { return scene.clock(); }
   // Plays a cue while the sound setting is on.

@@ -31,7 +31,7 @@ void Board::refresh_cells_around(data::Cell c) {
 void Board::checkAdjacents() {
   data::Globals& g = h_.g;
   ScreenFields& f = h_.f;
-  h_.cycle_running = true;
+  h_.holds.take(LaneHold::Turn);
   found_adjacent = 0;
   const std::vector<data::Cell> entries = g.FocusLaneRow;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

@@ -61,20 +61,21 @@ void Progression::discard_popups() {
   std::vector<scene::Node*> held;
   for (const auto& c : Node_Scn_Instances->children()) held.push_back(c.get());
   for (scene::Node* p : held) h_.scene.discard(p);
+  h_.holds.release(LaneHold::Popup);
 }
 
 void Progression::destroy_Node_Scn_Instances() {
   data::Globals& g = h_.g;
-  discard_popups();
   if (data::Dict_numbers().removal_id(g.maxOcta) != 0 && h_.f.newMaxOctaUnlocked == 1)
     open_new_block_notice();
-  h_.board->lanes_enable();
+  discard_popups();
   h_.node("lbl_level2")->text = g.myLevel;
   h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
   h_.wallet->write_cost_labels();
 }
 
 void Progression::open_new_block_notice() {
+  h_.holds.take(LaneHold::Notice);
   h_.f.newMaxOctaUnlocked = 0;
   h_.wallet->hide_presentation();
   NewMax_rotateRay->play();
@@ -101,7 +102,7 @@ void Progression::_on_Button_yes1_pressed() {
 void Progression::_on_Button_yes2_pressed() {
   // The removal runs a cycle of its own; begun under a shot's cycle (the lanes
   // come back before the notices), that cycle's turn end would meet its gaps.
-  if (h_.cycle_running) return;
+  if (h_.cycle_running()) return;
   h_.play("click");
   Node_NewMax->visible = false;
   Node_NewMin->visible = false;
@@ -116,10 +117,8 @@ void Progression::removeMinBlocks() {
     for (int row = 1; row <= 7; ++row)
       if (g.LanesArray[lane][row][2] == removal) g.LanesArray[lane][row][2] = 0;
   h_.board->redraw();
-  // A video's reports may have given the lanes back; the removal's cycle
-  // holds them until its turn end.
-  h_.board->lanes_disable();
   h_.board->pause3();
+  h_.holds.release(LaneHold::Notice);
 }
 
 void Progression::_on_rewarded() {

@@ -6,7 +6,7 @@ namespace board {
 
 void Board::_on_btn_lane_pressed(int lane) {
   h_.f.selectedLane = lane;
-  lanes_disable();
+  h_.holds.take(LaneHold::Turn);
   // An undo must not run on the cell and next block this shot is using;
   // the next turn end sets the button again.
   h_.node("btn_undo")->enabled = false;
@@ -26,7 +26,6 @@ void Board::Action_btn_lane_pressed() {
 
   const int shot = f.nextNumber;
   if (target != 0) {
-    h_.cycle_running = true;
     f.selectedRow = target;
     column[target][2] = shot;
     if (target < 7) {
@@ -54,7 +53,6 @@ void Board::Action_btn_lane_pressed() {
   } else if (column[7][2] == shot && data::Catalogue::can_raise(shot, 1)) {
     // A full lane whose bottom block is the last one ("512Z") takes no hit:
     // there is no block above it.
-    h_.cycle_running = true;
     column[7][2] += 1;
     f.undoPossible = 0;
     f.addScore = data::Dict_numbers().face_value(column[7][2]) * g.myScoreMultiplier;
@@ -66,7 +64,7 @@ void Board::Action_btn_lane_pressed() {
     show_score();
     pause2();
   } else {
-    lanes_enable();
+    h_.holds.release(LaneHold::Turn);
   }
   Home::call(h_.hooks.discard_popups);
 }
@@ -86,7 +84,7 @@ void Board::land_after_slide(int lane, int row, int shot) {
 }
 
 void Board::fill_blanks() {
-  h_.cycle_running = true;
+  h_.holds.take(LaneHold::Turn);
   h_.clock().after(0.1, h_.root, [this] {
     compact(h_.g.LanesArray, h_.g.FocusLaneRow);
     redraw();

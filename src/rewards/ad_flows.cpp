@@ -57,6 +57,7 @@ void AdFlows::start_attention() {
 
 void AdFlows::show_video() {
   if (!h_.sv.ads.is_rewarded_loaded()) return;
+  h_.holds.take(board::LaneHold::Video);
   video_on_screen_ = true;
   rewarded_ = false;
   h_.sv.ads.show_rewarded();
@@ -89,7 +90,7 @@ void AdFlows::advert_break_check(std::function<void()> then) {
   board::Home::call(h_.hooks.submit_score);
   f.adBreakCounter = 0;
   f.adBreak = 1;
-  h_.board->lanes_disable();
+  h_.holds.take(board::LaneHold::AdBreak);
   // Another flow's video may end the break during its waits; a break
   // already ended must not put its panel back up for good.
   h_.clock().after(kBreakPanelAfter, Node_adBreak, [this, then] {
@@ -111,11 +112,15 @@ void AdFlows::advert_break_check(std::function<void()> then) {
 }
 
 void AdFlows::end_break() {
+  clear_break();
+  h_.sv.ads.show_banner();
+}
+
+void AdFlows::clear_break() {
   h_.f.adBreak = 0;
   Node_adBreak->visible = false;
   Anim_loading->stop();
-  h_.sv.ads.show_banner();
-  h_.board->lanes_enable();
+  h_.holds.release(board::LaneHold::AdBreak);
 }
 
 void AdFlows::on_rewarded(const std::string&, int) {
@@ -124,6 +129,7 @@ void AdFlows::on_rewarded(const std::string&, int) {
     return;
   }
   rewarded_ = true;
+  h_.holds.release(board::LaneHold::Video);
   progression_._on_rewarded();
   board::ScreenFields& f = h_.f;
   f.returnFromAdBreakorPlayAd = 1;
@@ -135,15 +141,12 @@ void AdFlows::on_rewarded(const std::string&, int) {
     h_.wallet->returnFromReward();
   }
   if (f.adBreak == 1) {
-    f.adBreak = 0;
+    clear_break();
     h_.sv.ads.show_banner();
-    Node_adBreak->visible = false;
-    Anim_loading->stop();
     h_.g.reward = data::Globals::rewardForAdBreak;
     h_.wallet->returnFromReward();
   }
   if (f.btnContinueDontFail == 1) game_over_.carry_out_continue();
-  h_.board->lanes_enable();
 }
 
 void AdFlows::on_closed() {
@@ -153,6 +156,7 @@ void AdFlows::on_closed() {
   }
   video_on_screen_ = false;
   rewarded_ = false;
+  h_.holds.release(board::LaneHold::Video);
   progression_._on_closed();
   board::ScreenFields& f = h_.f;
   h_.sv.ads.load_rewarded();
@@ -161,16 +165,11 @@ void AdFlows::on_closed() {
     f.btnPlayAd = 0;
     Node_btnPlayAd->visible = false;
   }
-  if (f.adBreak == 1) {
-    f.adBreak = 0;
-    Node_adBreak->visible = false;
-    Anim_loading->stop();
-  }
+  if (f.adBreak == 1) clear_break();
   if (f.btnContinueDontFail == 1) {
     f.btnContinueDontFail = 0;
     game_over_.resume_countdown();
   }
-  h_.board->lanes_enable();
 }
 
 nlohmann::json AdFlows::fields() const {

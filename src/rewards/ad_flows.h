@@ -44,6 +44,8 @@ class AdFlows : public platform::AdsListener {
  private:
   void show_video();
   void end_break();
+  // The break's flag, panel and hold, gone together.
+  void clear_break();
 
   board::Home& h_;
   board::Progression& progression_;

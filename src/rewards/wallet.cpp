@@ -3,6 +3,7 @@
 #include "board/board.h"
 #include "board/style.h"
 #include "data/comma_sep.h"
+#include "data/count_ceiling.h"
 #include "rewards/wallet_layout.h"
 
 namespace rewards {
@@ -29,16 +30,18 @@ Wallet::Wallet(board::Home& home) : h_(home) {
     const int removal = data::Dict_numbers().removal_id(h_.g.maxOcta);
     if (removal != 0 && h_.f.newMaxOctaUnlocked == 1) {
       board::Home::call(h_.hooks.open_new_block_notice);
+      h_.holds.release(board::LaneHold::Presentation);
     } else if (removal == 0 || h_.f.returnFromAdBreakorPlayAd == 1) {
       Node_RewardedAnim->visible = false;
-      h_.board->lanes_enable();
+      h_.holds.release(board::LaneHold::Presentation);
     }
     h_.f.returnFromAdBreakorPlayAd = 0;
   };
 }
 
 void Wallet::show_balance() {
-  lbl_myDiamonds->text = data::comma_sep(h_.g.myDiamonds);
+  if (counts_ == 0) shown_ = h_.g.myDiamonds;
+  lbl_myDiamonds->text = data::comma_sep(shown_);
 }
 
 void Wallet::write_cost_labels() {
@@ -67,24 +70,39 @@ void Wallet::end_count() {
   --counts_;
   lbl_myDiamonds->font_size = 18;
   lbl_myDiamonds->text_color = style::white();
+  show_balance();
   h_.game_data.save_game(h_.g);
 }
 
+void Wallet::step_label(std::int64_t change) {
+  shown_ += change;
+  lbl_myDiamonds->text = data::comma_sep(shown_);
+}
+
+// The balance takes the whole gain at once and is saved with it, so neither a
+// save made mid-count nor a kill nor a restart can lose what the counter has
+// yet to show.
 void Wallet::increment_myDiamonds(std::int64_t gain) {
   if (gain <= 0) return;
+  const std::int64_t before = h_.g.myDiamonds;
+  h_.g.myDiamonds = data::capped_add(before, gain);
+  const std::int64_t landed = h_.g.myDiamonds - before;
+  h_.game_data.save_game(h_.g);
   begin_count();
   if (gain < kCountUpFrom) {
-    h_.g.myDiamonds += gain;
-    show_balance();
+    step_label(landed);
     h_.clock().after(1.0, lbl_myDiamonds, [this] { end_count(); });
     return;
   }
-  count_up(gain);
+  count_up(landed);
 }
 
 void Wallet::count_up(std::int64_t left) {
-  h_.g.myDiamonds += 1;
-  show_balance();
+  if (left <= 0) {
+    end_count();
+    return;
+  }
+  step_label(1);
   h_.clock().after(kStep, lbl_myDiamonds, [this, left] {
     if (left > 1)
       count_up(left - 1);
@@ -93,29 +111,31 @@ void Wallet::count_up(std::int64_t left) {
   });
 }
 
+// Taken off at once as well: a tool priced against the balance during the
+// count can never overdraw it. The turn end that follows the tool saves it.
 void Wallet::reduce_myDiamonds(std::int64_t loss) {
   if (loss <= 0) return;
+  const std::int64_t before = h_.g.myDiamonds;
+  h_.g.myDiamonds = data::capped_add(before, -loss);
+  const std::int64_t taken = before - h_.g.myDiamonds;
   begin_count();
-  count_down(loss / 10, loss);
+  count_down(taken / 10, taken);
 }
 
-// The balance drops by 10 a step; at the end whatever is still owed goes
-// off the current balance, so a gain that landed meanwhile stays in it.
+// The counter drops by 10 a step and then by whatever is still owed.
 void Wallet::count_down(std::int64_t steps_left, std::int64_t still_owed) {
   if (steps_left == 0) {
-    h_.g.myDiamonds -= still_owed;
-    show_balance();
+    step_label(-still_owed);
     end_count();
     return;
   }
-  h_.g.myDiamonds -= 10;
-  show_balance();
+  step_label(-10);
   h_.clock().after(kStep, lbl_myDiamonds,
                    [this, steps_left, still_owed] { count_down(steps_left - 1, still_owed - 10); });
 }
 
 void Wallet::returnFromReward() {
-  h_.board->lanes_disable();
+  h_.holds.take(board::LaneHold::Presentation);
   icon_group_->z = style::kZCounterRaised;
   label_group_->z = style::kZCounterRaised;
   Node_RewardedAnim->visible = true;

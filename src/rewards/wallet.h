@@ -14,14 +14,16 @@ class Wallet {
  public:
   explicit Wallet(board::Home& home);
 
-  // Adds `gain` with a counting display, then saves; the caller goes on at once.
+  // Adds `gain` to the balance and saves it, then counts the label up to it
+  // and saves again; the caller goes on at once.
   void increment_myDiamonds(std::int64_t gain);
-  // Takes `loss` off with a counting display, then saves; the caller goes on at once.
+  // Takes `loss` off the balance, then counts the label down to it and saves;
+  // the caller goes on at once.
   void reduce_myDiamonds(std::int64_t loss);
   // The big-diamond presentation of `reward`.
   void returnFromReward();
 
-  // The balance, grouped, in its label.
+  // The balance, grouped, in its label (what the running counts show so far).
   void show_balance();
   void write_cost_labels();
   // The counter's two groups back to their normal draw order.
@@ -35,6 +37,7 @@ class Wallet {
   void end_count();
   void count_up(std::int64_t left);
   void count_down(std::int64_t steps_left, std::int64_t still_owed);
+  void step_label(std::int64_t change);
 
   board::Home& h_;
   scene::Node* lbl_myDiamonds = nullptr;
@@ -43,6 +46,8 @@ class Wallet {
   scene::Node* Node_RewardedAnim = nullptr;
   std::unique_ptr<scene::Anim> Anim_bigDiamond;
   int counts_ = 0;
+  // The balance as the counter shows it; the running counts bring it to myDiamonds.
+  std::int64_t shown_ = 0;
 };
 
 }  // namespace rewards

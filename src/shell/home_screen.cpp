@@ -83,7 +83,8 @@ nlohmann::json HomeScreen::fields() const {
                       {"training_mode", f.training_mode},
                       {"training_mode_step", f.training_mode_step},
                       {"scoresubmitted_invisible", f.scoresubmitted_invisible},
-                      {"cycle_running", home_->cycle_running}};
+                      {"cycle_running", home_->cycle_running()},
+                      {"lane_holds", home_->holds.names()}};
   j.update(board_->fields());
   j.update(progression_->fields());
   j.update(game_over_->fields());

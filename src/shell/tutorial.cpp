@@ -71,12 +71,7 @@ int Tutorial::next_block() const {
 }
 
 void Tutorial::leave_one_lane(int lane) {
-  h_.board->lanes_disable();
-  // A blocked board waits for the game-over offer; and while a turn still
-  // resolves, its own turn end hands out the lane. The board itself is asked:
-  // `gameover` outlives a restart from the settings.
-  if (board::board_blocked(h_.g.LanesArray, h_.f.nextNumber) || h_.cycle_running) return;
-  h_.board->lane_button(lane)->enabled = true;
+  h_.holds.only_lane(lane);
 }
 
 void Tutorial::stop_fingers() {
@@ -130,6 +125,7 @@ void Tutorial::training_mode_lanes_anims() {
       return;
     default:
       f.training_mode = 0;
+      h_.holds.only_lane(0);
       for (scene::Node* r : rects_) r->visible = false;
       say("Fantastic!", "Let's Play", f.training_mode_step);
       return;

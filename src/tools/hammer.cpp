@@ -45,6 +45,7 @@ void Hammer::_on_btn_hammer_pressed() {
     hint_.show();
     return;
   }
+  h_.holds.take(board::LaneHold::ToolMode);
   h_.board->lanes_invisible();
   h_.f.btn_hammer_pressed = 1;
   Node_hammer->visible = true;
@@ -56,6 +57,7 @@ void Hammer::_on_btn_hammer_back_pressed() {
   h_.play("click");
   h_.board->lanes_visible();
   h_.f.btn_hammer_pressed = 0;
+  h_.holds.release(board::LaneHold::ToolMode);
   Node_hammer->visible = false;
   Anim_hammer1->stop();
   Anim_hammer2->stop();
@@ -86,8 +88,8 @@ void Hammer::hammer_simulation() {
   h_.f.btn_hammer_pressed = 0;
   // The smash is a turn: the lanes and the undo stay off until its cycle's
   // turn end, even if the back button shows the lanes early.
-  h_.cycle_running = true;
-  h_.board->lanes_disable();
+  h_.holds.take(board::LaneHold::Turn);
+  h_.holds.release(board::LaneHold::ToolMode);
   h_.node("btn_undo")->enabled = false;
 
   Sprite_smasheffect1->visible = false;
@@ -156,7 +158,6 @@ void Hammer::explode() {
 
 void Hammer::pay() {
   h_.wallet->reduce_myDiamonds(price());
-  h_.board->lanes_disable();
   h_.board->lanes_visible();
   h_.board->fill_blanks();
 }

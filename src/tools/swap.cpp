@@ -45,6 +45,7 @@ void Swap::_on_btn_swap_pressed() {
     hint_.show();
     return;
   }
+  h_.holds.take(board::LaneHold::ToolMode);
   h_.board->lanes_invisible();
   h_.f.btn_swap_pressed = 1;
   swap_button1 = nullptr;
@@ -64,6 +65,7 @@ void Swap::_on_btn_swap_back_pressed() {
 // What leaving the mode and the end of the exchange share.
 void Swap::end_mode() {
   h_.f.btn_swap_pressed = 0;
+  h_.holds.release(board::LaneHold::ToolMode);
   swap_button1 = nullptr;
   swap_button2 = nullptr;
   Node_swap->visible = false;
@@ -95,8 +97,8 @@ void Swap::select(scene::Node* button, int lane, int row) {
     // The exchange is a turn from here on: no way back, no lanes, no undo
     // until its cycle's turn end.
     btn_swap_back->visible = false;
-    h_.cycle_running = true;
-    h_.board->lanes_disable();
+    h_.holds.take(board::LaneHold::Turn);
+    h_.holds.release(board::LaneHold::ToolMode);
     h_.node("btn_undo")->enabled = false;
     swapFlag = 0;
   }
@@ -137,7 +139,6 @@ void Swap::exchange() {
 
 void Swap::grown() {
   // Shown, but off until the merge cycle that follows reaches its turn end.
-  h_.board->lanes_disable();
   h_.board->lanes_visible();
   end_mode();
   Timer_swap2.start();

@@ -1,7 +1,6 @@
 #include "tools/tools.h"
 
 #include "board/board.h"
-#include "rewards/wallet.h"
 
 namespace tools {
 
@@ -22,9 +21,8 @@ Tools::Tools(board::Home& home)
 }
 
 bool Tools::busy() const {
-  // Mid-count the balance is not yet what it will be: a price checked then may overdraw it.
-  return h_.cycle_running || h_.f.btn_hammer_pressed == 1 || h_.f.btn_swap_pressed == 1 ||
-         h_.wallet->counting();
+  // A tool run beside another flow would change the board under it.
+  return h_.holds.any();
 }
 
 void Tools::_on_cell_pressed(int lane, int row) {

@@ -34,10 +34,7 @@ void Undo::_on_btn_undo_pressed() {
   // Until the preview has grown back, a shot would use the same cell and
   // next block: the undo holds the lanes the way a turn does.
   running_ = true;
-  h_.cycle_running = true;
-  for (int lane = 1; lane <= 5; ++lane)
-    lanes_were_enabled_[lane] = h_.board->lane_button(lane)->enabled;
-  h_.board->lanes_disable();
+  h_.holds.take(board::LaneHold::Undo);
 
   scene::Node* cell = h_.board->cell(h_.f.undoLane, h_.f.undoRow);
   h_.clock().tween(
@@ -73,9 +70,7 @@ void Undo::take_back() {
 
 void Undo::done() {
   running_ = false;
-  h_.cycle_running = false;
-  for (int lane = 1; lane <= 5; ++lane)
-    h_.board->lane_button(lane)->enabled = lanes_were_enabled_[lane];
+  h_.holds.release(board::LaneHold::Undo);
 }
 
 nlohmann::json Undo::fields() const {

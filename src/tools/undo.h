@@ -31,7 +31,6 @@ class Undo {
   scene::Node* Sprite_next = nullptr;
   bool running_ = false;
   // The lane buttons' enabled states at the tap, given back at the end.
-  std::array<bool, 6> lanes_were_enabled_{};
 };
 
 }  // namespace tools

@@ -193,9 +193,9 @@ scene::Node* Autoplayer::filled_cell(const scene::Node* not_this) {
 }
 
 bool Autoplayer::press_counting_cycle(scene::Node* button, std::int64_t& count) {
-  const bool before = view_.home().cycle_running;
+  const bool before = view_.home().cycle_running();
   const bool done = press(button);
-  if (done && !before && view_.refresh() && view_.home().cycle_running) ++count;
+  if (done && !before && view_.refresh() && view_.home().cycle_running()) ++count;
   return done;
 }
 
@@ -218,7 +218,7 @@ bool Autoplayer::use_tool_mode() {
 
 bool Autoplayer::play_turn() {
   const board::Home& h = view_.home();
-  if (h.cycle_running || !view_.lanes_enabled()) return false;
+  if (h.cycle_running() || !view_.lanes_enabled()) return false;
   if (view_.shown(HomeView::RedMark) && view_.tappable(HomeView::DailyGift))
     return press(HomeView::DailyGift);
   bool any_lane = false;

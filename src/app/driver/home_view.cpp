@@ -118,7 +118,7 @@ std::string HomeView::describe() const {
   std::string out = "shown:";
   for (const auto& panel : screen_->children())
     if (panel->visible && panel->kind() == scene::NodeKind::Group) out += " " + panel->name();
-  out += "; cycle_running " + std::to_string(home_->cycle_running) + ", training_mode " +
+  out += "; cycle_running " + std::to_string(home_->cycle_running()) + ", training_mode " +
          std::to_string(f.training_mode) + ", btn_hammer_pressed " +
          std::to_string(f.btn_hammer_pressed) + ", btn_swap_pressed " +
          std::to_string(f.btn_swap_pressed) + ", adBreak " + std::to_string(f.adBreak) +

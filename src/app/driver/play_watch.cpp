@@ -53,7 +53,7 @@ void PlayWatch::look(PressKind press) {
   }
   on_home_ = true;
 
-  const bool cycle = view_.home().cycle_running;
+  const bool cycle = view_.home().cycle_running();
   if (cycle && !cycle_) {
     undo_cycle_ = press.undo;
     note(undo_cycle_ ? "undo starts" : "cycle starts");
