@@ -1,10 +1,11 @@
 // Long random play: the autoplayer, with a monkey beside it that taps any
 // button by name (hidden and disabled ones too; a live one under a modal
-// panel gets the finger on whatever covers it), reports advert callbacks
-// at random moments, presses the back key, restarts from the settings and
-// lets time run on. The watch checks the invariants after every frame and
-// every press, and the save after every step; the run is its own CTest test
-// with the label `soak`.
+// panel gets the finger on whatever covers it), taps in bursts of many in
+// one frame, reports advert and game-service callbacks at random moments and
+// in any order (twice, late, with nothing pending), presses the back key,
+// restarts from the settings and lets time run on. The watch checks the invariants after every
+// frame and every press, and the save after every step; the run is its own CTest test with the
+// label `soak`.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,7 +42,9 @@ class Monkey {
     };
     static constexpr Choice kMoves[] = {{8, &Monkey::press_any_button},
                                         {4, &Monkey::tap_any_name},
+                                        {3, &Monkey::tap_burst},
                                         {5, &Monkey::advert_callback},
+                                        {2, &Monkey::callback_burst},
                                         {3, &Monkey::back_key},
                                         {3, &Monkey::tool},
                                         {0.05, &Monkey::settings_restart},
@@ -109,10 +112,36 @@ class Monkey {
     player_.watch().look();
   }
 
-  void advert_callback() {
-    static constexpr const char* kCallbacks[] = {"reward", "close", "load", "fail"};
-    const int which = std::uniform_int_distribution<int>(0, 3)(rng_);
-    player_.watch().note(std::string("monkey ad ") + kCallbacks[which]);
+  // Many fingers in one frame: mostly on one button again and again, else on
+  // any buttons; the tree is looked at afresh after each press, which may
+  // discard what was pressed.
+  void tap_burst() {
+    const int taps = std::uniform_int_distribution<int>(2, 10)(rng_);
+    const bool same = std::uniform_int_distribution<int>(0, 2)(rng_) != 0;
+    std::string path;
+    for (int i = 0; i < taps; ++i) {
+      if (same && !path.empty()) {
+        scene::Node* again = s_.app.scene().lookup(path).node;
+        if (again == nullptr) return;
+        press_reachable(again);
+        continue;
+      }
+      std::vector<scene::Node*> buttons;
+      for (scene::Node* n : nodes())
+        if (n->kind() == scene::NodeKind::Button) buttons.push_back(n);
+      if (buttons.empty()) return;
+      scene::Node* b = pick(buttons);
+      path = b->path();
+      press_reachable(b);
+    }
+  }
+
+  // One report of the advert network or the game services, whatever is pending.
+  void report(int which) {
+    static constexpr const char* kReports[] = {"ad reward",    "ad close",      "ad load",
+                                               "ad fail",      "gs signin ok",  "gs signin fail",
+                                               "gs submit ok", "gs submit fail"};
+    player_.watch().note(std::string("monkey ") + kReports[which]);
     switch (which) {
       case 0:
         s_.ads.report_reward();
@@ -123,9 +152,32 @@ class Monkey {
       case 2:
         s_.ads.complete_load();
         break;
-      default:
+      case 3:
         s_.ads.fail_load();
         break;
+      case 4:
+      case 5:
+        s_.game_services.sign_in_result(which == 4);
+        break;
+      default:
+        s_.game_services.submit_result(which == 6);
+        break;
+    }
+  }
+
+  void advert_callback() {
+    report(std::uniform_int_distribution<int>(0, 3)(rng_));
+    s_.app.advance(0);
+    player_.watch().look();
+  }
+
+  // Several reports in one frame, in any order: a reward twice, a close
+  // before its reward, a load after a failure.
+  void callback_burst() {
+    const int reports = std::uniform_int_distribution<int>(2, 4)(rng_);
+    for (int i = 0; i < reports; ++i) {
+      report(std::uniform_int_distribution<int>(0, 7)(rng_));
+      player_.watch().look();
     }
     s_.app.advance(0);
     player_.watch().look();
@@ -178,6 +230,8 @@ TEST(Soak, TwentyThousandTurnEndsOfRandomPlayKeepEveryInvariant) {
     const std::uint64_t seed = 7000 + run;
     app::MemoryStorage storage;
     app::ScriptedApp s(storage, seed, kStart);
+    s.ads.set_unruly(true);
+    s.game_services.set_unruly(true);
     app::Autoplayer player(
         s.app, seed,
         app::AutoplayServices{&s.ads, &s.game_services, nullptr, &s.recorder, &storage});

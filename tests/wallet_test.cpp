@@ -137,4 +137,20 @@ TEST(Wallet, ARestartFromTheSettingsMidCountKeepsTheWholeGain) {
   EXPECT_EQ(h.text("lbl_myDiamonds"), "100");
 }
 
+TEST(Wallet, APresentationWithNoNoticeOwedClosesAndGivesTheLanesBackInAnyTier) {
+  Harness h;
+  SaveSpec save;
+  save.level = "B";
+  save.multiplier = 5;
+  save.max_octa = 13;  // "4B": its tier takes the smallest blocks off the board
+  start_game(h, save);
+  ASSERT_NE(data::Dict_numbers().removal_id(13), 0);
+  h.g().reward = 55;
+  wallet(h).returnFromReward();
+  h.advance(2.01);
+  EXPECT_FALSE(h.shown("Node_RewardedAnim"));
+  EXPECT_FALSE(h.shown("Node_NewMax"));
+  EXPECT_TRUE(h.node("btn_lane1")["enabled"].get<bool>());
+}
+
 }  // namespace

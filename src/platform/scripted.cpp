@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/settings.h"
+
 namespace platform {
 
 void ScriptedSound::play(const std::string& cue) {
@@ -62,26 +64,26 @@ void ScriptedAds::show_rewarded() {
 }
 
 bool ScriptedAds::complete_load() {
-  if (!loading_) return false;
+  if (!loading_ && !unruly_) return false;
   loading_ = false;
   loaded_ = true;
   return true;
 }
 
 bool ScriptedAds::fail_load() {
-  if (!loading_) return false;
+  if (!loading_ && !unruly_) return false;
   loading_ = false;
   return true;
 }
 
 bool ScriptedAds::report_reward() {
-  if (!showing_) return false;
+  if (!showing_ && !unruly_) return false;
   if (listener_ != nullptr) listener_->on_rewarded("diamonds", 1);
   return true;
 }
 
 bool ScriptedAds::report_close() {
-  if (!showing_) return false;
+  if (!showing_ && !unruly_) return false;
   showing_ = false;
   if (listener_ != nullptr) listener_->on_closed();
   return true;
@@ -123,7 +125,7 @@ void ScriptedGameServices::show_leaderboard(const std::string& leaderboard) {
 }
 
 bool ScriptedGameServices::sign_in_result(bool ok) {
-  if (!sign_in_pending_) return false;
+  if (!sign_in_pending_ && !unruly_) return false;
   sign_in_pending_ = false;
   if (ok) signed_in_ = true;
   auto listeners = listeners_;
@@ -137,9 +139,12 @@ bool ScriptedGameServices::sign_in_result(bool ok) {
 }
 
 bool ScriptedGameServices::submit_result(bool ok) {
-  if (submissions_.empty()) return false;
-  std::string board = submissions_.front();
-  submissions_.pop_front();
+  if (submissions_.empty() && !unruly_) return false;
+  std::string board = settings::kLeaderboardId;
+  if (!submissions_.empty()) {
+    board = submissions_.front();
+    submissions_.pop_front();
+  }
   auto listeners = listeners_;
   for (auto* l : listeners) {
     if (ok)

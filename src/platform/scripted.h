@@ -87,6 +87,9 @@ class ScriptedAds : public Ads {
   bool fail_load();
   bool report_reward();
   bool report_close();
+  // Reports then reach the game even with nothing to act on, as a flaky
+  // network delivers them: twice, late, out of order.
+  void set_unruly(bool v) { unruly_ = v; }
 
   bool banner_shown() const { return banner_; }
   bool load_pending() const { return loading_; }
@@ -99,6 +102,7 @@ class ScriptedAds : public Ads {
   bool loading_ = false;
   bool loaded_ = false;
   bool showing_ = false;
+  bool unruly_ = false;
 };
 
 class ScriptedGameServices : public GameServices {
@@ -117,6 +121,10 @@ class ScriptedGameServices : public GameServices {
   // Results of the pending sign-in and of the oldest pending submission.
   bool sign_in_result(bool ok);
   bool submit_result(bool ok);
+  // Results then reach the listeners even with nothing pending.
+  void set_unruly(bool v) { unruly_ = v; }
+  bool sign_in_pending() const { return sign_in_pending_; }
+  bool submission_pending() const { return !submissions_.empty(); }
   // The profile text a successful sign-in reports.
   std::string profile =
       R"({"displayName":"Player","email":"player@example.com","token":"t","id":"1"})";
@@ -126,6 +134,7 @@ class ScriptedGameServices : public GameServices {
   std::vector<GameServicesListener*> listeners_;
   bool signed_in_ = false;
   bool sign_in_pending_ = false;
+  bool unruly_ = false;
   std::deque<std::string> submissions_;
 };
 

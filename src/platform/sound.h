@@ -7,10 +7,25 @@
 namespace platform {
 
 // The game's sound cues, by name.
-inline constexpr std::array<std::string_view, 19> kSoundCues = {
-    "launch", "startup", "bip0", "bip1", "bip2", "bip3", "bip4", "bip5", "bip6", "click",
-    "coins", "newMaxOcta", "AddedEliminated", "HammerSwap", "hammer_explosion",
-    "swap_zoomout", "swap_zoomin", "DB_tension", "DB_won"};
+inline constexpr std::array<std::string_view, 19> kSoundCues = {"launch",
+                                                                "startup",
+                                                                "bip0",
+                                                                "bip1",
+                                                                "bip2",
+                                                                "bip3",
+                                                                "bip4",
+                                                                "bip5",
+                                                                "bip6",
+                                                                "click",
+                                                                "coins",
+                                                                "newMaxOcta",
+                                                                "AddedEliminated",
+                                                                "HammerSwap",
+                                                                "hammer_explosion",
+                                                                "swap_zoomout",
+                                                                "swap_zoomin",
+                                                                "DB_tension",
+                                                                "DB_won"};
 
 class Sound {
  public:

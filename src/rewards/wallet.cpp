@@ -31,7 +31,8 @@ Wallet::Wallet(board::Home& home) : h_(home) {
     if (removal != 0 && h_.f.newMaxOctaUnlocked == 1) {
       board::Home::call(h_.hooks.open_new_block_notice);
       h_.holds.release(board::LaneHold::Presentation);
-    } else if (removal == 0 || h_.f.returnFromAdBreakorPlayAd == 1) {
+    } else {
+      // A second reward after the notices were shown has nothing left to lead on to.
       Node_RewardedAnim->visible = false;
       h_.holds.release(board::LaneHold::Presentation);
     }

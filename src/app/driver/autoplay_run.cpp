@@ -92,9 +92,9 @@ void Autoplayer::after_turn_end() {
     sv_.recorder->take_log();
   }
   if (sv_.game_services != nullptr) {
-    while (sv_.game_services->submit_result(true)) {
-    }
-    sv_.game_services->sign_in_result(chance(kSignInSucceeds));
+    while (sv_.game_services->submission_pending()) sv_.game_services->submit_result(true);
+    if (sv_.game_services->sign_in_pending())
+      sv_.game_services->sign_in_result(chance(kSignInSucceeds));
   }
   if (sv_.calendar != nullptr && turns_seen_ % kTurnsPerDay == 0)
     sv_.calendar->set(next_day(sv_.calendar->today()));

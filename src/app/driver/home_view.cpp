@@ -51,10 +51,6 @@ constexpr const char* kPaths[HomeView::kKeys] = {
     "Node_Start/Button_start",
 };
 
-constexpr HomeView::Key kHoldingPanels[] = {
-    HomeView::GameOver1,   HomeView::GameOver2, HomeView::NewMax,       HomeView::NewMin,
-    HomeView::PlayAdPanel, HomeView::AdBreak,   HomeView::RewardedAnim, HomeView::Start};
-
 }  // namespace
 
 bool HomeView::refresh() {
@@ -104,13 +100,22 @@ bool HomeView::lanes_enabled() const {
   return false;
 }
 
-bool HomeView::lanes_held() const {
-  const board::ScreenFields& f = home_->f;
-  if (f.btn_hammer_pressed == 1 || f.btn_swap_pressed == 1 || f.adBreak == 1) return true;
-  if (popup() != nullptr) return true;
-  for (Key k : kHoldingPanels)
-    if (shown(k)) return true;
-  return false;
+bool HomeView::lanes_held_by_what_is_shown(bool video_showing) const {
+  using board::LaneHold;
+  const board::LaneHolds& holds = home_->holds;
+  if (!holds.any()) return false;
+  const scene::Node* held_popup = popup();
+  const std::pair<LaneHold, bool> waits[] = {
+      {LaneHold::ToolMode, shown(HammerPanel) || shown(SwapPanel)},
+      {LaneHold::Video, video_showing},
+      {LaneHold::Popup, held_popup != nullptr && held_popup->shown()},
+      {LaneHold::Notice, shown(NewMax) || shown(NewMin)},
+      {LaneHold::GameOver, shown(GameOver1) || shown(GameOver2)}};
+  for (LaneHold h : {LaneHold::Turn, LaneHold::Undo, LaneHold::Presentation, LaneHold::AdBreak})
+    if (holds.held(h)) return false;
+  for (const auto& [hold, on_screen] : waits)
+    if (holds.held(hold) && !on_screen) return false;
+  return true;
 }
 
 std::string HomeView::describe() const {
@@ -118,6 +123,8 @@ std::string HomeView::describe() const {
   std::string out = "shown:";
   for (const auto& panel : screen_->children())
     if (panel->visible && panel->kind() == scene::NodeKind::Group) out += " " + panel->name();
+  out += "; holds:";
+  for (const std::string& hold : home_->holds.names()) out += " " + hold;
   out += "; cycle_running " + std::to_string(home_->cycle_running()) + ", training_mode " +
          std::to_string(f.training_mode) + ", btn_hammer_pressed " +
          std::to_string(f.btn_hammer_pressed) + ", btn_swap_pressed " +

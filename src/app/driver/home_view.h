@@ -86,11 +86,13 @@ class HomeView {
 
   // Any lane button a finger could use.
   bool lanes_enabled() const;
-  // A panel is open that keeps the lanes off until the player answers it
-  // or its flow ends: game over, the new-block popup, a notice, a tool
-  // mode, an advert, the start panel.
-  bool lanes_held() const;
-  // The screen's shown panels and the turn's flags, for a report.
+  // Every lane hold outstanding waits for something on screen (the offer,
+  // the popup, a notice, a tool's panel, a video) that the player or the
+  // advert must answer. Holds that end by themselves (a turn, an undo, the
+  // presentation, the advert break's waits) never count as waiting, so one
+  // left behind shows as lanes off for good.
+  bool lanes_held_by_what_is_shown(bool video_showing) const;
+  // The screen's shown panels, the lane holds and the turn's flags, for a report.
   std::string describe() const;
   // Whether a shot into the lane would land or hit.
   bool lane_takes(int lane) const;

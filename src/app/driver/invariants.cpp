@@ -91,10 +91,10 @@ void Invariants::check_moment(const data::Globals& g, const HomeView* view, bool
     lanes_fine_at_ = -1;
     return;
   }
-  if (lanes_fine_at_ < 0 || video_showing || lanes_enabled || view->lanes_held()) {
+  if (lanes_fine_at_ < 0 || lanes_enabled || view->lanes_held_by_what_is_shown(video_showing)) {
     lanes_fine_at_ = now;
   } else if (now - lanes_fine_at_ > kLivenessSeconds) {
-    fail(now, "lanes off for 30 s with no panel holding them (" + view->describe() + ")");
+    fail(now, "lanes off for 30 s with no panel or video holding them (" + view->describe() + ")");
     lanes_fine_at_ = now;
   }
 }

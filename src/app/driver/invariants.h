@@ -16,7 +16,7 @@ class HomeView;
 // what it found broken, with the virtual time, instead of stopping the run.
 class Invariants {
  public:
-  // Lanes off for longer than this, with no panel holding them, is a game stuck.
+  // Lanes off for longer than this, with no panel or video holding them, is a game stuck.
   static constexpr double kLivenessSeconds = 30;
   static constexpr std::size_t kKeptFailures = 20;
 
@@ -45,7 +45,7 @@ class Invariants {
   unsigned lasting_ = 0;
   std::string last_save_;
   bool last_thorough_ = false;
-  // When the lanes were last enabled or held by a panel; negative off the game screen.
+  // When the lanes were last enabled or held by a panel or video; negative off the game screen.
   double lanes_fine_at_ = -1;
 };
 
