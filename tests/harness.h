@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,6 +32,8 @@ class Harness {
 
   // One driver command, answered as parsed JSON.
   nlohmann::json cmd(const std::string& line);
+  // The driver's own loop over a stream of command lines, as headless runs it.
+  void serve(std::istream& in, std::ostream& out) { driver_->serve(in, out); }
   // Taps a button by name; fails the test when the name is unknown.
   nlohmann::json tap(const std::string& name);
   void advance(double seconds);

@@ -74,21 +74,15 @@ class Monkey {
   // finger lands on whatever covers it.
   bool covered(const scene::Node* n) {
     if (n->kind() != scene::NodeKind::Button || !n->shown() || !n->enabled) return false;
-    const scene::Rect r = n->world_rect();
-    return s_.app.scene().hit({r.x + r.w / 2, r.y + r.h / 2}) != n;
-  }
-
-  void finger_on(const scene::Node* n) {
-    const scene::Rect r = n->world_rect();
-    if (scene::Node* top = s_.app.scene().hit({r.x + r.w / 2, r.y + r.h / 2})) player_.press(top);
+    return s_.app.scene().hit(n->world_rect().centre()) != n;
   }
 
   void press_reachable(scene::Node* b) {
     if (b == nullptr) return;
-    if (covered(b))
-      finger_on(b);
-    else
+    if (!covered(b))
       player_.press(b);
+    else if (scene::Node* top = s_.app.scene().hit(b->world_rect().centre()))
+      player_.press(top);
   }
 
   void press_any_button() {
@@ -102,8 +96,8 @@ class Monkey {
   // Through the driver, by name: unknown kinds and ambiguous names answer errors.
   void tap_any_name() {
     std::vector<scene::Node*> all = nodes();
-    const scene::Node* target = pick(all);
-    if (covered(target)) return finger_on(target);
+    scene::Node* target = pick(all);
+    if (covered(target)) return press_reachable(target);
     const std::string command = "tap " + target->name();
     player_.watch().note(command);
     const std::string answer = s_.driver.handle(command);

@@ -70,10 +70,7 @@ int run_headless(const Startup& startup) {
 
   app.start();
   Driver driver(app, std::move(hooks));
-  std::string line;
-  while (!driver.finished() && std::getline(std::cin, line)) {
-    std::cout << driver.handle(line) << '\n' << std::flush;
-  }
+  driver.serve(std::cin, std::cout);
   return 0;
 }
 

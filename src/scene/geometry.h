@@ -36,6 +36,7 @@ struct Rect {
   float h = 0;
 
   bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+  Vec2 centre() const { return {x + w / 2, y + h / 2}; }
 };
 
 }  // namespace scene

@@ -192,17 +192,17 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
   for (const Node* c : sorted_children()) c->draw_in(f, out, lit);
 }
 
-Node* Node::hit(Vec2 p, bool& blocked) {
-  if (!visible || blocked) return nullptr;
+Node* Node::hit(Vec2 p, Node*& blocker) {
+  if (!visible || blocker != nullptr) return nullptr;
   std::vector<Node*> kids = sorted_children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-    if (Node* n = (*it)->hit(p, blocked)) return n;
-    if (blocked) return nullptr;
+    if (Node* n = (*it)->hit(p, blocker)) return n;
+    if (blocker != nullptr) return nullptr;
   }
   Rect r = world_rect();
   if (!r.contains(p)) return nullptr;
   if (kind_ == NodeKind::Button && enabled) return this;
-  if (modal) blocked = true;
+  if (modal) blocker = this;
   return nullptr;
 }
 

@@ -94,9 +94,9 @@ class Node {
   void draw(DrawList& out, const Node* lit = nullptr) const;
 
   // Top-most shown, enabled button under p (root coordinates), walking the
-  // subtree in reverse draw order; `blocked` reports a modal group that
+  // subtree in reverse draw order; `blocker` reports a modal group that
   // swallowed the tap.
-  Node* hit(Vec2 p, bool& blocked);
+  Node* hit(Vec2 p, Node*& blocker);
 
  private:
   struct Frame {

@@ -34,6 +34,13 @@ bool ancestors_match(const Node* n, const std::vector<std::string>& parts, std::
   return k == 0;
 }
 
+// Whether `node` is `group` or lies below it.
+bool holds(const Node* group, const Node* node) {
+  for (const Node* n = node; n != nullptr; n = n->parent())
+    if (n == group) return true;
+  return false;
+}
+
 }  // namespace
 
 Scene::Scene() : root_(std::make_unique<Node>("root")) {}
@@ -49,8 +56,18 @@ void Scene::flush() {
 }
 
 Node* Scene::hit(Vec2 p) {
-  bool blocked = false;
-  return root_->hit(p, blocked);
+  Node* blocker = nullptr;
+  return root_->hit(p, blocker);
+}
+
+Node* Scene::cover(const Node& node) {
+  Node* blocker = nullptr;
+  Node* button = root_->hit(node.world_rect().centre(), blocker);
+  Node* taker = button != nullptr ? button : blocker;
+  if (taker == &node) return nullptr;
+  for (Node* n = taker; n != nullptr && !holds(n, &node); n = n->parent())
+    if (n->modal) return n;
+  return taker;
 }
 
 Scene::Press Scene::press(Node* button) {

@@ -28,6 +28,11 @@ class Scene {
 
   // What a finger at p hits: the top-most shown, enabled button, or null.
   Node* hit(Vec2 p);
+  // What lies over the node for a finger at the middle of its box: the
+  // innermost modal panel around what takes that tap (one that does not
+  // hold the node too), or else the button that takes it; null when the
+  // tap reaches the node itself or nothing takes it.
+  Node* cover(const Node& node);
 
   struct Press {
     bool done = false;

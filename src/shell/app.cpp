@@ -44,8 +44,7 @@ void App::hover(std::optional<scene::Vec2> p) {
 bool App::press_named(const std::string& name) {
   scene::Node* button = scene_.lookup(name).node;
   if (button == nullptr || button->kind() != scene::NodeKind::Button) return false;
-  const scene::Rect r = button->world_rect();
-  if (scene_.hit({r.x + r.w / 2, r.y + r.h / 2}) != button) return false;
+  if (scene_.hit(button->world_rect().centre()) != button) return false;
   return press(button);
 }
 

@@ -1,5 +1,6 @@
 #include "web/session.h"
 
+#include "app/driver/line_limit.h"
 #include "data/globals.h"
 
 namespace web {
@@ -36,6 +37,7 @@ nlohmann::json Session::state() {
 }
 
 nlohmann::json Session::node(const std::string& path) const {
+  if (path.size() > app::kMaxCommandLine) return {{"ok", false}, {"error", app::kLineTooLong}};
   const scene::Scene::Lookup found = app_.scene().lookup(path);
   if (found.node == nullptr) {
     nlohmann::json e = {{"ok", false}, {"error", found.error}};

@@ -39,7 +39,8 @@ class Session {
   // lanes of 7 block ids, lane 1 and row 1 first) and the log lines since
   // the last call; the headless driver's `state` without its services.
   nlohmann::json state();
-  // A node's state by name or "A/B" path, with its box in design space.
+  // A node's state by name or "A/B" path, with its box in design space; a
+  // path longer than the driver takes answers the driver's error.
   nlohmann::json node(const std::string& path) const;
 
  private:

@@ -172,6 +172,15 @@ test('the C interface refuses impossible input without harm', async () => {
   const missing = web.node('no_such_node');
   assert.equal(missing.ok, false);
   assert.match(missing.error, /no_such_node/);
+  // Past the driver's cap, put straight on the heap: ccall would put it on the small stack.
+  const length = (1 << 20) + 1;
+  const path = web.m._malloc(length + 1);
+  web.m.HEAPU8.fill('x'.charCodeAt(0), path, path + length);
+  web.m.HEAPU8[path + length] = 0;
+  const tooLong = JSON.parse(web.m.UTF8ToString(web.m._br_node(path)));
+  web.m._free(path);
+  assert.deepEqual(tooLong, { ok: false, error: 'line too long' });
+  assert.equal(web.json('br_state').ok, true);
 });
 
 test('every cue of the game has samples for Web Audio', async () => {

@@ -3,8 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <istream>
+#include <ostream>
 #include <sstream>
 
+#include "app/driver/line_limit.h"
+#include "app/driver/line_reader.h"
 #include "app/driver/options.h"
 #include "data/globals.h"
 #include "shell/screen.h"
@@ -53,19 +57,40 @@ json to_json(const std::vector<std::string>& v) {
   return a;
 }
 
+json lookup_error(const scene::Scene::Lookup& found) {
+  json e = error(found.error);
+  if (!found.candidates.empty()) e["candidates"] = to_json(found.candidates);
+  return e;
+}
+
+std::string line_of(const json& answer) {
+  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 // Virtual time per command is bounded so a typo cannot hang the driver.
 constexpr double kMaxAdvance = 24 * 3600;
 
 }  // namespace
 
 std::string Driver::handle(const std::string& line) {
+  if (line.size() > kMaxCommandLine) return line_of(error(kLineTooLong));
   json answer;
   try {
     answer = run(line);
   } catch (const std::exception& e) {
     answer = error(std::string("internal error: ") + e.what());
   }
-  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+  return line_of(answer);
+}
+
+void Driver::serve(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!finished_) {
+    const LineRead read = read_line(in, line);
+    if (read == LineRead::End) return;
+    out << (read == LineRead::TooLong ? line_of(error(kLineTooLong)) : handle(line)) << '\n'
+        << std::flush;
+  }
 }
 
 json Driver::run(const std::string& raw) {
@@ -78,6 +103,10 @@ json Driver::run(const std::string& raw) {
   if (cmd == "tap") {
     if (arg.empty()) return error("tap needs a node name");
     return tap(arg);
+  }
+  if (cmd == "finger") {
+    if (arg.empty()) return error("finger needs a node name");
+    return finger(arg);
   }
   if (cmd == "back" && arg.empty()) {
     app_.back();
@@ -134,27 +163,54 @@ json Driver::run(const std::string& raw) {
   return error("unknown command");
 }
 
-json Driver::tap(const std::string& name) {
+scene::Node* Driver::button(const std::string& name, json& failure) {
   scene::Scene::Lookup found = app_.scene().lookup(name);
   if (found.node == nullptr) {
-    json e = error(found.error);
-    if (!found.candidates.empty()) e["candidates"] = to_json(found.candidates);
-    return e;
+    failure = lookup_error(found);
+    return nullptr;
   }
-  if (found.node->kind() != scene::NodeKind::Button) return error("not a button: " + name);
+  if (found.node->kind() != scene::NodeKind::Button) {
+    failure = error("not a button: " + name);
+    return nullptr;
+  }
+  return found.node;
+}
+
+// Pressed by name, a button under a modal panel is still pressed, though no
+// finger could reach it; the answer names what a finger would land on.
+json Driver::tap(const std::string& name) {
+  json failure;
+  scene::Node* b = button(name, failure);
+  if (b == nullptr) return failure;
+  // Named before the press: it may discard the panel.
+  const scene::Node* over = app_.scene().cover(*b);
+  const std::string cover = over != nullptr ? over->name() : "";
   std::string why;
   json r = ok();
-  if (!app_.press(found.node, &why)) r["ignored"] = why;
+  if (!app_.press(b, &why)) {
+    r["ignored"] = why;
+  } else if (!cover.empty()) {
+    r["covered"] = true;
+    r["by"] = cover;
+  }
+  return r;
+}
+
+json Driver::finger(const std::string& name) {
+  json failure;
+  const scene::Node* b = button(name, failure);
+  if (b == nullptr) return failure;
+  const scene::Vec2 p = b->world_rect().centre();
+  const scene::Node* top = app_.scene().hit(p);
+  // Told before the tap: it may discard what it pressed.
+  json r = {{"ok", true}, {"hit", top != nullptr ? json(top->path()) : json(nullptr)}};
+  app_.tap(p);
   return r;
 }
 
 json Driver::node(const std::string& name) {
   scene::Scene::Lookup found = app_.scene().lookup(name);
-  if (found.node == nullptr) {
-    json e = error(found.error);
-    if (!found.candidates.empty()) e["candidates"] = to_json(found.candidates);
-    return e;
-  }
+  if (found.node == nullptr) return lookup_error(found);
   const scene::Node& n = *found.node;
   const bool button = n.kind() == scene::NodeKind::Button;
   const bool label = n.kind() == scene::NodeKind::Label;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -30,6 +31,8 @@ class Driver {
 
   // Answers one command line (without its newline).
   std::string handle(const std::string& line);
+  // Answers each line of `in` on `out` until `quit` or the input's end.
+  void serve(std::istream& in, std::ostream& out);
   // True once `quit` was answered.
   bool finished() const { return finished_; }
 
@@ -37,7 +40,10 @@ class Driver {
   nlohmann::json run(const std::string& line);
   nlohmann::json state();
   nlohmann::json node(const std::string& name);
+  // The named button, or null with `failure` set to the error answer.
+  scene::Node* button(const std::string& name, nlohmann::json& failure);
   nlohmann::json tap(const std::string& name);
+  nlohmann::json finger(const std::string& name);
   nlohmann::json ads(const std::string& what);
   nlohmann::json game_services(const std::string& what);
 
