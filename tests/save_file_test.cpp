@@ -462,8 +462,7 @@ TEST(SaveFileNotLoaded, StaysInPlaceUntilTheFirstSaveMovesItAsideUnderANameOfIts
     EXPECT_TRUE(std::regex_match(
         copies[0], std::regex(std::string(R"(mn6\.json\.)") + c.kind + R"(-\d{8}-\d{6})")))
         << copies[0];
-    EXPECT_EQ(log.lines, std::vector<std::string>{"Saved data kept aside as " + copies[0] + " in " +
-                                                  dir.path().string()});
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Saved data kept aside as " + copies[0]});
     EXPECT_EQ(std::filesystem::symlink_status(copy).type(), c.type);
     if (c.type == std::filesystem::file_type::regular) {
       std::filesystem::permissions(copy, std::filesystem::perms::owner_read);

@@ -157,7 +157,7 @@ bool GameData::set_aside_unloaded() {
       storage_.set_aside_stamped(kFileName, unloaded_, kKeptCopies);
   switch (aside.status) {
     case platform::SetAsideResult::Status::Moved:
-      log_.line("Saved data kept aside as " + aside.name + " in " + storage_.location());
+      log_.line("Saved data kept aside as " + aside.name);
       break;
     case platform::SetAsideResult::Status::Missing:
       break;

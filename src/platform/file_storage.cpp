@@ -54,7 +54,7 @@ const char* kind_of(mode_t mode) {
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";
-  return "no regular file";
+  return "an entry of another kind";
 }
 
 ReadResult error(std::string why) {
