@@ -1,7 +1,10 @@
 #include "platform/file_storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,8 +22,16 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     names.push_back(entry.path().filename().string());
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
+
+// Ends the test program if the code under test blocks, rather than hang the run.
+class Watchdog {
+ public:
+  Watchdog() { ::alarm(10); }
+  ~Watchdog() { ::alarm(0); }
+};
 
 TEST(FileStorage, WriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   TempDir dir;
@@ -96,6 +107,62 @@ TEST(FileStorage, SetAsideMovesTheFile) {
   EXPECT_EQ(storage.read("mn6.json", 10).status, Status::Missing);
   EXPECT_EQ(storage.read("mn6.json.damaged", 10).text, "broken");
   EXPECT_EQ(storage.location(), dir.path().string());
+}
+
+TEST(FileStorage, ReadsOnlyARegularFileAndSaysWhatElseIsThereWithoutWaiting) {
+  TempDir dir;
+  FileStorage storage(dir.path());
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.path() / "folder");
+  ASSERT_TRUE(storage.write("target", "through the link"));
+  std::filesystem::create_symlink("target", dir.path() / "link");
+
+  const Watchdog watchdog;
+  const platform::ReadResult fifo = storage.read("fifo", 10);
+  EXPECT_EQ(fifo.status, Status::Error);
+  EXPECT_EQ(fifo.why, "fifo is a FIFO, not a regular file");
+  EXPECT_EQ(storage.read("folder", 10).why, "folder is a folder, not a regular file");
+  EXPECT_EQ(storage.read("link", 100).text, "through the link");
+}
+
+TEST(FileStorage, SetAsideMovesAFifoOrALinkItselfAndNotWhatItPointsTo) {
+  TempDir dir;
+  FileStorage storage(dir.path());
+  ASSERT_EQ(::mkfifo((dir.path() / "mn6.json").c_str(), 0600), 0);
+  const platform::SetAsideResult fifo = storage.set_aside_stamped("mn6.json", "unread", 3);
+  ASSERT_EQ(fifo.status, platform::SetAsideResult::Status::Moved);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / fifo.name));
+
+  ASSERT_TRUE(storage.write("target", "kept"));
+  std::filesystem::create_symlink("target", dir.path() / "mn6.json");
+  const platform::SetAsideResult link = storage.set_aside_stamped("mn6.json", "unread", 3);
+  ASSERT_EQ(link.status, platform::SetAsideResult::Status::Moved);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / link.name));
+  EXPECT_EQ(storage.read("target", 10).text, "kept");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "mn6.json")));
+}
+
+TEST(FileStorage, TheFirstReadOfAFileRemovesOnlyItsOwnStaleTemporaries) {
+  TempDir dir;
+  const std::vector<std::string> others{
+      ".mn6.json.Ab3xY",      ".mn6.json.Ab3xYz1",  ".mn6.json.Ab-xYz",      "mn6.json.Ab3xYz",
+      ".mn6.json.Ab3xYz.bak", ".other.json.Ab3xYz", ".leaderboard.json.Q1w", "notes"};
+  for (const std::string& name : others) std::ofstream(dir.path() / name) << "keep";
+  std::ofstream(dir.path() / ".mn6.json.Ab3xYz") << "stale";
+  std::ofstream(dir.path() / ".leaderboard.json.Q1w2E3") << "stale";
+  std::filesystem::create_directory(dir.path() / ".mn6.json.Dir123");
+  std::filesystem::create_symlink("notes", dir.path() / ".mn6.json.Lnk123");
+
+  FileStorage storage(dir.path());
+  EXPECT_EQ(storage.read("mn6.json", 10).status, Status::Missing);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / ".leaderboard.json.Q1w2E3"));
+  EXPECT_EQ(storage.read("leaderboard.json", 10).status, Status::Missing);
+
+  std::vector<std::string> want = others;
+  want.push_back(".mn6.json.Dir123");
+  want.push_back(".mn6.json.Lnk123");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(names_in(dir.path()), want);
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "data/count_ceiling.h"
 #include "data/game_data.h"
 #include "data/globals.h"
+#include "game_fixture.h"
 #include "platform/file_storage.h"
 #include "temp_dir.h"
 
@@ -25,21 +30,30 @@ class RecordingLog : public platform::Log {
   std::vector<std::string> lines;
 };
 
-// Reads through to the disk but refuses every write, like a full disk.
-class FailingWrites : public platform::Storage {
+// Reads through to the disk but refuses every write (like a full disk) or every set-aside.
+class Refusing : public platform::Storage {
  public:
-  explicit FailingWrites(platform::Storage& inner) : inner_(inner) {}
+  enum class What { Writes, SetAsides };
+  Refusing(platform::Storage& inner, What what) : inner_(inner), what_(what) {}
   platform::ReadResult read(const std::string& file, std::size_t max_bytes) override {
     return inner_.read(file, max_bytes);
   }
-  bool write(const std::string&, const std::string&) override { return false; }
+  bool write(const std::string& file, const std::string& text) override {
+    return what_ != What::Writes && inner_.write(file, text);
+  }
   bool set_aside(const std::string& file, const std::string& new_name) override {
-    return inner_.set_aside(file, new_name);
+    return what_ != What::SetAsides && inner_.set_aside(file, new_name);
+  }
+  platform::SetAsideResult set_aside_stamped(const std::string& file, const std::string& label,
+                                             std::size_t keep) override {
+    if (what_ == What::SetAsides) return {};
+    return inner_.set_aside_stamped(file, label, keep);
   }
   std::string location() const override { return inner_.location(); }
 
  private:
   platform::Storage& inner_;
+  What what_;
 };
 
 std::string lacks(const std::string& key) {
@@ -291,6 +305,10 @@ TEST_F(SaveFile, AnImpossibleMemberKeepsItsFieldAndNamesTheKey) {
       {"score far past int64", "score", set_to(18446744073709551615ull)},
       {"negative best score", "bestScore", set_to(-100)},
       {"negative balance", "myDiamonds", set_to(-1)},
+      {"score past the ceiling", "score", set_to(data::kCountCeiling + 1)},
+      {"best score past the ceiling", "bestScore", set_to(data::kCountCeiling + 1)},
+      {"balance past the ceiling", "myDiamonds", set_to(data::kCountCeiling + 1)},
+      {"balance at the largest int64", "myDiamonds", set_to(9223372036854775807ll)},
       {"maxOcta 261", "maxOcta", set_to(261)},
       {"maxOcta -1", "maxOcta", set_to(-1)},
       {"maxOcta 2.5", "maxOcta", set_to(2.5)},
@@ -379,7 +397,123 @@ TEST_F(SaveFile, UnreadableFileChangesNothing) {
   Globals g = played();
   EXPECT_EQ(game_data.load_game(g), Outcome::Unreadable);
   expect_saved_fields_eq(g, played());
-  EXPECT_EQ(log.lines, std::vector<std::string>{"Could not read saved data!"});
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Could not read saved data!",
+                                                 "mn6.json is a folder, not a regular file"}));
+}
+
+struct Unloaded {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;  // puts it in the file's place
+  Outcome outcome;
+  const char* kind;
+  std::filesystem::file_type type;  // of the copy
+  std::string text;                 // of the copy, when it is a regular file
+};
+
+std::vector<Unloaded> unloaded_cases() {
+  const std::string damaged = "{\"score\": 12, \"myLe";
+  const std::string huge = base_file().dump() + std::string(GameData::kMaxBytes, ' ');
+  using Type = std::filesystem::file_type;
+  std::vector<Unloaded> cases{
+      {"corrupted", [=](const auto& p) { std::ofstream(p, std::ios::binary) << damaged; },
+       Outcome::Corrupted, "corrupt", Type::regular, damaged},
+      {"too large", [=](const auto& p) { std::ofstream(p, std::ios::binary) << huge; },
+       Outcome::Corrupted, "corrupt", Type::regular, huge},
+      {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       Outcome::Unreadable, "unread", Type::fifo, ""},
+      {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }, Outcome::Unreadable,
+       "unread", Type::directory, ""},
+  };
+  // Root reads a file whatever its permissions say; the cases above stand in for it then.
+  if (::geteuid() != 0) {
+    const std::string saved = base_file().dump();
+    cases.push_back({"not readable",
+                     [=](const auto& p) {
+                       std::ofstream(p, std::ios::binary) << saved;
+                       std::filesystem::permissions(p, std::filesystem::perms::none);
+                     },
+                     Outcome::Unreadable, "unread", Type::regular, saved});
+  }
+  return cases;
+}
+
+TEST(SaveFileNotLoaded, StaysInPlaceUntilTheFirstSaveMovesItAsideUnderANameOfItsOwn) {
+  for (const Unloaded& c : unloaded_cases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    platform::FileStorage storage(dir.path());
+    RecordingLog log;
+    GameData game_data(storage, log);
+    c.make(dir.path() / GameData::kFileName);
+    Globals g = played();
+    EXPECT_EQ(game_data.load_game(g), c.outcome);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "mn6.json")));
+
+    log.lines.clear();
+    ASSERT_TRUE(game_data.save_game(g));
+    ASSERT_TRUE(game_data.save_game(g));  // the second save has nothing to move
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name != GameData::kFileName) copies.push_back(name);
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    const std::filesystem::path copy = dir.path() / copies[0];
+    EXPECT_TRUE(std::regex_match(
+        copies[0], std::regex(std::string(R"(mn6\.json\.)") + c.kind + R"(-\d{8}-\d{6})")))
+        << copies[0];
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Saved data kept aside as " + copies[0]});
+    EXPECT_EQ(std::filesystem::symlink_status(copy).type(), c.type);
+    if (c.type == std::filesystem::file_type::regular) {
+      std::filesystem::permissions(copy, std::filesystem::perms::owner_read);
+      EXPECT_TRUE(file_text(copy) == c.text);
+    }
+
+    log.lines.clear();
+    Globals reloaded;
+    EXPECT_EQ(game_data.load_game(reloaded), Outcome::Loaded);
+    expect_saved_fields_eq(reloaded, played());
+    EXPECT_TRUE(log.lines.empty());
+  }
+}
+
+TEST(SaveFileNotLoaded, IsNotSavedOverWhenItCannotBeSetAside) {
+  TempDir dir;
+  platform::FileStorage disk(dir.path());
+  Refusing storage(disk, Refusing::What::SetAsides);
+  RecordingLog log;
+  GameData game_data(storage, log);
+  const std::string damaged = "{\"score\": 12, \"myLe";
+  write_file(dir.path(), damaged);
+  Globals g = played();
+  ASSERT_EQ(game_data.load_game(g), Outcome::Corrupted);
+
+  log.lines.clear();
+  EXPECT_FALSE(game_data.save_game(g));
+  EXPECT_FALSE(game_data.save_and_reload(g));
+  const std::string refused =
+      "Could not set mn6.json aside; not saving over saved data the game could not load";
+  EXPECT_EQ(log.lines, (std::vector<std::string>{refused, refused}));
+  EXPECT_EQ(file_text(dir.path() / GameData::kFileName), damaged);
+  expect_saved_fields_eq(g, played());
+}
+
+TEST(SaveFileNotLoaded, GoneBeforeTheSaveLeavesNothingToMove) {
+  TempDir dir;
+  platform::FileStorage storage(dir.path());
+  RecordingLog log;
+  GameData game_data(storage, log);
+  write_file(dir.path(), "[");
+  Globals g = played();
+  ASSERT_EQ(game_data.load_game(g), Outcome::Corrupted);
+  std::filesystem::remove(dir.path() / GameData::kFileName);
+
+  log.lines.clear();
+  EXPECT_TRUE(game_data.save_game(g));
+  EXPECT_TRUE(log.lines.empty());
+  Globals reloaded;
+  EXPECT_EQ(game_data.load_game(reloaded), Outcome::Loaded);
+  expect_saved_fields_eq(reloaded, played());
 }
 
 TEST_F(SaveFile, SaveThenLoadLeavesEverySavedFieldUnchanged) {
@@ -422,7 +556,7 @@ TEST_F(SaveFile, FailedWriteKeepsTheOldFileAndTheStateInMemory) {
   const Globals saved = played();
   ASSERT_TRUE(game_data.save_game(saved));
 
-  FailingWrites full_disk(storage);
+  Refusing full_disk(storage, Refusing::What::Writes);
   GameData failing(full_disk, log);
   Globals g = saved;
   g.score = 4321;
@@ -454,6 +588,63 @@ TEST_F(SaveFile, DeeplyNestedTextDoesNotCrash) {
       "{\"score\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
   EXPECT_EQ(game_data.load_from_text(inside, g), Outcome::Loaded);
   EXPECT_EQ(g.score, played().score);
+}
+
+TEST(SaveFileInPlay, TheFirstTurnKeepsADamagedSaveAsideAndSavesOneThatLoads) {
+  Harness h;
+  const std::string damaged = "{\"score\": 12, \"myLe";
+  h.write_save(damaged);
+  h.launch();
+  h.advance(9.5);
+  h.tap("Button_start");
+  h.advance(0.5);
+  EXPECT_EQ(file_text(h.save_path()), damaged);
+  h.recorder().take_log();
+
+  h.tap("btn_lane2");  // the tutorial's first shot
+  h.advance(3);
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(h.dir())) {
+    const std::string name = entry.path().filename().string();
+    if (name != GameData::kFileName) copies.push_back(name);
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(file_text(h.dir() / copies[0]), damaged);
+  std::vector<std::string> naming;
+  for (const std::string& line : h.recorder().take_log())
+    if (line.find(copies[0]) != std::string::npos) naming.push_back(line);
+  EXPECT_EQ(naming.size(), 1u);
+
+  RecordingLog log;
+  platform::FileStorage disk(h.dir());
+  Globals g;
+  EXPECT_EQ(GameData(disk, log).load_game(g), Outcome::Loaded);
+  EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+  EXPECT_EQ(g.LanesArray[2][1][2], 2);  // the shot, saved
+}
+
+TEST(SaveFileInPlay, CountsAtTheCeilingStayThereThroughAMergeAndLoadAgain) {
+  Harness h;
+  SaveSpec save;
+  save.score = data::kCountCeiling;
+  save.best = data::kCountCeiling;
+  save.diamonds = data::kCountCeiling;
+  save.board[1] = {4, 0, 0, 0, 0, 0, 0};
+  start_game(h, save, 2);  // 8A under an 8A
+  h.tap("btn_lane2");
+  h.advance(3);
+  EXPECT_EQ(cell(h, 2, 1), 5);
+  EXPECT_EQ(h.g().score, data::kCountCeiling);
+  EXPECT_EQ(h.g().bestScore, data::kCountCeiling);
+
+  RecordingLog log;
+  platform::FileStorage disk(h.dir());
+  Globals g;
+  EXPECT_EQ(GameData(disk, log).load_game(g), Outcome::Loaded);
+  EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+  EXPECT_EQ(g.score, data::kCountCeiling);
+  EXPECT_EQ(g.bestScore, data::kCountCeiling);
+  EXPECT_EQ(g.myDiamonds, data::kCountCeiling);
 }
 
 }  // namespace

@@ -130,6 +130,15 @@
     }
   }
 
+  function storedNames() {
+    try {
+      return Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i));
+    } catch (e) {
+      console.warn(`Storage: cannot list the files: ${e.message}`);
+      return [];
+    }
+  }
+
   // ---- share, addresses, leaving ----
 
   // Runs now inside a gesture the browser honours, or when the touch lifts.
@@ -281,8 +290,12 @@
     .then((module) => {
       core = bind(module);
       if (!core.create(...options())) throw new Error('the game could not start');
-      const saved = storedFile(SAVE_FILE);
-      if (saved !== null) core.putFile(SAVE_FILE, saved);
+      // With the copies of saves set aside, so that the core can drop the oldest.
+      for (const name of storedNames()) {
+        if (name !== SAVE_FILE && !name.startsWith(`${SAVE_FILE}.`)) continue;
+        const text = storedFile(name);
+        if (text !== null) core.putFile(name, text);
+      }
       core.start();
       expose();
       listen();

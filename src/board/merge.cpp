@@ -1,6 +1,7 @@
 #include "board/board.h"
 #include "board/home_layout.h"
 #include "board/style.h"
+#include "data/count_ceiling.h"
 #include "scene/tween.h"
 
 namespace board {
@@ -60,7 +61,7 @@ void Board::checkAdjacents() {
       found_adjacent = 1;
     }
     refresh_cells_around(c);
-    g.score += f.addScore;
+    g.score = data::capped_add(g.score, f.addScore);
     f.addScore = 0;
     show_score();
   }

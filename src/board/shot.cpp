@@ -1,5 +1,6 @@
 #include "board/board.h"
 #include "board/style.h"
+#include "data/count_ceiling.h"
 #include "scene/tween.h"
 
 namespace board {
@@ -59,7 +60,7 @@ void Board::Action_btn_lane_pressed() {
     draw_cell(lane, 7);
     generateNextNumber();
     g.FocusLaneRow.push_back({lane, 7});
-    g.score += f.addScore;
+    g.score = data::capped_add(g.score, f.addScore);
     f.addScore = 0;
     show_score();
     pause2();

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "data/count_ceiling.h"
+
 namespace data {
 
 namespace {
@@ -46,8 +48,9 @@ std::optional<std::int64_t> block_or_empty(const json& v) {
   return whole(v, 0, kBlockCount);
 }
 
-std::optional<std::int64_t> non_negative(const json& v) {
-  return whole(v, 0, kInt64Max);
+// Scores and the balance: a larger one could overflow at the next addition.
+std::optional<std::int64_t> count(const json& v) {
+  return whole(v, 0, kCountCeiling);
 }
 
 std::optional<std::string> tier_letter(const json& v) {
@@ -142,9 +145,29 @@ std::string GameData::save_text(const Globals& g) {
 }
 
 bool GameData::save_game(const Globals& g) {
+  if (!set_aside_unloaded()) return false;
   if (storage_.write(kFileName, save_text(g))) return true;
   log_.line("Could not save data!");
   return false;
+}
+
+bool GameData::set_aside_unloaded() {
+  if (unloaded_.empty()) return true;
+  const platform::SetAsideResult aside =
+      storage_.set_aside_stamped(kFileName, unloaded_, kKeptCopies);
+  switch (aside.status) {
+    case platform::SetAsideResult::Status::Moved:
+      log_.line("Saved data kept aside as " + aside.name);
+      break;
+    case platform::SetAsideResult::Status::Missing:
+      break;
+    case platform::SetAsideResult::Status::Failed:
+      log_.line(std::string("Could not set ") + kFileName +
+                " aside; not saving over saved data the game could not load");
+      return false;
+  }
+  unloaded_.clear();
+  return true;
 }
 
 bool GameData::save_and_reload(Globals& g) {
@@ -154,6 +177,14 @@ bool GameData::save_and_reload(Globals& g) {
 }
 
 GameData::LoadOutcome GameData::load_game(Globals& g) {
+  const LoadOutcome outcome = load_file(g);
+  unloaded_ = outcome == LoadOutcome::Corrupted    ? "corrupt"
+              : outcome == LoadOutcome::Unreadable ? "unread"
+                                                   : "";
+  return outcome;
+}
+
+GameData::LoadOutcome GameData::load_file(Globals& g) {
   platform::ReadResult file = storage_.read(kFileName, kMaxBytes);
   switch (file.status) {
     case platform::ReadResult::Status::Ok:
@@ -177,6 +208,7 @@ GameData::LoadOutcome GameData::load_game(Globals& g) {
       break;
   }
   log_.line("Could not read saved data!");
+  if (!file.why.empty()) log_.line(file.why);
   return LoadOutcome::Unreadable;
 }
 
@@ -188,9 +220,9 @@ GameData::LoadOutcome GameData::load_from_text(const std::string& text, Globals&
   }
   take(object, "sound", g.sound, flag, log_);
   take(object, "myLevel", g.myLevel, tier_letter, log_);
-  take(object, "score", g.score, non_negative, log_);
-  take(object, "bestScore", g.bestScore, non_negative, log_);
-  take(object, "myDiamonds", g.myDiamonds, non_negative, log_);
+  take(object, "score", g.score, count, log_);
+  take(object, "bestScore", g.bestScore, count, log_);
+  take(object, "myDiamonds", g.myDiamonds, count, log_);
   take(object, "LanesArray", g.LanesArray, board, log_);
   take(object, "maxOcta", g.maxOcta, block_or_empty, log_);
   take(object, "myScoreMultiplier", g.myScoreMultiplier, multiplier, log_);

@@ -15,16 +15,20 @@ class GameData {
   static constexpr const char* kFileName = "mn6.json";
   // A save file is a few kilobytes; anything past this is damaged.
   static constexpr std::size_t kMaxBytes = 1024 * 1024;
+  // Copies of a file the game could not load that are kept, of each kind.
+  static constexpr std::size_t kKeptCopies = 3;
 
   enum class LoadOutcome { Loaded, NoFile, Corrupted, Unreadable };
 
   GameData(platform::Storage& storage, platform::Log& log) : storage_(storage), log_(log) {}
 
   // Replaces the file with the twelve fields; false, with one log line and the old file kept,
-  // when it could not.
+  // when it could not. A file the last load could not read or found corrupted is first moved
+  // aside as a copy of its own, with one log line naming it; when it cannot be, nothing is saved.
   bool save_game(const Globals& g);
   // Sets the twelve fields from the file; each member that is missing or impossible keeps its
-  // field and logs one line naming the key.
+  // field and logs one line naming the key. A file that is not loaded stays where it is until
+  // the next save, so that quitting first keeps it as it was.
   LoadOutcome load_game(Globals& g);
   // The turn end: save, then read back only when the save went through, so a failed write
   // never brings back an older file.
@@ -36,8 +40,15 @@ class GameData {
   static std::string save_text(const Globals& g);
 
  private:
+  LoadOutcome load_file(Globals& g);
+  // Moves aside the file the last load left, if any; false when it is still in the way.
+  bool set_aside_unloaded();
+
   platform::Storage& storage_;
   platform::Log& log_;
+  // The kind of copy the file in place becomes before the next save ("unread", "corrupt"),
+  // or empty when the file was loaded or there is none.
+  std::string unloaded_;
 };
 
 }  // namespace data

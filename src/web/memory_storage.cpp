@@ -1,5 +1,7 @@
 #include "web/memory_storage.h"
 
+#include <vector>
+
 namespace web {
 
 void MemoryStorage::put(const std::string& file, std::string text) {
@@ -36,6 +38,20 @@ bool MemoryStorage::set_aside(const std::string& file, const std::string& new_na
   files_[new_name] = std::move(it->second);
   files_.erase(file);
   return true;
+}
+
+platform::SetAsideResult MemoryStorage::set_aside_stamped(const std::string& file,
+                                                          const std::string& label,
+                                                          std::size_t keep) {
+  if (get(file) == nullptr) return {platform::SetAsideResult::Status::Missing, {}};
+  std::vector<std::string> names;
+  for (const auto& entry : files_) names.push_back(entry.first);
+  const std::string name = platform::set_aside_name(file, label, clock_(), names);
+  if (name.empty() || !set_aside(file, name)) return {};
+  // A copy the page refuses to drop stays here too, so that both keep the same files.
+  for (const std::string& old : platform::surplus_copies(names, file, label, keep, name))
+    if (mirror_.store(old, nullptr)) files_.erase(old);
+  return {platform::SetAsideResult::Status::Moved, name};
 }
 
 }  // namespace web

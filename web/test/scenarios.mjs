@@ -155,6 +155,27 @@ test('a damaged save is reported and the game starts afresh, as on the desktop',
   assert.equal(fresh.globals.score, 0);
 });
 
+test('a damaged save is kept aside in the page by the first turn, the oldest copy dropped', async () => {
+  const damaged = '{"score": 12, "myLe';
+  const old = ['mn6.json.corrupt-20200101-000000', 'mn6.json.corrupt-20200102-000000',
+    'mn6.json.corrupt-20200103-000000'];
+  const files = { 'mn6.json': damaged };
+  for (const name of old) files[name] = 'older';
+  const web = await WasmGame.open({ seed: SEED, date: DATE, files });
+  for (const line of [...LAUNCH, 'tap btn_lane2', 'advance 3']) assert.equal(web.cmd(line).ok, true, line);
+  const { log } = web.cmd('state');
+
+  const copies = [...web.files.keys()].filter((n) => /^mn6\.json\.corrupt-\d{8}-\d{6}$/.test(n));
+  const fresh = copies.filter((n) => !old.includes(n));
+  assert.deepEqual(copies.filter((n) => old.includes(n)), old.slice(1), 'the oldest went');
+  assert.equal(fresh.length, 1);
+  assert.equal(web.saved(fresh[0]), damaged);
+  assert.equal(web.coreFile(fresh[0]), damaged);
+  assert.equal(web.coreFile(old[0]), null);
+  assert.ok(log.includes(`Saved data kept aside as ${fresh[0]}`), JSON.stringify(log));
+  assert.equal(JSON.parse(web.saved()).LanesArray[2][1][2], 2);
+});
+
 test('the C interface refuses impossible input without harm', async () => {
   const web = await WasmGame.open({ seed: SEED, date: DATE });
   const refused = [[1, 2027, 2, 29, 0], [1, 2027, 13, 1, 0], [-1, 2027, 3, 5, 0], [0.5, 2027, 3, 5, 0],

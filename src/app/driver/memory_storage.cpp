@@ -24,4 +24,17 @@ bool MemoryStorage::set_aside(const std::string& file, const std::string& new_na
   return true;
 }
 
+platform::SetAsideResult MemoryStorage::set_aside_stamped(const std::string& file,
+                                                          const std::string& label,
+                                                          std::size_t keep) {
+  if (files_.count(file) == 0) return {platform::SetAsideResult::Status::Missing, {}};
+  std::vector<std::string> names;
+  for (const auto& entry : files_) names.push_back(entry.first);
+  const std::string name = platform::set_aside_name(file, label, clock_(), names);
+  if (name.empty() || !set_aside(file, name)) return {};
+  for (const std::string& old : platform::surplus_copies(names, file, label, keep, name))
+    files_.erase(old);
+  return {platform::SetAsideResult::Status::Moved, name};
+}
+
 }  // namespace app
