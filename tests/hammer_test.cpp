@@ -27,6 +27,15 @@ struct PriceCase {
   bool enters;
 };
 
+std::string price_case_name(const PriceCase& c) {
+  return std::to_string(c.diamonds) + "_diamonds_at_x" + std::to_string(c.multiplier) +
+         (c.enters ? "_enters" : "_refused");
+}
+
+void PrintTo(const PriceCase& c, std::ostream* os) {
+  *os << price_case_name(c);
+}
+
 class HammerPrice : public testing::TestWithParam<PriceCase> {};
 
 TEST_P(HammerPrice, ThePriceIsTheBaseCostPlusTheMultiplier) {
@@ -49,7 +58,8 @@ TEST_P(HammerPrice, ThePriceIsTheBaseCostPlusTheMultiplier) {
 INSTANTIATE_TEST_SUITE_P(Balances, HammerPrice,
                          testing::Values(PriceCase{321, 1, true}, PriceCase{320, 1, false},
                                          PriceCase{325, 5, true}, PriceCase{324, 5, false},
-                                         PriceCase{0, 1, false}));
+                                         PriceCase{0, 1, false}),
+                         [](const auto& info) { return price_case_name(info.param); });
 
 TEST(Hammer, TheHintStaysFiveSecondsAfterTheLastRefusedTap) {
   Harness h;
@@ -280,6 +290,10 @@ struct BusyCase {
   const char* what;
   const char* tool;
 };
+
+void PrintTo(const BusyCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class ToolsWhileBusy : public testing::TestWithParam<BusyCase> {};
 

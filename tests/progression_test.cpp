@@ -238,6 +238,10 @@ struct LateVideo {
   bool paid_at_show;
 };
 
+void PrintTo(const LateVideo& c, std::ostream* os) {
+  *os << "video ready " << c.ready_after << " s after the tap";
+}
+
 class ProgressionLateVideo : public testing::TestWithParam<LateVideo> {};
 
 TEST_P(ProgressionLateVideo, IsShownAtTheNextAttemptAndPaysTripleOnce) {
@@ -265,7 +269,11 @@ TEST_P(ProgressionLateVideo, IsShownAtTheNextAttemptAndPaysTripleOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Attempts, ProgressionLateVideo,
-                         testing::Values(LateVideo{2.5, false}, LateVideo{7.5, true}));
+                         testing::Values(LateVideo{2.5, false}, LateVideo{7.5, true}),
+                         [](const auto& info) {
+                           return info.param.paid_at_show ? std::string("after_seven_attempts")
+                                                          : std::string("within_seven_attempts");
+                         });
 
 TEST(Progression, AVideoReadyAtTheTapIsShownAndItsRewardIsTripled) {
   Harness h;

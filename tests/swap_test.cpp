@@ -28,6 +28,15 @@ struct PriceCase {
   bool enters;
 };
 
+std::string price_case_name(const PriceCase& c) {
+  return std::to_string(c.diamonds) + "_diamonds_at_x" + std::to_string(c.multiplier) +
+         (c.enters ? "_enters" : "_refused");
+}
+
+void PrintTo(const PriceCase& c, std::ostream* os) {
+  *os << price_case_name(c);
+}
+
 class SwapPrice : public testing::TestWithParam<PriceCase> {};
 
 TEST_P(SwapPrice, ThePriceIsTheBaseCostPlusTheMultiplier) {
@@ -49,7 +58,8 @@ TEST_P(SwapPrice, ThePriceIsTheBaseCostPlusTheMultiplier) {
 
 INSTANTIATE_TEST_SUITE_P(Balances, SwapPrice,
                          testing::Values(PriceCase{336, 1, true}, PriceCase{335, 1, false},
-                                         PriceCase{345, 10, true}, PriceCase{344, 10, false}));
+                                         PriceCase{345, 10, true}, PriceCase{344, 10, false}),
+                         [](const auto& info) { return price_case_name(info.param); });
 
 TEST(Swap, TheExchangeRunsOnItsTimesAndTheMovedBlockMerges) {
   Harness h;

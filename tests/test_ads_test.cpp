@@ -70,6 +70,10 @@ struct CloseCase {
   std::vector<std::string> reports;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << "closed after " << c.after << " s";
+}
+
 class TestAdsClose : public TestAdsTest, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(TestAdsClose, ClosingReportsTheRewardOnlyAfterTheCountdown) {
@@ -84,7 +88,12 @@ TEST_P(TestAdsClose, ClosingReportsTheRewardOnlyAfterTheCountdown) {
 INSTANTIATE_TEST_SUITE_P(Times, TestAdsClose,
                          testing::Values(CloseCase{0.0, {"closed"}}, CloseCase{4.9, {"closed"}},
                                          CloseCase{5.0, {"rewarded", "closed"}},
-                                         CloseCase{30.0, {"rewarded", "closed"}}));
+                                         CloseCase{30.0, {"rewarded", "closed"}}),
+                         [](const auto& info) {
+                           const int tenths = static_cast<int>(info.param.after * 10 + 0.5);
+                           return "after_" + std::to_string(tenths / 10) + "_" +
+                                  std::to_string(tenths % 10) + "_s";
+                         });
 
 TEST_F(TestAdsTest, TheBannerIsAStripAlongTheBottom) {
   ads.show_banner();

@@ -87,6 +87,10 @@ struct NoUndoCase {
   int first_next;
 };
 
+void PrintTo(const NoUndoCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class UndoAfterATurn : public testing::TestWithParam<NoUndoCase> {};
 
 TEST_P(UndoAfterATurn, IsDisabledAtTheTurnEnd) {
@@ -114,6 +118,10 @@ struct PriceCase {
   int multiplier;
   bool undone;
 };
+
+void PrintTo(const PriceCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class UndoPrice : public testing::TestWithParam<PriceCase> {};
 
@@ -145,6 +153,10 @@ struct ToolCase {
   std::vector<const char*> cells;
   bool undo_enabled;
 };
+
+void PrintTo(const ToolCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class UndoAfterATool : public testing::TestWithParam<ToolCase> {};
 
