@@ -74,7 +74,7 @@ TEST(NodeNames, EveryNameTheCodeLooksUpIsInItsTree) {
   ASSERT_TRUE(fs::is_directory(kSources)) << kSources;
   Trees trees;
   const std::regex lookup(
-      R"re((?:\bnode|->find|\.find|find_path)\("([A-Za-z][A-Za-z0-9_/]*)"\))re");
+      R"re((?:\bnode|->find|\.find|find_path|require)\("([A-Za-z][A-Za-z0-9_/]*)"\))re");
   int checked = 0;
   for (const char* area : {"board", "tools", "rewards", "shell", "platform"}) {
     for (const auto& entry : fs::recursive_directory_iterator(kSources / area)) {

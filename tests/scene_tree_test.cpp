@@ -130,4 +130,12 @@ TEST(SceneTree, LookupFindsPathsAndReportsAmbiguity) {
   EXPECT_NE(s.lookup("Node_NewMin//Lbl_1").error.find("bad"), std::string::npos);
 }
 
+TEST(SceneTree, ARequiredNodeIsFoundByPathAndAMissingOneStopsTheProgramNamingIt) {
+  scene::Scene s;
+  Node* panel = s.root().add(make_group("Node_panel", {0, 0}, {10, 10}));
+  Node* ok = panel->add(make_button("Button_ok", {0, 0}, {10, 10}));
+  EXPECT_EQ(s.root().require("Node_panel/Button_ok"), ok);
+  EXPECT_DEATH(s.root().require("Node_panel/Button_no"), "lacks the node \"Node_panel/Button_no\"");
+}
+
 }  // namespace

@@ -34,20 +34,24 @@ Board::Board(Home& home)
   for (int lane = 1; lane <= 5; ++lane) {
     for (int row = 1; row <= 7; ++row) {
       const std::string suffix = std::to_string(lane) + "_" + std::to_string(row);
-      cells_[lane][row] = frame.find("btn_" + suffix);
-      labels_[lane][row] = frame.find("lbl_" + suffix);
+      cells_[lane][row] = frame.require("btn_" + suffix);
+      labels_[lane][row] = frame.require("lbl_" + suffix);
     }
-    lanes_[lane] = frame.find("btn_lane" + std::to_string(lane));
+    lanes_[lane] = frame.require("btn_lane" + std::to_string(lane));
     lanes_[lane]->on_pressed = [this, lane] { _on_btn_lane_pressed(lane); };
   }
   h_.holds.on_change = [this] { apply_lanes(); };
   apply_lanes();
-  preview_ = h_.root->find("Sprite_next");
-  preview_label_ = preview_->find("Label");
-  slider_ = frame.find("Spr_SlidingAnim");
-  anim_instances_ = frame.find("node_anim_instances");
-  lbl_Combo_1 = frame.find("lbl_Combo_1");
-  lbl_Combo_2 = frame.find("lbl_Combo_2");
+  preview_ = h_.node("Sprite_next");
+  preview_label_ = preview_->require("Label");
+  lbl_score = h_.node("lbl_score");
+  lbl_bestScore = h_.node("lbl_bestScore");
+  lbl_scoreMultiplier = h_.node("lbl_scoreMultiplier");
+  lbl_level2 = h_.node("lbl_level2");
+  slider_ = frame.require("Spr_SlidingAnim");
+  anim_instances_ = frame.require("node_anim_instances");
+  lbl_Combo_1 = frame.require("lbl_Combo_1");
+  lbl_Combo_2 = frame.require("lbl_Combo_2");
   Anim_combo1 = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_combo1", 1.0);
   Anim_combo_gems = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_combo_gems", 0.8);
   home_layout::build_combo_anims(*h_.root, *Anim_combo1, *Anim_combo_gems);
@@ -133,23 +137,29 @@ void Board::first_next_block() {
 }
 
 void Board::show_score() {
-  h_.node("lbl_score")->text = data::comma_sep(h_.g.score);
+  lbl_score->text = data::comma_sep(h_.g.score);
   if (h_.g.score >= h_.g.bestScore) {
     h_.g.bestScore = h_.g.score;
-    h_.node("lbl_bestScore")->text = data::comma_sep(h_.g.bestScore);
+    lbl_bestScore->text = data::comma_sep(h_.g.bestScore);
   }
+}
+
+void Board::show_level() {
+  lbl_level2->text = h_.g.myLevel;
+}
+
+void Board::show_tier() {
+  lbl_scoreMultiplier->text = "x" + std::to_string(h_.g.myScoreMultiplier);
+  show_level();
 }
 
 void Board::write_labels() {
   const data::Globals& g = h_.g;
-  h_.node("lbl_score")->text = data::comma_sep(g.score);
-  h_.node("lbl_bestScore")->text = data::comma_sep(g.bestScore);
+  lbl_score->text = data::comma_sep(g.score);
+  lbl_bestScore->text = data::comma_sep(g.bestScore);
   h_.wallet->show_balance();
   h_.wallet->write_cost_labels();
-  h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
-  h_.node("lbl_cost_undo")->text = std::to_string(data::Globals::costUndo);
-  h_.node("lbl_reward_ad")->text = "+" + std::to_string(data::Globals::rewardForWatchingAd);
-  h_.node("lbl_level2")->text = g.myLevel;
+  show_tier();
 }
 
 nlohmann::json Board::fields() const {

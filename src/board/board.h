@@ -30,6 +30,9 @@ class Board {
   void show_preview(int id);
   void write_labels();
   void show_score();
+  // The tier letter, and with show_tier the multiplier too, in the top bar.
+  void show_level();
+  void show_tier();
 
   // --- the shot (shot.cpp) ---
   void _on_btn_lane_pressed(int lane);
@@ -78,6 +81,10 @@ class Board {
   scene::Node* preview_label_ = nullptr;
   scene::Node* slider_ = nullptr;
   scene::Node* anim_instances_ = nullptr;
+  scene::Node* lbl_score = nullptr;
+  scene::Node* lbl_bestScore = nullptr;
+  scene::Node* lbl_scoreMultiplier = nullptr;
+  scene::Node* lbl_level2 = nullptr;
   scene::Node* lbl_Combo_1 = nullptr;
   scene::Node* lbl_Combo_2 = nullptr;
   scene::Timer Timer1;

@@ -24,14 +24,14 @@ void Board::finish_cycle() {
 
   if (!h_.sv.ads.is_rewarded_loaded()) h_.sv.ads.load_rewarded();
   h_.game_data.save_and_reload(g);
-  h_.node("lbl_level2")->text = g.myLevel;
+  show_level();
   clear_anim_instances();
 
   // The undo may only take back a cell that still holds the block its shot put there.
   const bool undo_cell_holds_shot = data::is_playing_cell(f.undoLane, f.undoRow) &&
                                     f.undoBlock != 0 &&
                                     g.LanesArray[f.undoLane][f.undoRow][2] == f.undoBlock;
-  h_.node("btn_undo")->enabled = f.undoPossible == 1 && undo_cell_holds_shot;
+  Home::call(h_.hooks.set_undo_enabled, f.undoPossible == 1 && undo_cell_holds_shot);
   f.undoPossible = 1;
 
   g.gameover = board_blocked(g.LanesArray, f.nextNumber) ? 1 : 0;

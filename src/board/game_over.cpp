@@ -20,12 +20,16 @@ constexpr data::Cell kContinueCells[] = {{1, 1}, {1, 3}, {1, 5}, {2, 2}, {2, 4},
 GameOver::GameOver(Home& home) : h_(home) {
   Node_GameOver1 = game_over_layout::build_offer(*h_.root);
   Node_GameOver2 = game_over_layout::build_final(*h_.root);
-  Label_GO_remainingTime = Node_GameOver1->find("Label_GO_remainingTime");
+  Label_GO_remainingTime = Node_GameOver1->require("Label_GO_remainingTime");
+  Label_GO_score = Node_GameOver2->require("Label_GO_score");
+  Label_GO_best = Node_GameOver2->require("Label_GO_best");
   Timer_GO = std::make_unique<scene::Timer>(h_.clock(), Node_GameOver1, "Timer_GO", kOfferSeconds,
                                             [this] { _on_Timer_GO_timeout(); });
-  Node_GameOver1->find("Button_continue")->on_pressed = [this] { _on_Button_continue_pressed(); };
-  Node_GameOver1->find("Button_no")->on_pressed = [this] { _on_Button_no_pressed(); };
-  Node_GameOver2->find("btn_restart")->on_pressed = [this] { _on_btn_restart_pressed(); };
+  Node_GameOver1->require("Button_continue")->on_pressed = [this] {
+    _on_Button_continue_pressed();
+  };
+  Node_GameOver1->require("Button_no")->on_pressed = [this] { _on_Button_no_pressed(); };
+  Node_GameOver2->require("btn_restart")->on_pressed = [this] { _on_btn_restart_pressed(); };
   h_.hooks.enter_game_over = [this] { enter_game_over(); };
   h_.hooks.restart_reset = [this] { restart_reset(); };
 }
@@ -34,7 +38,7 @@ void GameOver::enter_game_over() {
   h_.holds.take(LaneHold::GameOver);
   // The blocking shot left the undo on; taken back now, it would free a cell
   // while the game still ends.
-  h_.node("btn_undo")->enabled = false;
+  Home::call(h_.hooks.set_undo_enabled, false);
   Node_GameOver1->visible = true;
   paused_left_ = 0;
   Timer_GO->start(kOfferSeconds);
@@ -63,8 +67,8 @@ void GameOver::show_final_panel() {
   stop_countdown_display();
   Node_GameOver1->visible = false;
   Node_GameOver2->visible = true;
-  Node_GameOver2->find("Label_GO_score")->text = data::comma_sep(h_.g.score);
-  Node_GameOver2->find("Label_GO_best")->text = data::comma_sep(h_.g.bestScore);
+  Label_GO_score->text = data::comma_sep(h_.g.score);
+  Label_GO_best->text = data::comma_sep(h_.g.bestScore);
 }
 
 void GameOver::_on_Timer_GO_timeout() {
@@ -134,9 +138,8 @@ void GameOver::restart_reset() {
   g.myLevel = "A";
   g.newMaxOcta = 0;
   g.maxOcta = 0;
-  h_.node("lbl_score")->text = data::comma_sep(g.score);
-  h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
-  h_.node("lbl_level2")->text = g.myLevel;
+  h_.board->show_score();
+  h_.board->show_tier();
   for (int lane = 1; lane <= 5; ++lane) {
     for (int row = 1; row <= 7; ++row) {
       g.LanesArray[lane][row][2] = 0;
@@ -149,7 +152,7 @@ void GameOver::restart_reset() {
   // The prices follow the multiplier just reset.
   h_.wallet->write_cost_labels();
   // The undo record names a cell of the board just emptied.
-  h_.node("btn_undo")->enabled = false;
+  Home::call(h_.hooks.set_undo_enabled, false);
   h_.f.undoPossible = 0;
   Node_GameOver2->visible = false;
   h_.holds.release(LaneHold::GameOver);

@@ -38,6 +38,8 @@ class GameOver {
   scene::Node* Node_GameOver1 = nullptr;
   scene::Node* Node_GameOver2 = nullptr;
   scene::Node* Label_GO_remainingTime = nullptr;
+  scene::Node* Label_GO_score = nullptr;
+  scene::Node* Label_GO_best = nullptr;
   std::unique_ptr<scene::Timer> Timer_GO;
   scene::Clock::Id countdown_display_ = 0;
   // Seconds the countdown had left when the continue's video came up; 0 while it runs.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 
 #include "board/lane_holds.h"
 #include "data/game_data.h"
@@ -72,6 +73,8 @@ struct Hooks {
   std::function<void()> training_mode_lanes_anims;
   // The tutorial's fixed next block for its step; 0 leaves the next block as it is.
   std::function<int()> training_next_block;
+  // Turns the undo button on or off.
+  std::function<void(bool)> set_undo_enabled;
 };
 
 // What every part of the game screen shares: the record, the scene, the
@@ -102,14 +105,16 @@ struct Home {
   void play(const std::string& cue) {
     if (g.sound == 1) sv.sound.play(cue);
   }
-  // A node of the screen by name (or "A/B" path); null when absent.
-  scene::Node* node(const std::string& name) const { return root->find_path(name); }
+  // A node of the screen by name (or "A/B" path), for a part's constructor
+  // to bind; a layout without it stops the program, naming it.
+  scene::Node* node(const std::string& name) const { return root->require(name); }
   // A uniformly drawn praise word.
   const char* random_word() {
     return data::Globals::words1[static_cast<std::size_t>(sv.random.pick(32))];
   }
-  static void call(const std::function<void()>& hook) {
-    if (hook) hook();
+  template <class... Args>
+  static void call(const std::function<void(Args...)>& hook, std::type_identity_t<Args>... args) {
+    if (hook) hook(args...);
   }
 };
 

@@ -105,8 +105,8 @@ void Board::slide(Slide kind, scene::Vec2 target, scene::Color tint1, scene::Col
       s = {7, 8, false, target + scene::Vec2{-49, 43}};
       break;
   }
-  scene::Node* still = copy->find("Sprite_AnimOcta" + std::to_string(s.still));
-  scene::Node* moving = copy->find("Sprite_AnimOcta" + std::to_string(s.moving));
+  scene::Node* still = copy->require("Sprite_AnimOcta" + std::to_string(s.still));
+  scene::Node* moving = copy->require("Sprite_AnimOcta" + std::to_string(s.moving));
   still->pos = c;
   still->tint = s.still_takes_tint2 ? tint2 : tint1;
   still->visible = true;

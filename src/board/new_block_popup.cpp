@@ -1,6 +1,5 @@
 #include "board/new_block_popup.h"
 
-#include "board/block_style.h"
 #include "board/new_block_popup_layout.h"
 #include "board/progression.h"
 #include "rewards/wallet.h"
@@ -22,15 +21,17 @@ constexpr int kLastHopefulAttempt = 7;
 ScnNewBlock::ScnNewBlock(Home& home, Progression& progression)
     : scene::Node("ScnNewBlock"), h_(home), progression_(progression) {
   layout::build(*this);
-  Lbl_1 = find("Lbl_1");
-  Lbl_2 = find("Lbl_2");
-  Lbl_4 = find("Lbl_4");
-  Label_Goal = find("Label_Goal");
-  Sprite_Max1 = find("Sprite_Max1");
-  Sprite_Max2 = find("Sprite_Max2");
-  Sprite_Max3 = find("Sprite_Max3");
-  Sprite_Max4 = find("Sprite_Max4");
-  Node_Loading = find("Node_Loading");
+  Lbl_1 = require("Lbl_1");
+  Lbl_2 = require("Lbl_2");
+  Lbl_4 = require("Lbl_4");
+  Label_Goal = require("Label_Goal");
+  Sprite_Max1 = bind_block_sprite(require("Sprite_Max1"));
+  Sprite_Max2 = bind_block_sprite(require("Sprite_Max2"));
+  Sprite_Max3 = bind_block_sprite(require("Sprite_Max3"));
+  Sprite_Max4 = bind_block_sprite(require("Sprite_Max4"));
+  Sprite_Max3_goal = Sprite_Max3.sprite->require("Label2");
+  Sprite_Max3_lock = Sprite_Max3.sprite->require("Sprite_lock");
+  Node_Loading = require("Node_Loading");
   scene::Clock& clock = h_.clock();
   Anim_rotateRay = std::make_unique<scene::Anim>(clock, this, "Anim_rotateRay", 8.0, true);
   Anim_arrow = std::make_unique<scene::Anim>(clock, this, "Anim_arrow", 0.8, true);
@@ -40,22 +41,18 @@ ScnNewBlock::ScnNewBlock(Home& home, Progression& progression)
   Timer1 = std::make_unique<scene::Timer>(clock, this, "Timer1", 0.5, [this] { climb(); });
   timer_videoloading = std::make_unique<scene::Timer>(clock, this, "timer_videoloading", 1.0,
                                                       [this] { _on_timer_videoloading_timeout(); });
-  find("Button_no")->on_pressed = [this] { _on_Button_no_pressed(); };
-  find("Button_yes")->on_pressed = [this] { _on_Button_yes_pressed(); };
+  require("Button_no")->on_pressed = [this] { _on_Button_no_pressed(); };
+  require("Button_yes")->on_pressed = [this] { _on_Button_yes_pressed(); };
 }
 
 int ScnNewBlock::reward_once() const {
   return data::Globals::rewardForNewOcta + h_.g.myScoreMultiplier;
 }
 
-void ScnNewBlock::set_block(scene::Node* sprite, int id) {
+void ScnNewBlock::set_block(const BlockSprite& b, int id) {
   // Past the last block there is nothing to aim for: the place stays empty.
-  sprite->visible = data::Catalogue::is_block(id);
-  const scene::Color tint = data::Dict_numbers().tint(id);
-  sprite->tint = tint;
-  scene::Node* label = sprite->find("Label");
-  label->text = data::Dict_numbers().label(id);
-  label->text_color = label_color_for(tint);
+  b.sprite->visible = data::Catalogue::is_block(id);
+  show_block(b, id);
 }
 
 void ScnNewBlock::open() {
@@ -94,9 +91,10 @@ void ScnNewBlock::open() {
 }
 
 void ScnNewBlock::climb() {
-  Sprite_Max3->find("Label2")->visible = false;
-  Sprite_Max3->find("Sprite_lock")->visible = false;
-  scene::Node* row[] = {Sprite_Max1, Sprite_Max2, Sprite_Max3, Sprite_Max4};
+  Sprite_Max3_goal->visible = false;
+  Sprite_Max3_lock->visible = false;
+  scene::Node* row[] = {Sprite_Max1.sprite, Sprite_Max2.sprite, Sprite_Max3.sprite,
+                        Sprite_Max4.sprite};
   for (std::size_t i = 0; i < 4; ++i) {
     const layout::RowPlace& place = layout::kClimb[i];
     scene::tween_pos(h_.clock(), row[i], place.from, place.to, kClimbTime);

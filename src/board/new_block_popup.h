@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "board/block_sprite.h"
 #include "board/home.h"
 #include "scene/anim.h"
 #include "scene/node.h"
@@ -41,7 +42,7 @@ class ScnNewBlock : public scene::Node {
   void attempt(int n);
   void after_attempts();
   void show_own_video();
-  void set_block(scene::Node* sprite, int id);
+  void set_block(const BlockSprite& b, int id);
   void pay(int times);
   int reward_once() const;
 
@@ -51,10 +52,13 @@ class ScnNewBlock : public scene::Node {
   scene::Node* Lbl_2 = nullptr;
   scene::Node* Lbl_4 = nullptr;
   scene::Node* Label_Goal = nullptr;
-  scene::Node* Sprite_Max1 = nullptr;
-  scene::Node* Sprite_Max2 = nullptr;
-  scene::Node* Sprite_Max3 = nullptr;
-  scene::Node* Sprite_Max4 = nullptr;
+  BlockSprite Sprite_Max1;
+  BlockSprite Sprite_Max2;
+  BlockSprite Sprite_Max3;
+  BlockSprite Sprite_Max4;
+  // The lock and goal text over the new block, gone once it has climbed.
+  scene::Node* Sprite_Max3_goal = nullptr;
+  scene::Node* Sprite_Max3_lock = nullptr;
   scene::Node* Node_Loading = nullptr;
   std::unique_ptr<scene::Anim> Anim_rotateRay;
   std::unique_ptr<scene::Anim> Anim_arrow;

@@ -1,6 +1,6 @@
 #include "board/progression.h"
 
-#include "board/block_style.h"
+#include "board/block_sprite.h"
 #include "board/board.h"
 #include "board/new_block_popup.h"
 #include "board/progression_layout.h"
@@ -11,14 +11,6 @@ namespace board {
 namespace {
 
 namespace layout = progression_layout;
-
-void show_block(scene::Node* sprite, int id) {
-  const scene::Color tint = data::Dict_numbers().tint(id);
-  sprite->tint = tint;
-  scene::Node* label = sprite->find("Label");
-  label->text = data::Dict_numbers().label(id);
-  label->text_color = label_color_for(tint);
-}
 
 }  // namespace
 
@@ -35,8 +27,12 @@ Progression::Progression(Home& home) : h_(home) {
   Anim_NewMin_Scale = std::make_unique<scene::Anim>(clock, Node_NewMin, "Anim_NewMin_Scale", 0.5);
   layout::build_notice_anims(*Node_NewMax, *NewMax_rotateRay, *Anim_NewMax_Scale);
   layout::build_notice_anims(*Node_NewMin, *NewMin_rotateRay, *Anim_NewMin_Scale);
-  Node_NewMax->find("Button_yes1")->on_pressed = [this] { _on_Button_yes1_pressed(); };
-  Node_NewMin->find("Button_yes2")->on_pressed = [this] { _on_Button_yes2_pressed(); };
+  Node_NewMax->require("Button_yes1")->on_pressed = [this] { _on_Button_yes1_pressed(); };
+  Node_NewMin->require("Button_yes2")->on_pressed = [this] { _on_Button_yes2_pressed(); };
+  NewMax_word = Node_NewMax->require("Lbl_1");
+  NewMin_word = Node_NewMin->require("Lbl_1");
+  NewMax_block = bind_block_sprite(Node_NewMax->require("Sprite_Max2"));
+  NewMin_block = bind_block_sprite(Node_NewMin->require("Sprite_Max2"));
 
   h_.hooks.create_popup = [this] { create_popup(); };
   h_.hooks.show_popup = [this] { show_popup(); };
@@ -69,8 +65,7 @@ void Progression::destroy_Node_Scn_Instances() {
   if (data::Dict_numbers().removal_id(g.maxOcta) != 0 && h_.f.newMaxOctaUnlocked == 1)
     open_new_block_notice();
   discard_popups();
-  h_.node("lbl_level2")->text = g.myLevel;
-  h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(g.myScoreMultiplier);
+  h_.board->show_tier();
   h_.wallet->write_cost_labels();
 }
 
@@ -79,24 +74,24 @@ void Progression::open_new_block_notice() {
   h_.f.newMaxOctaUnlocked = 0;
   h_.wallet->hide_presentation();
   NewMax_rotateRay->play();
-  Node_NewMax->find("Lbl_1")->text = h_.random_word();
+  NewMax_word->text = h_.random_word();
   Node_NewMax->visible = true;
   h_.play("AddedEliminated");
   Anim_NewMax_Scale->play();
-  show_block(Node_NewMax->find("Sprite_Max2"), data::Dict_numbers().spawn_set(h_.g.maxOcta)[5]);
+  show_block(NewMax_block, data::Dict_numbers().spawn_set(h_.g.maxOcta)[5]);
   h_.wallet->lower_counter();
 }
 
 void Progression::_on_Button_yes1_pressed() {
   h_.play("click");
-  Node_NewMin->find("Lbl_1")->text = h_.random_word();
+  NewMin_word->text = h_.random_word();
   NewMin_rotateRay->play();
   Node_NewMax->visible = false;
   NewMax_rotateRay->stop();
   Node_NewMin->visible = true;
   h_.play("AddedEliminated");
   Anim_NewMin_Scale->play();
-  show_block(Node_NewMin->find("Sprite_Max2"), data::Dict_numbers().removal_id(h_.g.maxOcta));
+  show_block(NewMin_block, data::Dict_numbers().removal_id(h_.g.maxOcta));
 }
 
 void Progression::_on_Button_yes2_pressed() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "board/block_sprite.h"
 #include "board/home.h"
 #include "scene/anim.h"
 
@@ -42,6 +43,10 @@ class Progression {
   scene::Node* Node_Scn_Instances = nullptr;
   scene::Node* Node_NewMax = nullptr;
   scene::Node* Node_NewMin = nullptr;
+  scene::Node* NewMax_word = nullptr;
+  scene::Node* NewMin_word = nullptr;
+  BlockSprite NewMax_block;
+  BlockSprite NewMin_block;
   std::unique_ptr<scene::Anim> NewMax_rotateRay;
   std::unique_ptr<scene::Anim> NewMin_rotateRay;
   std::unique_ptr<scene::Anim> Anim_NewMax_Scale;

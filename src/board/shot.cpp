@@ -10,7 +10,7 @@ void Board::_on_btn_lane_pressed(int lane) {
   h_.holds.take(LaneHold::Turn);
   // An undo must not run on the cell and next block this shot is using;
   // the next turn end sets the button again.
-  h_.node("btn_undo")->enabled = false;
+  Home::call(h_.hooks.set_undo_enabled, false);
   Action_btn_lane_pressed();
 }
 

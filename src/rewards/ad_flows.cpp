@@ -21,13 +21,17 @@ AdFlows::AdFlows(board::Home& home, board::Progression& progression, board::Game
   Node_adBreak = ad_flows_layout::build_break_panel(*h_.root);
   scene::Clock& clock = h_.clock();
   Anim_loading = std::make_unique<scene::Anim>(clock, Node_adBreak, "Anim_loading", 1.0, true);
+  play_ad_label_ = Node_btnPlayAd->require("Label");
+  lbl_reward_ad = h_.node("lbl_reward_ad");
   scene::Node* play_ad = h_.node("btn_playAd");
   Anim_FreeIcon = std::make_unique<scene::Anim>(clock, play_ad, "Anim_FreeIcon", 1.4, true);
   Anim_ShowAds = std::make_unique<scene::Anim>(clock, play_ad, "Anim_ShowAds", 3.0, true);
   ad_flows_layout::build_loading_anim(*Node_adBreak, *Anim_loading);
   ad_flows_layout::build_attention(*play_ad, *Anim_FreeIcon, *Anim_ShowAds);
   play_ad->on_pressed = [this] { _on_btn_playAd_pressed(); };
-  Node_btnPlayAd->find("btn_PlayAd_back")->on_pressed = [this] { _on_btn_PlayAd_back_pressed(); };
+  Node_btnPlayAd->require("btn_PlayAd_back")->on_pressed = [this] {
+    _on_btn_PlayAd_back_pressed();
+  };
   h_.hooks.advert_break_check = [this](std::function<void()> then) {
     advert_break_check(std::move(then));
   };
@@ -45,6 +49,7 @@ void AdFlows::setup() {
   f.adBreakCounter = 0;
   f.returnFromAdBreakorPlayAd = 0;
   f.newMaxOctaUnlocked = 0;
+  lbl_reward_ad->text = "+" + std::to_string(data::Globals::rewardForWatchingAd);
   h_.sv.ads.configure(g.isReal, g.bannerID, g.rewardedID);
   h_.sv.ads.show_banner();
   if (!h_.sv.ads.is_rewarded_loaded()) h_.sv.ads.load_rewarded();
@@ -71,7 +76,7 @@ void AdFlows::_on_btn_playAd_pressed() {
   if (h_.sv.ads.is_rewarded_loaded())
     show_video();
   else
-    Node_btnPlayAd->find("Label")->text = "No ads available\nTry again later";
+    play_ad_label_->text = "No ads available\nTry again later";
 }
 
 void AdFlows::_on_btn_PlayAd_back_pressed() {

@@ -52,6 +52,8 @@ class AdFlows : public platform::AdsListener {
   board::GameOver& game_over_;
   scene::Node* Node_btnPlayAd = nullptr;
   scene::Node* Node_adBreak = nullptr;
+  scene::Node* play_ad_label_ = nullptr;
+  scene::Node* lbl_reward_ad = nullptr;
   std::unique_ptr<scene::Anim> Anim_loading;
   std::unique_ptr<scene::Anim> Anim_FreeIcon;
   std::unique_ptr<scene::Anim> Anim_ShowAds;

@@ -12,16 +12,17 @@ DailyGift::DailyGift(board::Home& home)
       Timer_DG_100(home.clock(), home.root, "Timer_DG_100", 0.1, [this] { DG_WaitTimer_100 = 1; }) {
   Node_dailyGift = daily_gift_layout::build(*h_.root);
   scene::Node& p = *Node_dailyGift;
-  btn_DG = p.find("btn_DG");
-  btn_DG_back = p.find("btn_DG_back");
-  lbl_daily_00 = p.find("lbl_daily_00");
-  lbl_daily_1 = p.find("lbl_daily_1");
-  lbl_daily_2 = p.find("lbl_daily_2");
-  Node_btn_claim = p.find("Node_btn_claim");
-  Sprite_diamond = p.find("Sprite_diamond");
-  Label_1 = p.find("Label_1");
-  Label_10 = p.find("Label_10");
-  Label_100 = p.find("Label_100");
+  Spr_redMark = h_.node("Spr_redMark");
+  btn_DG = p.require("btn_DG");
+  btn_DG_back = p.require("btn_DG_back");
+  lbl_daily_00 = p.require("lbl_daily_00");
+  lbl_daily_1 = p.require("lbl_daily_1");
+  lbl_daily_2 = p.require("lbl_daily_2");
+  Node_btn_claim = p.require("Node_btn_claim");
+  Sprite_diamond = p.require("Sprite_diamond");
+  Label_1 = p.require("Label_1");
+  Label_10 = p.require("Label_10");
+  Label_100 = p.require("Label_100");
   Label_1->text = std::to_string(a1);
   Label_10->text = std::to_string(a10);
   Label_100->text = std::to_string(a100);
@@ -38,7 +39,7 @@ DailyGift::DailyGift(board::Home& home)
 
   h_.node("btn_dailyGift")->on_pressed = [this] { _on_btn_dailyGift_pressed(); };
   btn_DG->on_pressed = [this] { _on_btn_DG_pressed(); };
-  p.find("Button_DG_claim")->on_pressed = [this] { _on_Button_DG_claim_pressed(); };
+  p.require("Button_DG_claim")->on_pressed = [this] { _on_Button_DG_claim_pressed(); };
   btn_DG_back->on_pressed = [this] { _on_btn_DG_back_pressed(); };
 }
 
@@ -48,7 +49,7 @@ bool DailyGift::available() const {
 }
 
 void DailyGift::set_mark() {
-  h_.node("Spr_redMark")->visible = available();
+  Spr_redMark->visible = available();
 }
 
 void DailyGift::set_spin(int flag) {
@@ -145,7 +146,7 @@ void DailyGift::_on_Button_DG_claim_pressed() {
   const platform::Date today = h_.sv.calendar.today();
   h_.g.day = today.day;
   h_.g.month = today.month;
-  h_.node("Spr_redMark")->visible = false;
+  Spr_redMark->visible = false;
   h_.wallet->increment_myDiamonds(DG_bonus);
 }
 

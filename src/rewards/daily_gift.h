@@ -58,6 +58,7 @@ class DailyGift {
 
   board::Home& h_;
   scene::Node* Node_dailyGift = nullptr;
+  scene::Node* Spr_redMark = nullptr;
   scene::Node* btn_DG = nullptr;
   scene::Node* btn_DG_back = nullptr;
   scene::Node* lbl_daily_00 = nullptr;

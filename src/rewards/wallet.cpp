@@ -19,7 +19,11 @@ Wallet::Wallet(board::Home& home) : h_(home) {
   lbl_myDiamonds = h_.node("lbl_myDiamonds");
   icon_group_ = h_.node("Node_Sprites");
   label_group_ = h_.node("Node_Labels");
+  lbl_cost_hammer = h_.node("lbl_cost_hammer");
+  lbl_cost_swap = h_.node("lbl_cost_swap");
+  lbl_cost_undo = h_.node("lbl_cost_undo");
   Node_RewardedAnim = wallet_layout::build_presentation(*h_.root);
+  Label_reward = Node_RewardedAnim->require("Label_reward");
   Anim_bigDiamond = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_bigDiamond", 2.0);
   wallet_layout::build_big_diamond_anim(*Node_RewardedAnim, *Anim_bigDiamond);
   Anim_bigDiamond->on_start = [this] {
@@ -46,9 +50,9 @@ void Wallet::show_balance() {
 }
 
 void Wallet::write_cost_labels() {
-  h_.node("lbl_cost_hammer")->text =
-      std::to_string(data::Globals::costHammer + h_.g.myScoreMultiplier);
-  h_.node("lbl_cost_swap")->text = std::to_string(data::Globals::costSwap + h_.g.myScoreMultiplier);
+  lbl_cost_hammer->text = std::to_string(data::Globals::costHammer + h_.g.myScoreMultiplier);
+  lbl_cost_swap->text = std::to_string(data::Globals::costSwap + h_.g.myScoreMultiplier);
+  lbl_cost_undo->text = std::to_string(data::Globals::costUndo);
 }
 
 void Wallet::lower_counter() {
@@ -140,10 +144,9 @@ void Wallet::returnFromReward() {
   icon_group_->z = style::kZCounterRaised;
   label_group_->z = style::kZCounterRaised;
   Node_RewardedAnim->visible = true;
-  Node_RewardedAnim->find("Label_reward")->text = "+" + std::to_string(h_.g.reward.value_or(0));
+  Label_reward->text = "+" + std::to_string(h_.g.reward.value_or(0));
   Anim_bigDiamond->play();
-  h_.node("lbl_scoreMultiplier")->text = "x" + std::to_string(h_.g.myScoreMultiplier);
-  h_.node("lbl_level2")->text = h_.g.myLevel;
+  h_.board->show_tier();
   board::Home::call(h_.hooks.discard_popups);
 }
 

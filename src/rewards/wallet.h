@@ -44,6 +44,10 @@ class Wallet {
   scene::Node* icon_group_ = nullptr;
   scene::Node* label_group_ = nullptr;
   scene::Node* Node_RewardedAnim = nullptr;
+  scene::Node* Label_reward = nullptr;
+  scene::Node* lbl_cost_hammer = nullptr;
+  scene::Node* lbl_cost_swap = nullptr;
+  scene::Node* lbl_cost_undo = nullptr;
   std::unique_ptr<scene::Anim> Anim_bigDiamond;
   int counts_ = 0;
   // The balance as the counter shows it; the running counts bring it to myDiamonds.

@@ -1,6 +1,8 @@
 #include "scene/node.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "scene/text_metrics.h"
 
@@ -67,6 +69,15 @@ Node* Node::find_path(const std::string& path) const {
     start = slash + 1;
   }
   return const_cast<Node*>(at);
+}
+
+Node* Node::require(const std::string& path) const {
+  Node* n = find_path(path);
+  if (n == nullptr) {
+    std::fprintf(stderr, "%s lacks the node \"%s\"\n", name_.c_str(), path.c_str());
+    std::abort();
+  }
+  return n;
 }
 
 std::string Node::path() const {

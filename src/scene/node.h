@@ -38,6 +38,9 @@ class Node {
   Node* find(const std::string& name) const;
   // "A/B": a node named B somewhere below a node named A. Null when absent.
   Node* find_path(const std::string& path) const;
+  // The node at `path`; a tree without it stops the program with a line
+  // naming it, since logic that lacks its nodes cannot go on.
+  Node* require(const std::string& path) const;
   // All descendants with that name, depth first.
   void find_all(const std::string& name, std::vector<Node*>& out) const;
   // Names from below the root down to this node, joined by "/".

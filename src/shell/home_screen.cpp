@@ -52,7 +52,7 @@ void HomeScreen::start() {
   g.newMaxOcta = 0;
   board_->redraw();
   board_->write_labels();
-  h.node("btn_undo")->enabled = false;
+  board::Home::call(h.hooks.set_undo_enabled, false);
   h.f.addScore = 0;
   ad_flows_->start_attention();
   board_->first_next_block();

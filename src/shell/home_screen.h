@@ -9,12 +9,12 @@ namespace board {
 class Board;
 class GameOver;
 class Progression;
-}
+}  // namespace board
 namespace rewards {
 class AdFlows;
 class Wallet;
 class DailyGift;
-}
+}  // namespace rewards
 namespace tools {
 class Tools;
 }

@@ -23,7 +23,8 @@ bool valid_profile(const std::string& text) {
 
 Leaderboard::Leaderboard(board::Home& home) : h_(home) {
   Node_leaderboard = leaderboard_layout::build(*h_.root);
-  Node_leaderboard->find("btn_leaderboard_back")->on_pressed = [this] {
+  Node_GameOver2 = h_.node("Node_GameOver2");
+  Node_leaderboard->require("btn_leaderboard_back")->on_pressed = [this] {
     _on_btn_leaderboard_back_pressed();
   };
   h_.node("btn_ranking")->on_pressed = [this] { _on_btn_ranking_pressed(); };
@@ -75,8 +76,7 @@ void Leaderboard::on_sign_in_succeeded(const std::string& profile_json) {
 void Leaderboard::on_sign_in_failed(int) {}
 
 void Leaderboard::on_score_submitted(const std::string&) {
-  const scene::Node* summary = h_.node("Node_GameOver2");
-  if (summary != nullptr && summary->shown()) return;
+  if (Node_GameOver2->shown()) return;
   if (h_.f.scoresubmitted_invisible == 1) return;
   h_.f.scoresubmitted_invisible = 1;
   services().show_leaderboard(settings::kLeaderboardId);

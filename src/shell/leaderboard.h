@@ -36,6 +36,8 @@ class Leaderboard : public platform::GameServicesListener {
 
   board::Home& h_;
   scene::Node* Node_leaderboard = nullptr;
+  // The final game-over panel: a score submitted under it opens no leaderboard.
+  const scene::Node* Node_GameOver2 = nullptr;
   bool subscribed_ = false;
 };
 

@@ -19,13 +19,13 @@ constexpr const char* kBackKeyPanels[] = {"Node_settings", "Node_leaderboard", "
 
 SettingsMenu::SettingsMenu(board::Home& home, App& app) : h_(home), app_(app) {
   Node_settings = settings_layout::build_settings(*h_.root);
-  Node_restartDialog = Node_settings->find("Node_restartDialog");
-  btn_sound = Node_settings->find("btn_sound");
-  lbl_version = Node_settings->find("lbl_version");
+  Node_restartDialog = Node_settings->require("Node_restartDialog");
+  btn_sound = Node_settings->require("btn_sound");
+  lbl_version = Node_settings->require("lbl_version");
   Node_backButton = settings_layout::build_quit(*h_.root);
 
   auto wire = [this](scene::Node& from, const char* name, void (SettingsMenu::*handler)()) {
-    from.find(name)->on_pressed = [this, handler] { (this->*handler)(); };
+    from.require(name)->on_pressed = [this, handler] { (this->*handler)(); };
   };
   scene::Node& screen = *h_.root;
   wire(screen, "btn_menu", &SettingsMenu::_on_btn_menu_pressed);

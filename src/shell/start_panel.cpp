@@ -10,7 +10,7 @@ StartPanel::StartPanel(board::Home& home) : h_(home) {
   Anim_Start = std::make_unique<scene::Anim>(h_.clock(), Node_Start, "Anim_Start", 1.6, true);
   Anim_StartTapped = std::make_unique<scene::Anim>(h_.clock(), Node_Start, "Anim_StartTapped", 0.4);
   start_layout::build_anims(*Node_Start, *Anim_Start, *Anim_StartTapped);
-  Node_Start->find("Button_start")->on_pressed = [this] { _on_Button_start_pressed(); };
+  Node_Start->require("Button_start")->on_pressed = [this] { _on_Button_start_pressed(); };
   Anim_StartTapped->on_end = [this] { start(); };
 }
 

@@ -18,12 +18,12 @@ Tutorial::Tutorial(board::Home& home, StartPanel& start_panel)
       Timer_training_line(home.clock(), home.root, "Timer_training_line", kSecondLine),
       Timer_training_end(home.clock(), home.root, "Timer_training_end", kLastWords) {
   Node_training = tutorial_layout::build(*h_.root);
-  Label_training = Node_training->find("Label_training");
-  Label_training2 = Node_training->find("Label_training2");
-  Spr_finger = Node_training->find("Spr_finger");
-  Spr_wave = Node_training->find("Spr_wave");
+  Label_training = Node_training->require("Label_training");
+  Label_training2 = Node_training->require("Label_training2");
+  Spr_finger = Node_training->require("Spr_finger");
+  Spr_wave = Node_training->require("Spr_wave");
   for (std::size_t i = 0; i < rects_.size(); ++i)
-    rects_[i] = Node_training->find("Rect_training" + std::to_string(i + 1));
+    rects_[i] = Node_training->require("Rect_training" + std::to_string(i + 1));
   auto finger = [this](const char* name) {
     return std::make_unique<scene::Anim>(h_.clock(), Node_training, name,
                                          tutorial_layout::kFingerLoop, true);

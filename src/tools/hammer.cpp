@@ -22,9 +22,9 @@ Hammer::Hammer(board::Home& home, Hint& hint)
     : h_(home),
       hint_(hint),
       Node_hammer(tools_layout::build_hammer(*home.frame)),
-      Sprite_bigHammer(Node_hammer->find("Sprite_bigHammer")),
-      Sprite_smasheffect1(Node_hammer->find("Sprite_smasheffect1")),
-      Sprite_smasheffect2(Node_hammer->find("Sprite_smasheffect2")),
+      Sprite_bigHammer(Node_hammer->require("Sprite_bigHammer")),
+      Sprite_smasheffect1(Node_hammer->require("Sprite_smasheffect1")),
+      Sprite_smasheffect2(Node_hammer->require("Sprite_smasheffect2")),
       Sprite_explosion1(tools_layout::build_explosion(*home.frame)),
       Timer4(home.clock(), home.root, "Timer4", 1.2, [this] { lift(); }),
       Timer5(home.clock(), home.root, "Timer5", 0.6, [this] { explode(); }),
@@ -32,7 +32,7 @@ Hammer::Hammer(board::Home& home, Hint& hint)
   Anim_hammer1 = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_hammer1", 1.0);
   Anim_hammer2 = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_hammer2", 0.9, true);
   tools_layout::build_hammer_anims(*Node_hammer, *Anim_hammer1, *Anim_hammer2);
-  Node_hammer->find("btn_hammer_back")->on_pressed = [this] { _on_btn_hammer_back_pressed(); };
+  Node_hammer->require("btn_hammer_back")->on_pressed = [this] { _on_btn_hammer_back_pressed(); };
 }
 
 std::int64_t Hammer::price() const {
@@ -90,7 +90,7 @@ void Hammer::hammer_simulation() {
   // turn end, even if the back button shows the lanes early.
   h_.holds.take(board::LaneHold::Turn);
   h_.holds.release(board::LaneHold::ToolMode);
-  h_.node("btn_undo")->enabled = false;
+  board::Home::call(h_.hooks.set_undo_enabled, false);
 
   Sprite_smasheffect1->visible = false;
   Sprite_smasheffect2->visible = false;

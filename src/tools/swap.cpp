@@ -19,9 +19,9 @@ Swap::Swap(board::Home& home, Hint& hint)
     : h_(home),
       hint_(hint),
       Node_swap(tools_layout::build_swap(*home.frame)),
-      Sprite_swap_1st(Node_swap->find("Sprite_swap_1st")),
-      Sprite_swap_2nd(Node_swap->find("Sprite_swap_2nd")),
-      btn_swap_back(Node_swap->find("btn_swap_back")),
+      Sprite_swap_1st(Node_swap->require("Sprite_swap_1st")),
+      Sprite_swap_2nd(Node_swap->require("Sprite_swap_2nd")),
+      btn_swap_back(Node_swap->require("btn_swap_back")),
       Timer_swap(home.clock(), home.root, "Timer_swap", 1.0, [this] { shrink(); }),
       Timer_swap2(home.clock(), home.root, "Timer_swap2", 0.5, [this] { examine(); }) {
   Anim_swap1 = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_swap1", 0.35);
@@ -99,7 +99,7 @@ void Swap::select(scene::Node* button, int lane, int row) {
     btn_swap_back->visible = false;
     h_.holds.take(board::LaneHold::Turn);
     h_.holds.release(board::LaneHold::ToolMode);
-    h_.node("btn_undo")->enabled = false;
+    board::Home::call(h_.hooks.set_undo_enabled, false);
     swapFlag = 0;
   }
   if (swapFlag == 1 && swap_button1 == nullptr && swap_button2 == nullptr) {

@@ -15,6 +15,7 @@ Tools::Tools(board::Home& home)
   h_.node("btn_undo")->on_pressed = [this] {
     if (!busy()) undo_._on_btn_undo_pressed();
   };
+  h_.hooks.set_undo_enabled = [this](bool on) { undo_.set_enabled(on); };
   for (int lane = 1; lane <= 5; ++lane)
     for (int row = 1; row <= 7; ++row)
       h_.board->cell(lane, row)->on_pressed = [this, lane, row] { _on_cell_pressed(lane, row); };

@@ -15,6 +15,7 @@ class Undo {
   Undo(board::Home& home, Hint& hint);
 
   void _on_btn_undo_pressed();
+  void set_enabled(bool on) { btn_undo->enabled = on; }
 
   nlohmann::json fields() const;
 
