@@ -4,7 +4,7 @@ BUILD ?= build
 export SDL_AUDIODRIVER ?= dummy
 
 .PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format \
-        web web-test screenshots golden
+        web web-test screenshots golden package
 
 all: release
 
@@ -17,6 +17,10 @@ release: deps
 
 run: release
 	$(BUILD)/release/blockrise
+
+# The Debian package of the release build, $(BUILD)/release/blockrise_VERSION_ARCH.deb.
+package: release
+	cd $(BUILD)/release && cpack -G DEB
 
 debug: deps
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null

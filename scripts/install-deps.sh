@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the screenshots need,
-# only those that are missing. As root it runs apt-get; otherwise it prints
-# the command to run and fails.
+# Installs the Debian packages the build, the tests, the screenshots and the
+# game's own Debian package need, only those that are missing. As root it runs
+# apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream man-db
 )
 
 missing=()

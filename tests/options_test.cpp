@@ -121,6 +121,17 @@ TEST(Options, FlagsAndTheOptionalAutoplayCount) {
   }
 }
 
+TEST(Options, VerboseAddsToHelpOrVersion) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--version", "--verbose"}, {"--verbose", "-h"}}) {
+    SCOPED_TRACE(joined(args));
+    const ParsedOptions p = app::parse_options(args);
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_TRUE(p.options.verbose);
+  }
+  EXPECT_FALSE(app::parse_options({"--version"}).options.verbose);
+}
+
 TEST(Options, RefusedCommandLinesSayWhy) {
   struct Case {
     std::vector<std::string> args;
@@ -145,6 +156,10 @@ TEST(Options, RefusedCommandLinesSayWhy) {
       {{"--autoplay", "0"}, "--autoplay takes a number of turns"},
       {{"--autoplay", "many"}, "--autoplay takes a number of turns"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--verbose=1", "--version"}, "--verbose takes no value"},
+      // Verbose only says more about what the program shows of itself.
+      {{"--verbose"}, "--verbose goes with --help or --version"},
+      {{"--headless", "--verbose"}, "--verbose goes with --help or --version"},
       // The scripted services only answer driver commands.
       {{"--ads", "scripted"}, "--ads scripted needs --headless"},
       {{"--services", "scripted"}, "--services scripted needs --headless"},

@@ -10,6 +10,7 @@
 #include "app/driver/options.h"
 #include "app/startup.h"
 #include "platform/desktop.h"
+#include "platform/sdl/picture_painter.h"
 #include "platform/sdl/system.h"
 
 namespace {
@@ -25,6 +26,14 @@ std::uint64_t clock_seed() {
   const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
   return static_cast<std::uint64_t>(ticks) ^
          (static_cast<std::uint64_t>(std::random_device{}()) << 32);
+}
+
+// For a packager or a bug report: where this program looks for its pictures.
+void say_where_the_pictures_are() {
+  const std::filesystem::path assets = platform::find_assets_dir();
+  std::error_code ec;
+  const bool there = std::filesystem::is_directory(assets, ec);
+  std::cout << "pictures: " << assets.string() << (there ? "" : " (missing)") << '\n';
 }
 
 std::filesystem::path data_dir(const app::Options& options) {
@@ -45,12 +54,9 @@ int main(int argc, char** argv) {
       app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok()) return refuse(parsed.error);
   const app::Options& options = parsed.options;
-  if (options.help) {
-    std::cout << app::usage();
-    return 0;
-  }
-  if (options.version) {
-    std::cout << BLOCKRISE_VERSION << '\n';
+  if (options.help || options.version) {
+    std::cout << (options.help ? app::usage() : BLOCKRISE_VERSION "\n");
+    if (options.verbose) say_where_the_pictures_are();
     return 0;
   }
   const bool autoplay_headless = options.autoplay && options.headless;

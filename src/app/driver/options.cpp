@@ -76,6 +76,7 @@ class Parser {
     if (name == "--headless") return flag(o.headless);
     if (name == "--help" || name == "-h") return flag(o.help);
     if (name == "--version") return flag(o.version);
+    if (name == "--verbose") return flag(o.verbose);
     if (name == "--autoplay") return autoplay(o, inline_value);
 
     if (name != "--data-dir" && name != "--seed" && name != "--date" && name != "--ads" &&
@@ -131,6 +132,7 @@ class Parser {
   }
 
   void finish(Options& o) {
+    if (o.verbose && !o.help && !o.version) return fail("--verbose goes with --help or --version");
     o.ads = ads_.value_or(o.headless ? AdsChoice::Scripted : AdsChoice::Test);
     o.services = services_.value_or(o.headless ? ServicesChoice::Scripted : ServicesChoice::Local);
     if (!o.headless && o.ads == AdsChoice::Scripted) fail("--ads scripted needs --headless");
@@ -183,7 +185,9 @@ std::string usage() {
          "                        --headless TURNS turns in virtual time and a JSON summary\n"
          "                        (its save stays in memory unless --data-dir is given)\n"
          "  --help                show this text\n"
-         "  --version             show the version\n";
+         "  --version             show the version\n"
+         "  --verbose             with --help or --version: also name the folder the\n"
+         "                        pictures are read from\n";
 }
 
 }  // namespace app

@@ -18,6 +18,7 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool version = false;
+  bool verbose = false;
   std::optional<std::string> data_dir;
   std::optional<std::uint64_t> seed;
   std::optional<platform::Date> date;

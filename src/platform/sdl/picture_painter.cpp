@@ -78,13 +78,14 @@ bool PicturePainter::paint(const scene::DrawItem& item, const Viewport& viewport
 }
 
 std::filesystem::path find_assets_dir() {
-  if (char* base = SDL_GetBasePath()) {
-    const std::filesystem::path beside = std::filesystem::path(base) / "assets";
-    SDL_free(base);
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-  }
-  return BLOCKRISE_ASSETS;
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) return "assets";
+  const std::filesystem::path program_dir(base);
+  SDL_free(base);
+  const std::filesystem::path beside = program_dir / "assets";
+  std::error_code ec;
+  if (std::filesystem::is_directory(beside, ec)) return beside;
+  return (program_dir / BLOCKRISE_DATA_FROM_PROGRAM / "assets").lexically_normal();
 }
 
 }  // namespace platform

@@ -39,8 +39,9 @@ class PicturePainter {
   LruCache<std::tuple<std::string, int, int>, TexturePtr> textures_{192};
 };
 
-// Where the pictures live: an assets folder next to the program when there
-// is one, else the source tree's.
+// Where the pictures live: an assets folder next to the program in a build
+// tree, else the installed share/blockrise/assets, found from the program's
+// own folder so that the install prefix can move.
 std::filesystem::path find_assets_dir();
 
 }  // namespace platform
