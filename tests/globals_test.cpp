@@ -24,7 +24,7 @@ TEST(Globals, FreshRecordIsANewGame) {
   EXPECT_EQ(g.numbers, (std::array<int, 6>{2, 3, 4, 5, 6, 7}));
   EXPECT_TRUE(g.FocusLaneRow.empty());
   EXPECT_FALSE(g.reward.has_value());
-  EXPECT_EQ(g.version, "1.0.2");
+  EXPECT_EQ(g.version, BLOCKRISE_VERSION);
   EXPECT_TRUE(g.isReal);
 }
 

@@ -30,7 +30,7 @@ TEST(Settings, TheMenuSubmitsSilentlyClicksShowsTheSwitchAndTheVersion) {
   h.tap("btn_menu");
   EXPECT_TRUE(h.shown("Node_settings"));
   EXPECT_FALSE(h.shown("Node_restartDialog"));
-  EXPECT_EQ(h.text("lbl_version"), "V1.0.2");
+  EXPECT_EQ(h.text("lbl_version"), "V" BLOCKRISE_VERSION);
   EXPECT_FALSE(h.node("btn_sound")["pressed"].get<bool>());
   json s = h.state();
   EXPECT_EQ(s["sounds"], json::array({"click"}));

@@ -44,7 +44,7 @@ constexpr Lanes empty_board() {
 // The one shared game state record.
 struct Globals {
   // Settings.
-  std::string version = "1.0.2";
+  std::string version = BLOCKRISE_VERSION;
   std::string uri_om = settings::kStoreAddress;
   std::string bannerID = settings::kBannerId;
   std::string rewardedID = settings::kRewardedId;
