@@ -175,4 +175,23 @@ TEST(AdFlows, AReportWithNoVideoWaitingChangesNothingAndPaysNothing) {
   EXPECT_TRUE(has(log, "Ads: a reward with no video waiting for it, ignored"));
 }
 
+TEST(AdFlows, AVideoPaysOnlyTheFlowItWasShownFor) {
+  Harness h;
+  start_game(h, {});
+  h.ads().complete_load();
+  home(h).f.adBreakCounter = 99;
+  plain_turn(h);
+  ASSERT_EQ(fields(h)["adBreak"], 1);  // the break waits for its panel
+  h.tap("btn_playAd");                 // and the play-ad button takes the loaded video
+  EXPECT_EQ(fields(h)["video_for"], "PlayAd");
+  h.cmd("ad reward");
+  h.cmd("ad close");
+  EXPECT_EQ(h.g().reward, 100);
+  EXPECT_EQ(fields(h)["adBreak"], 1) << "the break was not paid by another flow's video";
+  h.advance(6);
+  EXPECT_EQ(h.g().myDiamonds, 100);
+  EXPECT_EQ(fields(h)["adBreak"], 0) << "with no video left for it, the break ended";
+  EXPECT_TRUE(lanes_enabled(h));
+}
+
 }  // namespace

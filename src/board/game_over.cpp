@@ -94,7 +94,7 @@ void GameOver::_on_Button_continue_pressed() {
   paused_left_ = Timer_GO->time_left();
   Timer_GO->stop();
   stop_countdown_display();
-  Home::call(h_.hooks.show_video);
+  Home::call(h_.hooks.show_video, VideoFor::Continue);
 }
 
 void GameOver::resume_countdown() {

@@ -53,6 +53,10 @@ struct ScreenFields {
   int scoresubmitted_invisible = 0;
 };
 
+// The flow a rewarded video is shown for: it alone is paid by the video's
+// reward and told of its close.
+enum class VideoFor { PlayAd, AdBreak, Continue, NewBlock };
+
 // Calls from one part of the game screen into another that may not be
 // there (each part sets its own hooks when it is built); an unset hook does
 // nothing.
@@ -68,8 +72,8 @@ struct Hooks {
   std::function<void()> restart_reset;
   // Runs the advert-break check, then `then` (at once, or after the break's waits).
   std::function<void(std::function<void()> then)> advert_break_check;
-  // Shows the loaded rewarded video, so its reports reach the flow that asked for it.
-  std::function<void()> show_video;
+  // Shows the loaded rewarded video for a flow, so its reports reach that flow alone.
+  std::function<void(VideoFor)> show_video;
   std::function<void()> training_mode_lanes_anims;
   // The tutorial's fixed next block for its step; 0 leaves the next block as it is.
   std::function<int()> training_next_block;

@@ -130,7 +130,7 @@ void ScnNewBlock::show_own_video() {
   Node_Loading->visible = false;
   Anim_loading->stop();
   stop_trying_to_load = 1;
-  Home::call(h_.hooks.show_video);
+  Home::call(h_.hooks.show_video, VideoFor::NewBlock);
 }
 
 // Attempts that find a video already shown pass without waiting.

@@ -35,7 +35,7 @@ AdFlows::AdFlows(board::Home& home, board::Progression& progression, board::Game
   h_.hooks.advert_break_check = [this](std::function<void()> then) {
     advert_break_check(std::move(then));
   };
-  h_.hooks.show_video = [this] { show_video(); };
+  h_.hooks.show_video = [this](board::VideoFor purpose) { show_video(purpose); };
   h_.sv.ads.set_listener(this);
 }
 
@@ -60,9 +60,10 @@ void AdFlows::start_attention() {
   Anim_ShowAds->play();
 }
 
-void AdFlows::show_video() {
+void AdFlows::show_video(board::VideoFor purpose) {
   if (!h_.sv.ads.is_rewarded_loaded()) return;
   h_.holds.take(board::LaneHold::Video);
+  video_for_ = purpose;
   video_on_screen_ = true;
   rewarded_ = false;
   h_.sv.ads.show_rewarded();
@@ -74,7 +75,7 @@ void AdFlows::_on_btn_playAd_pressed() {
   h_.sv.ads.hide_banner();
   Node_btnPlayAd->visible = true;
   if (h_.sv.ads.is_rewarded_loaded())
-    show_video();
+    show_video(board::VideoFor::PlayAd);
   else
     play_ad_label_->text = "No ads available\nTry again later";
 }
@@ -107,7 +108,7 @@ void AdFlows::advert_break_check(std::function<void()> then) {
     h_.clock().after(kBreakVideoAfter, Node_adBreak, [this, then] {
       if (h_.f.adBreak == 1) {
         if (h_.sv.ads.is_rewarded_loaded())
-          show_video();
+          show_video(board::VideoFor::AdBreak);
         else
           end_break();
       }
@@ -135,23 +136,32 @@ void AdFlows::on_rewarded(const std::string&, int) {
   }
   rewarded_ = true;
   h_.holds.release(board::LaneHold::Video);
-  progression_._on_rewarded();
   board::ScreenFields& f = h_.f;
   f.returnFromAdBreakorPlayAd = 1;
-  if (f.btnPlayAd == 1) {
-    f.btnPlayAd = 0;
-    h_.sv.ads.show_banner();
-    Node_btnPlayAd->visible = false;
-    h_.g.reward = data::Globals::rewardForWatchingAd;
-    h_.wallet->returnFromReward();
+  // Only the flow the video was shown for is paid, and only while it still waits.
+  switch (video_for_) {
+    case board::VideoFor::NewBlock:
+      progression_._on_rewarded();
+      break;
+    case board::VideoFor::PlayAd:
+      if (f.btnPlayAd != 1) break;
+      f.btnPlayAd = 0;
+      h_.sv.ads.show_banner();
+      Node_btnPlayAd->visible = false;
+      h_.g.reward = data::Globals::rewardForWatchingAd;
+      h_.wallet->returnFromReward();
+      break;
+    case board::VideoFor::AdBreak:
+      if (f.adBreak != 1) break;
+      clear_break();
+      h_.sv.ads.show_banner();
+      h_.g.reward = data::Globals::rewardForAdBreak;
+      h_.wallet->returnFromReward();
+      break;
+    case board::VideoFor::Continue:
+      if (f.btnContinueDontFail == 1) game_over_.carry_out_continue();
+      break;
   }
-  if (f.adBreak == 1) {
-    clear_break();
-    h_.sv.ads.show_banner();
-    h_.g.reward = data::Globals::rewardForAdBreak;
-    h_.wallet->returnFromReward();
-  }
-  if (f.btnContinueDontFail == 1) game_over_.carry_out_continue();
 }
 
 void AdFlows::on_closed() {
@@ -162,23 +172,34 @@ void AdFlows::on_closed() {
   video_on_screen_ = false;
   rewarded_ = false;
   h_.holds.release(board::LaneHold::Video);
-  progression_._on_closed();
   board::ScreenFields& f = h_.f;
   h_.sv.ads.load_rewarded();
   h_.sv.ads.show_banner();
-  if (f.btnPlayAd == 1) {
-    f.btnPlayAd = 0;
-    Node_btnPlayAd->visible = false;
-  }
-  if (f.adBreak == 1) clear_break();
-  if (f.btnContinueDontFail == 1) {
-    f.btnContinueDontFail = 0;
-    game_over_.resume_countdown();
+  switch (video_for_) {
+    case board::VideoFor::NewBlock:
+      progression_._on_closed();
+      break;
+    case board::VideoFor::PlayAd:
+      if (f.btnPlayAd != 1) break;
+      f.btnPlayAd = 0;
+      Node_btnPlayAd->visible = false;
+      break;
+    case board::VideoFor::AdBreak:
+      if (f.adBreak == 1) clear_break();
+      break;
+    case board::VideoFor::Continue:
+      if (f.btnContinueDontFail != 1) break;
+      f.btnContinueDontFail = 0;
+      game_over_.resume_countdown();
+      break;
   }
 }
 
 nlohmann::json AdFlows::fields() const {
-  return {{"video_on_screen", video_on_screen_}};
+  static constexpr const char* kFor[] = {"PlayAd", "AdBreak", "Continue", "NewBlock"};
+  return {{"video_on_screen", video_on_screen_},
+          {"video_for", video_on_screen_ ? nlohmann::json(kFor[static_cast<int>(video_for_)])
+                                         : nlohmann::json(nullptr)}};
 }
 
 }  // namespace rewards

@@ -42,7 +42,7 @@ class AdFlows : public platform::AdsListener {
   nlohmann::json fields() const;
 
  private:
-  void show_video();
+  void show_video(board::VideoFor purpose);
   void end_break();
   // The break's flag, panel and hold, gone together.
   void clear_break();
@@ -59,6 +59,7 @@ class AdFlows : public platform::AdsListener {
   std::unique_ptr<scene::Anim> Anim_ShowAds;
   // A video this screen showed is up; its reward is reported at most once.
   bool video_on_screen_ = false;
+  board::VideoFor video_for_ = board::VideoFor::PlayAd;
   bool rewarded_ = false;
 };
 
