@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format \
+.PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format lint \
         web web-test screenshots golden package
 
 all: release
@@ -73,6 +73,10 @@ screenshots: debug
 # Makes the golden images of tests/golden/ anew after a change of looks.
 golden: debug
 	bash tests/golden_check.sh $(BUILD)/debug/blockrise --update
+
+# Every include follows the layers (scripts/check-layers.sh names them).
+lint:
+	bash scripts/check-layers.sh
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

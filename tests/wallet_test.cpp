@@ -11,7 +11,8 @@
 namespace {
 
 rewards::Wallet& wallet(Harness& h) {
-  return *dynamic_cast<shell::HomeScreen*>(h.app().screen())->home().wallet;
+  return dynamic_cast<rewards::Wallet&>(
+      *dynamic_cast<shell::HomeScreen*>(h.app().screen())->home().wallet);
 }
 
 std::int64_t saved_diamonds(Harness& h) {

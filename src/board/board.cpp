@@ -4,7 +4,6 @@
 #include "board/home_layout.h"
 #include "board/style.h"
 #include "data/comma_sep.h"
-#include "rewards/wallet.h"
 #include "scene/tween.h"
 
 namespace board {

@@ -3,7 +3,6 @@
 #include "board/board.h"
 #include "board/game_over_layout.h"
 #include "data/comma_sep.h"
-#include "rewards/wallet.h"
 
 namespace board {
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "board/lane_holds.h"
+#include "board/purse.h"
 #include "data/game_data.h"
 #include "data/globals.h"
 #include "platform/services.h"
@@ -15,9 +16,6 @@ namespace board {
 
 class Board;
 }  // namespace board
-namespace rewards {
-class Wallet;
-}  // namespace rewards
 
 namespace board {
 
@@ -97,7 +95,7 @@ struct Home {
   ScreenFields f;
   Hooks hooks;
   Board* board = nullptr;
-  rewards::Wallet* wallet = nullptr;
+  Purse* wallet = nullptr;
   LaneHolds holds;
 
   // True from a lane tap (or a tool's action) until its turn end, and while

@@ -2,7 +2,6 @@
 
 #include "board/new_block_popup_layout.h"
 #include "board/progression.h"
-#include "rewards/wallet.h"
 #include "scene/tween.h"
 
 namespace board {

@@ -4,7 +4,6 @@
 #include "board/board.h"
 #include "board/new_block_popup.h"
 #include "board/progression_layout.h"
-#include "rewards/wallet.h"
 
 namespace board {
 

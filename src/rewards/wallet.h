@@ -4,31 +4,32 @@
 #include <memory>
 
 #include "board/home.h"
+#include "board/purse.h"
 #include "scene/anim.h"
 
 namespace rewards {
 
 // The diamond balance with its counting display, the big-diamond
 // presentation and the tool price labels. Every gain and loss goes here.
-class Wallet {
+class Wallet : public board::Purse {
  public:
   explicit Wallet(board::Home& home);
 
   // Adds `gain` to the balance and saves it, then counts the label up to it
   // and saves again; the caller goes on at once.
-  void increment_myDiamonds(std::int64_t gain);
+  void increment_myDiamonds(std::int64_t gain) override;
   // Takes `loss` off the balance, then counts the label down to it and saves;
   // the caller goes on at once.
-  void reduce_myDiamonds(std::int64_t loss);
+  void reduce_myDiamonds(std::int64_t loss) override;
   // The big-diamond presentation of `reward`.
-  void returnFromReward();
+  void returnFromReward() override;
 
   // The balance, grouped, in its label (what the running counts show so far).
-  void show_balance();
-  void write_cost_labels();
+  void show_balance() override;
+  void write_cost_labels() override;
   // The counter's two groups back to their normal draw order.
-  void lower_counter();
-  void hide_presentation();
+  void lower_counter() override;
+  void hide_presentation() override;
 
   bool counting() const { return counts_ > 0; }
 

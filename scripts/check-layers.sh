@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Fails when a file includes a header of a layer it may not depend on.
+# Layers (folders under src/) and what each may include besides itself:
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A allowed=(
+  [scene]=""
+  [platform]="scene"
+  [platform/sdl]="platform scene"
+  [data]="platform scene"
+  [board]="data platform scene"
+  [rewards]="board data platform scene"
+  [tools]="board rewards data platform scene"
+  [shell]="board rewards tools data platform scene"
+  [app]="shell board rewards tools data platform platform/sdl scene"
+  [web]="app shell board rewards tools data platform scene"
+)
+
+layer_of() {
+  local dir=${1#src/}
+  dir=${dir%/*}
+  case $dir in
+    platform/sdl*) echo platform/sdl ;;
+    app*) echo app ;;
+    *) echo "${dir%%/*}" ;;
+  esac
+}
+
+bad=0
+while IFS= read -r file; do
+  from=$(layer_of "$file")
+  [[ -v allowed[$from] ]] || { echo "$file: in no known layer"; bad=1; continue; }
+  while IFS= read -r target; do
+    to=$target
+    [[ $to == platform/sdl/* ]] && to=platform/sdl || to=${to%%/*}
+    [[ $to == "$from" ]] && continue
+    [[ " ${allowed[$from]} " == *" $to "* ]] && continue
+    echo "$file: includes \"$target\", but $from may not depend on $to"
+    bad=1
+  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+done < <(find src -name '*.cpp' -o -name '*.h' | sort)
+
+if ((bad)); then
+  echo "layer check: forbidden includes found" >&2
+  exit 1
+fi
+echo "layer check: every include follows the layers"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace board {
+
+// The diamond balance and its displays as the game screen's parts use them.
+// The wallet, a layer above the board, is the one implementation.
+class Purse {
+ public:
+  virtual ~Purse() = default;
+  // Adds `gain` with a counting display; the caller goes on at once.
+  virtual void increment_myDiamonds(std::int64_t gain) = 0;
+  // Takes `loss` off with a counting display; the caller goes on at once.
+  virtual void reduce_myDiamonds(std::int64_t loss) = 0;
+  // The big-diamond presentation of `reward`.
+  virtual void returnFromReward() = 0;
+  virtual void show_balance() = 0;
+  virtual void write_cost_labels() = 0;
+  // The counter's two groups back to their normal draw order.
+  virtual void lower_counter() = 0;
+  virtual void hide_presentation() = 0;
+};
+
+}  // namespace board
