@@ -67,7 +67,7 @@ Board::Board(Home& home)
 }
 
 scene::Vec2 Board::cell_pos(int lane, int row) {
-  return {61 + 92.0f * (lane - 1), 80 + 92.0f * (row - 1)};
+  return {static_cast<float>(data::cell_x(lane)), static_cast<float>(data::cell_y(row))};
 }
 
 void Board::draw_cell(int lane, int row) {

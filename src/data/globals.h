@@ -30,12 +30,21 @@ constexpr bool is_playing_cell(int lane, int row) {
   return lane >= 1 && lane <= 5 && row >= 1 && row <= 7;
 }
 
+// The top-left corner of a playing cell's view in the board's frame, as the
+// save file carries it.
+constexpr int cell_x(int lane) {
+  return 61 + 92 * (lane - 1);
+}
+constexpr int cell_y(int row) {
+  return 80 + 92 * (row - 1);
+}
+
 // The board of a new game: every playing cell empty at its screen place, border all zero.
 constexpr Lanes empty_board() {
   Lanes lanes{};
   for (int lane = 1; lane <= 5; ++lane) {
     for (int row = 1; row <= 7; ++row) {
-      lanes[lane][row] = {61 + 92 * (lane - 1), 80 + 92 * (row - 1), 0};
+      lanes[lane][row] = {cell_x(lane), cell_y(row), 0};
     }
   }
   return lanes;
