@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/driver/autoplay.h"
-#include "app/driver/memory_storage.h"
+#include "platform/memory_storage.h"
 #include "app/driver/scripted_app.h"
 #include "board/board.h"
 #include "board/merge_rule.h"
@@ -46,7 +46,7 @@ BENCHMARK(BM_find_merge_full_board);
 
 // The game at rest on its screen, past the launch and the start panel.
 struct Game {
-  app::MemoryStorage storage;
+  platform::MemoryStorage storage;
   app::ScriptedApp s{storage, 1, kDay};
 
   Game() {

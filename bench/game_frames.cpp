@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/driver/autoplay.h"
-#include "app/driver/memory_storage.h"
+#include "platform/memory_storage.h"
 #include "app/driver/scripted_app.h"
 #include "data/game_data.h"
 #include "frame_probe.h"
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   }
 
   platform::StderrLog log;
-  app::MemoryStorage storage;
+  platform::MemoryStorage storage;
   // A game under way, so the screen opens on the board rather than the tutorial.
   data::Globals saved;
   saved.score = 1;

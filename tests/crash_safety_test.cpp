@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/driver/memory_storage.h"
 #include "app/driver/scripted_app.h"
 #include "data/game_data.h"
+#include "platform/memory_storage.h"
 #include "temp_dir.h"
 
 namespace {
@@ -71,7 +71,7 @@ bool playable(const std::string& save_text) {
   data::Globals g;
   platform::Recorder recorder;
   platform::ScriptedLog log(recorder, false);
-  app::MemoryStorage none;
+  platform::MemoryStorage none;
   data::GameData(none, log).load_from_text(save_text, g);
   for (int lane = 1; lane <= 5; ++lane)
     for (int row = 1; row <= 7; ++row)
@@ -87,7 +87,7 @@ struct TwinRun {
 };
 
 TwinRun twin(const std::string& before, const std::vector<std::string>& lines, std::uint64_t seed) {
-  app::MemoryStorage storage;
+  platform::MemoryStorage storage;
   storage.put(data::GameData::kFileName, before);
   storage.keep_writes_of(data::GameData::kFileName);
   app::ScriptedApp s(storage, seed, kDay);

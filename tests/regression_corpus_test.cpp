@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "app/driver/autoplay.h"
-#include "app/driver/memory_storage.h"
 #include "app/driver/scripted_app.h"
 #include "data/catalogue.h"
 #include "data/game_data.h"
 #include "game_fixture.h"
+#include "platform/memory_storage.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ bool covers(const json& actual, const json& expected) {
 // The saves written since the last look, as one digest ("" when none).
 class SaveWatch {
  public:
-  explicit SaveWatch(app::MemoryStorage& storage) : storage_(storage) {}
+  explicit SaveWatch(platform::MemoryStorage& storage) : storage_(storage) {}
   std::string since_last() {
     const auto& writes = storage_.writes();
     std::string all;
@@ -74,7 +74,7 @@ class SaveWatch {
   }
 
  private:
-  app::MemoryStorage& storage_;
+  platform::MemoryStorage& storage_;
   std::size_t seen_ = 0;
 };
 
@@ -203,7 +203,7 @@ struct Session {
 
 // Each command's answer with the digest of the saves it made.
 json play(const Session& session) {
-  app::MemoryStorage storage;
+  platform::MemoryStorage storage;
   storage.keep_writes_of(data::GameData::kFileName);
   if (!session.save.empty()) storage.put(data::GameData::kFileName, session.save);
   app::ScriptedApp s(storage, session.seed, kDate);
@@ -219,7 +219,7 @@ json play(const Session& session) {
 }
 
 json autoplay(std::uint64_t seed) {
-  app::MemoryStorage storage;
+  platform::MemoryStorage storage;
   storage.keep_writes_of(data::GameData::kFileName);
   app::ScriptedApp s(storage, seed, kDate);
   app::Autoplayer player(

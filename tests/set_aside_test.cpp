@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/driver/memory_storage.h"
 #include "platform/file_storage.h"
+#include "platform/memory_storage.h"
 #include "temp_dir.h"
-#include "web/memory_storage.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ void expect_copies_kept_apart(platform::Storage& storage, std::time_t& now,
 }
 
 // The page's localStorage, which may refuse every change.
-class MapMirror : public web::FileMirror {
+class MapMirror : public platform::FileMirror {
  public:
   bool store(const std::string& file, const std::string* text) override {
     if (refuse) return false;
@@ -97,20 +96,20 @@ TEST_F(SetAside, OnDiskEachCopyHasItsOwnNameAndTheThreeNewestStay) {
   expect_copies_kept_apart(storage, now, {view_of(storage)});
 }
 
-TEST_F(SetAside, InTheDriversMemoryEachCopyHasItsOwnNameAndTheThreeNewestStay) {
-  app::MemoryStorage storage(clock);
+TEST_F(SetAside, InMemoryEachCopyHasItsOwnNameAndTheThreeNewestStay) {
+  platform::MemoryStorage storage(clock);
   expect_copies_kept_apart(storage, now, {view_of(storage)});
 }
 
 TEST_F(SetAside, ThePageKeepsEveryCopyTheCoreKeeps) {
   MapMirror page;
-  web::MemoryStorage storage(page, clock);
+  platform::MemoryStorage storage(clock, &page);
   expect_copies_kept_apart(storage, now, {view_of(storage), page.view()});
 }
 
 TEST_F(SetAside, APageThatRefusesKeepsTheFileInPlace) {
   MapMirror page;
-  web::MemoryStorage storage(page, clock);
+  platform::MemoryStorage storage(clock, &page);
   ASSERT_TRUE(storage.write("mn6.json", "damaged"));
   page.refuse = true;
   EXPECT_EQ(storage.set_aside_stamped("mn6.json", "corrupt", 3).status, Moved::Failed);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/driver/autoplay.h"
-#include "app/driver/memory_storage.h"
 #include "app/driver/scripted_app.h"
+#include "platform/memory_storage.h"
 
 namespace {
 
@@ -222,7 +222,7 @@ TEST(Soak, TwentyThousandTurnEndsOfRandomPlayKeepEveryInvariant) {
   std::int64_t turn_ends = 0;
   for (int run = 0; run < kRuns; ++run) {
     const std::uint64_t seed = 7000 + run;
-    app::MemoryStorage storage;
+    platform::MemoryStorage storage;
     app::ScriptedApp s(storage, seed, kStart);
     s.ads.set_unruly(true);
     s.game_services.set_unruly(true);

@@ -4,18 +4,18 @@
 #include <optional>
 
 #include "app/driver/autoplay.h"
-#include "app/driver/memory_storage.h"
 #include "app/driver/scripted_app.h"
 #include "app/startup.h"
 #include "platform/desktop.h"
 #include "platform/file_storage.h"
+#include "platform/memory_storage.h"
 
 namespace app {
 
 int run_headless_autoplay(const Startup& startup) {
   const Options& options = startup.options;
   std::optional<platform::FileStorage> file_storage;
-  MemoryStorage memory_storage;
+  platform::MemoryStorage memory_storage;
   if (!startup.data_dir.empty()) file_storage.emplace(startup.data_dir);
   platform::Storage& storage =
       file_storage ? static_cast<platform::Storage&>(*file_storage) : memory_storage;

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "app/driver/autoplay.h"
-#include "app/driver/memory_storage.h"
 #include "app/sdl_loop.h"
 #include "app/startup.h"
 #include "platform/absent.h"
 #include "platform/desktop.h"
 #include "platform/file_storage.h"
 #include "platform/local_game_services.h"
+#include "platform/memory_storage.h"
 #include "platform/scripted.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/system.h"
@@ -35,7 +35,7 @@ int run_windowed(const Startup& startup) {
   platform::SdlSound sound(log);
   // A demo without --data-dir plays in memory (see main).
   std::optional<platform::FileStorage> file_storage;
-  MemoryStorage memory_storage;
+  platform::MemoryStorage memory_storage;
   if (!startup.data_dir.empty()) file_storage.emplace(startup.data_dir);
   platform::Storage& storage =
       file_storage ? static_cast<platform::Storage&>(*file_storage) : memory_storage;

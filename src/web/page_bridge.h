@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/memory_storage.h"
 #include "platform/system.h"
-#include "web/memory_storage.h"
 
 // What the core asks of the page, through functions the page puts on the
 // module object: storeFile(name, textOrNull), canShare(), share(title,
@@ -11,7 +11,7 @@
 // keeps files in memory only, cannot share, and opens and quits nothing.
 namespace web {
 
-class PageMirror : public FileMirror {
+class PageMirror : public platform::FileMirror {
  public:
   bool store(const std::string& file, const std::string* text) override;
 };

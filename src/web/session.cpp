@@ -5,9 +5,9 @@
 
 namespace web {
 
-Session::Session(const Options& options, FileMirror& mirror, platform::System& system)
+Session::Session(const Options& options, platform::FileMirror& mirror, platform::System& system)
     : sound_(log_),
-      storage_(mirror),
+      storage_(platform::wall_clock_now, &mirror, "the browser's localStorage"),
       random_(options.seed),
       calendar_(options.date),
       test_ads_(log_),

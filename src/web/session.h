@@ -6,11 +6,11 @@
 
 #include "platform/absent.h"
 #include "platform/calendar.h"
+#include "platform/memory_storage.h"
 #include "platform/scripted.h"
 #include "platform/test_ads.h"
 #include "shell/app.h"
 #include "web/console_log.h"
-#include "web/memory_storage.h"
 #include "web/web_sound.h"
 
 namespace web {
@@ -28,10 +28,10 @@ class Session {
     bool test_ads = false;
   };
 
-  Session(const Options& options, FileMirror& mirror, platform::System& system);
+  Session(const Options& options, platform::FileMirror& mirror, platform::System& system);
 
   shell::App& app() { return app_; }
-  MemoryStorage& storage() { return storage_; }
+  platform::MemoryStorage& storage() { return storage_; }
   WebSound& sound() { return sound_; }
   platform::ScriptedRandom& random() { return random_; }
 
@@ -46,7 +46,7 @@ class Session {
  private:
   ConsoleLog log_;
   WebSound sound_;
-  MemoryStorage storage_;
+  platform::MemoryStorage storage_;
   platform::ScriptedRandom random_;
   platform::ScriptedCalendar calendar_;
   platform::AbsentAds absent_ads_;
