@@ -71,7 +71,7 @@ scene::Vec2 Board::cell_pos(int lane, int row) {
 }
 
 void Board::draw_cell(int lane, int row) {
-  const int id = h_.g.LanesArray[lane][row][2];
+  const int id = data::block_at(h_.g.LanesArray, lane, row);
   scene::Node* view = cells_[lane][row];
   scene::Node* label = labels_[lane][row];
   if (!data::Catalogue::is_block(id)) {

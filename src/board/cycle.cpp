@@ -28,9 +28,9 @@ void Board::finish_cycle() {
   clear_anim_instances();
 
   // The undo may only take back a cell that still holds the block its shot put there.
-  const bool undo_cell_holds_shot = data::is_playing_cell(f.undoLane, f.undoRow) &&
-                                    f.undoBlock != 0 &&
-                                    g.LanesArray[f.undoLane][f.undoRow][2] == f.undoBlock;
+  const bool undo_cell_holds_shot =
+      data::is_playing_cell(f.undoLane, f.undoRow) && f.undoBlock != 0 &&
+      data::block_at(g.LanesArray, f.undoLane, f.undoRow) == f.undoBlock;
   Home::call(h_.hooks.set_undo_enabled, f.undoPossible == 1 && undo_cell_holds_shot);
   f.undoPossible = 1;
 

@@ -115,7 +115,7 @@ void GameOver::carry_out_continue() {
   Node_GameOver2->visible = false;
   h_.sv.ads.show_banner();
   for (data::Cell c : kContinueCells) {
-    g.LanesArray[c.lane][c.row][2] = 0;
+    data::block_at(g.LanesArray, c) = 0;
     h_.board->draw_cell(c.lane, c.row);
   }
   h_.board->fill_blanks();
@@ -141,7 +141,7 @@ void GameOver::restart_reset() {
   h_.board->show_tier();
   for (int lane = 1; lane <= 5; ++lane) {
     for (int row = 1; row <= 7; ++row) {
-      g.LanesArray[lane][row][2] = 0;
+      data::block_at(g.LanesArray, lane, row) = 0;
       h_.board->draw_cell(lane, row);
     }
   }

@@ -24,7 +24,7 @@ void Board::refresh_cells_around(data::Cell c) {
       c, {c.lane, c.row - 1}, {c.lane, c.row + 1}, {c.lane + 1, c.row}, {c.lane - 1, c.row}};
   for (data::Cell n : around) {
     if (!data::is_playing_cell(n.lane, n.row)) continue;
-    const int id = h_.g.LanesArray[n.lane][n.row][2];
+    const int id = data::block_at(h_.g.LanesArray, n);
     if (id != 0) labels_[n.lane][n.row]->text = catalogue().label(id);
   }
 }
@@ -47,7 +47,7 @@ void Board::checkAdjacents() {
         slide(s.kind, cell_pos(s.target.lane, s.target.row), view_tint(s.tint1),
               view_tint(s.tint2));
       for (data::Cell v : m->merging) cells_[v.lane][v.row]->tint = style::clear();
-      int& keeper = g.LanesArray[m->keeper.lane][m->keeper.row][2];
+      int& keeper = data::block_at(g.LanesArray, m->keeper);
       keeper += m->k;
       if (keeper > g.maxOcta) {
         g.maxOcta = keeper;
@@ -57,7 +57,7 @@ void Board::checkAdjacents() {
         g.newMaxOcta = 1;
       }
       f.addScore = catalogue().face_value(keeper) * g.myScoreMultiplier;
-      for (data::Cell e : m->emptied) g.LanesArray[e.lane][e.row][2] = 0;
+      for (data::Cell e : m->emptied) data::block_at(g.LanesArray, e) = 0;
       found_adjacent = 1;
     }
     refresh_cells_around(c);

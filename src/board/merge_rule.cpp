@@ -7,7 +7,7 @@ namespace {
 using data::Cell;
 
 int id_at(const data::Lanes& lanes, Cell c) {
-  return lanes[c.lane][c.row][2];
+  return data::block_at(lanes, c);
 }
 
 }  // namespace
@@ -109,9 +109,11 @@ void compact(data::Lanes& lanes, std::vector<Cell>& focus) {
   for (int lane = 1; lane <= 5; ++lane) {
     for (int pass = 0; pass < 7; ++pass) {
       for (int i = 1; i <= 6; ++i) {
-        if (lanes[lane][i][2] != 0 || lanes[lane][i + 1][2] == 0) continue;
-        for (int j = i; j <= 6; ++j) lanes[lane][j][2] = lanes[lane][j + 1][2];
-        lanes[lane][7][2] = 0;
+        if (data::block_at(lanes, lane, i) != 0 || data::block_at(lanes, lane, i + 1) == 0)
+          continue;
+        for (int j = i; j <= 6; ++j)
+          data::block_at(lanes, lane, j) = data::block_at(lanes, lane, j + 1);
+        data::block_at(lanes, lane, 7) = 0;
         for (int j = i; j <= 6; ++j) focus.push_back(Cell{lane, j});
       }
     }
@@ -121,9 +123,9 @@ void compact(data::Lanes& lanes, std::vector<Cell>& focus) {
 bool board_blocked(const data::Lanes& lanes, int next) {
   for (int lane = 1; lane <= 5; ++lane)
     for (int row = 1; row <= 7; ++row)
-      if (lanes[lane][row][2] == 0) return false;
+      if (data::block_at(lanes, lane, row) == 0) return false;
   for (int lane = 1; lane <= 5; ++lane)
-    if (lanes[lane][7][2] == next) return false;
+    if (data::block_at(lanes, lane, 7) == next) return false;
   return true;
 }
 

@@ -109,7 +109,8 @@ void Progression::removeMinBlocks() {
   const int removal = data::Dict_numbers().removal_id(g.maxOcta);
   for (int lane = 1; lane <= 5; ++lane)
     for (int row = 1; row <= 7; ++row)
-      if (g.LanesArray[lane][row][2] == removal) g.LanesArray[lane][row][2] = 0;
+      if (data::block_at(g.LanesArray, lane, row) == removal)
+        data::block_at(g.LanesArray, lane, row) = 0;
   h_.board->redraw();
   h_.board->pause3();
   h_.holds.release(LaneHold::Notice);

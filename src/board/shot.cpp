@@ -18,17 +18,16 @@ void Board::Action_btn_lane_pressed() {
   data::Globals& g = h_.g;
   ScreenFields& f = h_.f;
   const int lane = f.selectedLane;
-  auto& column = g.LanesArray[lane];
   h_.play("bip0");
 
   int target = 0;
   for (int row = 1; row <= 7 && target == 0; ++row)
-    if (column[row][2] == 0) target = row;
+    if (data::block_at(g.LanesArray, lane, row) == 0) target = row;
 
   const int shot = f.nextNumber;
   if (target != 0) {
     f.selectedRow = target;
-    column[target][2] = shot;
+    data::block_at(g.LanesArray, lane, target) = shot;
     if (target < 7) {
       const scene::Vec2 centre{43, 43};
       slider_->visible = true;
@@ -51,12 +50,13 @@ void Board::Action_btn_lane_pressed() {
       g.FocusLaneRow.push_back({lane, 7});
       pause2();
     }
-  } else if (column[7][2] == shot && data::Catalogue::can_raise(shot, 1)) {
+  } else if (data::block_at(g.LanesArray, lane, 7) == shot && data::Catalogue::can_raise(shot, 1)) {
     // A full lane whose bottom block is the last one ("512Z") takes no hit:
     // there is no block above it.
-    column[7][2] += 1;
+    data::block_at(g.LanesArray, lane, 7) += 1;
     f.undoPossible = 0;
-    f.addScore = data::Dict_numbers().face_value(column[7][2]) * g.myScoreMultiplier;
+    f.addScore = data::Dict_numbers().face_value(data::block_at(g.LanesArray, lane, 7)) *
+                 g.myScoreMultiplier;
     draw_cell(lane, 7);
     generateNextNumber();
     g.FocusLaneRow.push_back({lane, 7});

@@ -25,6 +25,20 @@ struct Cell {
 // [lane][row] = {x, y, block id}; lanes 0 and 6 and rows 0 and 8 are the border.
 using Lanes = std::array<std::array<std::array<int, 3>, kRows>, kLanes>;
 
+// The block id in a cell (0 when empty): a cell is [x, y, id].
+constexpr int& block_at(Lanes& lanes, int lane, int row) {
+  return lanes[lane][row][2];
+}
+constexpr int block_at(const Lanes& lanes, int lane, int row) {
+  return lanes[lane][row][2];
+}
+constexpr int& block_at(Lanes& lanes, Cell c) {
+  return block_at(lanes, c.lane, c.row);
+}
+constexpr int block_at(const Lanes& lanes, Cell c) {
+  return block_at(lanes, c.lane, c.row);
+}
+
 // True for the 35 playing cells.
 constexpr bool is_playing_cell(int lane, int row) {
   return lane >= 1 && lane <= 5 && row >= 1 && row <= 7;

@@ -128,7 +128,8 @@ void Swap::shrink() {
 
 void Swap::exchange() {
   auto& lanes = h_.g.LanesArray;
-  std::swap(lanes[swap_lane1][swap_row1][2], lanes[swap_lane2][swap_row2][2]);
+  std::swap(data::block_at(lanes, swap_lane1, swap_row1),
+            data::block_at(lanes, swap_lane2, swap_row2));
   h_.board->draw_cell(swap_lane1, swap_row1);
   h_.board->draw_cell(swap_lane2, swap_row2);
   scene::Clock& clock = h_.clock();

@@ -16,7 +16,7 @@ Undo::Undo(board::Home& home, Hint& hint)
 bool Undo::cell_holds_shot() const {
   const board::ScreenFields& f = h_.f;
   return data::is_playing_cell(f.undoLane, f.undoRow) && data::Catalogue::is_block(f.undoBlock) &&
-         h_.g.LanesArray[f.undoLane][f.undoRow][2] == f.undoBlock;
+         data::block_at(h_.g.LanesArray, f.undoLane, f.undoRow) == f.undoBlock;
 }
 
 void Undo::_on_btn_undo_pressed() {
@@ -53,7 +53,7 @@ void Undo::take_back() {
   board::ScreenFields& f = h_.f;
   scene::Node* cell = h_.board->cell(f.undoLane, f.undoRow);
   cell->tint = cell->tint.with_alpha(0);
-  int& id = h_.g.LanesArray[f.undoLane][f.undoRow][2];
+  int& id = data::block_at(h_.g.LanesArray, f.undoLane, f.undoRow);
   f.nextNumber = id;
   id = 0;
   h_.board->draw_cell(f.undoLane, f.undoRow);

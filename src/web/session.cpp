@@ -24,7 +24,7 @@ nlohmann::json Session::state() {
   nlohmann::json board = nlohmann::json::array();
   for (int lane = 1; lane <= 5; ++lane) {
     nlohmann::json column = nlohmann::json::array();
-    for (int row = 1; row <= 7; ++row) column.push_back(g.LanesArray[lane][row][2]);
+    for (int row = 1; row <= 7; ++row) column.push_back(data::block_at(g.LanesArray, lane, row));
     board.push_back(column);
   }
   return {{"ok", true},

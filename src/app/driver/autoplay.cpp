@@ -25,7 +25,7 @@ constexpr double kAnswerAgainAfter = 1.0;
 
 int first_empty_row(const data::Lanes& lanes, int lane) {
   for (int row = 1; row <= 7; ++row)
-    if (lanes[lane][row][2] == 0) return row;
+    if (data::block_at(lanes, lane, row) == 0) return row;
   return 0;
 }
 
@@ -185,7 +185,8 @@ scene::Node* Autoplayer::filled_cell(const scene::Node* not_this) {
   for (int lane = 1; lane <= 5; ++lane) {
     for (int row = 1; row <= 7; ++row) {
       scene::Node* c = view_.cell(lane, row);
-      if (lanes[lane][row][2] != 0 && c != not_this && view_.tappable(c)) cells.push_back(c);
+      if (data::block_at(lanes, lane, row) != 0 && c != not_this && view_.tappable(c))
+        cells.push_back(c);
     }
   }
   if (cells.empty()) return nullptr;
@@ -264,9 +265,9 @@ bool Autoplayer::shoot() {
     const int row = first_empty_row(lanes, lane);
     int score = row == 0 ? 2 : 0;
     if (row != 0) {
-      score += lanes[lane - 1][row][2] == next;
-      score += lanes[lane + 1][row][2] == next;
-      score += lanes[lane][row - 1][2] == next;
+      score += data::block_at(lanes, lane - 1, row) == next;
+      score += data::block_at(lanes, lane + 1, row) == next;
+      score += data::block_at(lanes, lane, row - 1) == next;
     }
     if (score > best_score) best.clear();
     if (score >= best_score) {

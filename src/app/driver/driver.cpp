@@ -233,7 +233,7 @@ json Driver::state() {
   json board = json::array();
   for (int lane = 1; lane <= 5; ++lane) {
     json column = json::array();
-    for (int row = 1; row <= 7; ++row) column.push_back(g.LanesArray[lane][row][2]);
+    for (int row = 1; row <= 7; ++row) column.push_back(data::block_at(g.LanesArray, lane, row));
     board.push_back(column);
   }
   json s = {{"ok", true},

@@ -135,11 +135,11 @@ std::string HomeView::describe() const {
 }
 
 bool HomeView::lane_takes(int lane) const {
-  const auto& column = home_->g.LanesArray[lane];
+  const data::Lanes& lanes = home_->g.LanesArray;
   for (int row = 1; row <= 7; ++row)
-    if (column[row][2] == 0) return true;
+    if (data::block_at(lanes, lane, row) == 0) return true;
   const int next = home_->f.nextNumber;
-  return column[7][2] == next && data::Catalogue::can_raise(next, 1);
+  return data::block_at(lanes, lane, 7) == next && data::Catalogue::can_raise(next, 1);
 }
 
 }  // namespace app

@@ -32,7 +32,7 @@ std::string board_text(const data::Globals& g) {
   for (int lane = 1; lane <= 5; ++lane) {
     out += " [";
     for (int row = 1; row <= 7; ++row)
-      out += std::to_string(g.LanesArray[lane][row][2]) + (row < 7 ? "," : "]");
+      out += std::to_string(data::block_at(g.LanesArray, lane, row)) + (row < 7 ? "," : "]");
   }
   return out;
 }
@@ -75,7 +75,7 @@ void Invariants::check_moment(const data::Globals& g, const HomeView* view, bool
   }
   // Messages are made only for a fault: this runs after every frame.
   lasting(0, bad_id.has_value(), now, [&] {
-    return "block id " + std::to_string(g.LanesArray[bad_id->lane][bad_id->row][2]) +
+    return "block id " + std::to_string(data::block_at(g.LanesArray, bad_id->lane, bad_id->row)) +
            at(bad_id->lane, bad_id->row);
   });
   lasting(1, bad_border.has_value(), now,
@@ -103,7 +103,7 @@ void Invariants::check_turn_end(const data::Globals& g, double now) {
   for (int lane = 1; lane <= 5; ++lane) {
     bool empty_above = false;
     for (int row = 1; row <= 7; ++row) {
-      const bool empty = g.LanesArray[lane][row][2] == 0;
+      const bool empty = data::block_at(g.LanesArray, lane, row) == 0;
       if (!empty && empty_above) {
         fail(now, "gap at a turn end" + at(lane, row) + board_text(g));
         return;
