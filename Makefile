@@ -74,9 +74,14 @@ screenshots: debug
 golden: debug
 	bash tests/golden_check.sh $(BUILD)/debug/blockrise --update
 
-# Every include follows the layers (scripts/check-layers.sh names them).
-lint:
+# Every include follows the layers (scripts/check-layers.sh names them), and
+# clang-tidy finds nothing of the checks in .clang-tidy.
+lint: deps
 	bash scripts/check-layers.sh
+	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@run-clang-tidy -p $(BUILD)/debug -quiet -j $(JOBS) "$(CURDIR)/src/" \
+	  > $(BUILD)/clang-tidy.log 2>&1 && echo "clang-tidy: nothing found" \
+	  || { grep -E "warning:|error:" -A3 $(BUILD)/clang-tidy.log; exit 1; }
 
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
