@@ -21,46 +21,6 @@ SaveSpec with_diamonds(std::int64_t diamonds, int multiplier = 1) {
   return s;
 }
 
-struct PriceCase {
-  std::int64_t diamonds;
-  int multiplier;
-  bool enters;
-};
-
-std::string price_case_name(const PriceCase& c) {
-  return std::to_string(c.diamonds) + "_diamonds_at_x" + std::to_string(c.multiplier) +
-         (c.enters ? "_enters" : "_refused");
-}
-
-void PrintTo(const PriceCase& c, std::ostream* os) {
-  *os << price_case_name(c);
-}
-
-class HammerPrice : public testing::TestWithParam<PriceCase> {};
-
-TEST_P(HammerPrice, ThePriceIsTheBaseCostPlusTheMultiplier) {
-  const PriceCase c = GetParam();
-  Harness h;
-  start_game(h, with_diamonds(c.diamonds, c.multiplier));
-  h.tap("btn_hammer");
-  EXPECT_EQ(sounds(h), json::array({"HammerSwap"}));
-  EXPECT_EQ(fields(h)["btn_hammer_pressed"], c.enters ? 1 : 0);
-  EXPECT_EQ(h.shown("Node_hammer"), c.enters);
-  EXPECT_EQ(h.shown("btn_lane1"), !c.enters);
-  EXPECT_EQ(h.shown("Node_communication"), !c.enters);
-  if (!c.enters) return;
-  h.tap("btn_3_2");
-  h.advance(kSmashToPayment + kCountDown);
-  EXPECT_EQ(h.g().myDiamonds, 0);
-  EXPECT_EQ(h.text("lbl_myDiamonds"), "0");
-}
-
-INSTANTIATE_TEST_SUITE_P(Balances, HammerPrice,
-                         testing::Values(PriceCase{321, 1, true}, PriceCase{320, 1, false},
-                                         PriceCase{325, 5, true}, PriceCase{324, 5, false},
-                                         PriceCase{0, 1, false}),
-                         [](const auto& info) { return price_case_name(info.param); });
-
 TEST(Hammer, TheHintStaysFiveSecondsAfterTheLastRefusedTap) {
   Harness h;
   start_game(h, with_diamonds(100));

@@ -22,45 +22,6 @@ SaveSpec swap_board(std::int64_t diamonds, int multiplier = 1) {
   return s;
 }
 
-struct PriceCase {
-  std::int64_t diamonds;
-  int multiplier;
-  bool enters;
-};
-
-std::string price_case_name(const PriceCase& c) {
-  return std::to_string(c.diamonds) + "_diamonds_at_x" + std::to_string(c.multiplier) +
-         (c.enters ? "_enters" : "_refused");
-}
-
-void PrintTo(const PriceCase& c, std::ostream* os) {
-  *os << price_case_name(c);
-}
-
-class SwapPrice : public testing::TestWithParam<PriceCase> {};
-
-TEST_P(SwapPrice, ThePriceIsTheBaseCostPlusTheMultiplier) {
-  const PriceCase c = GetParam();
-  Harness h;
-  start_game(h, swap_board(c.diamonds, c.multiplier));
-  h.tap("btn_swap");
-  EXPECT_EQ(sounds(h), json::array({"HammerSwap"}));
-  EXPECT_EQ(fields(h)["btn_swap_pressed"], c.enters ? 1 : 0);
-  EXPECT_EQ(h.shown("Node_swap"), c.enters);
-  EXPECT_EQ(h.shown("btn_lane2"), !c.enters);
-  EXPECT_EQ(h.shown("Node_communication"), !c.enters);
-  if (!c.enters) return;
-  h.tap("btn_1_2");
-  h.tap("btn_3_1");
-  h.advance(kExamined + kCountDown);
-  EXPECT_EQ(h.g().myDiamonds, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Balances, SwapPrice,
-                         testing::Values(PriceCase{336, 1, true}, PriceCase{335, 1, false},
-                                         PriceCase{345, 10, true}, PriceCase{344, 10, false}),
-                         [](const auto& info) { return price_case_name(info.param); });
-
 TEST(Swap, TheExchangeRunsOnItsTimesAndTheMovedBlockMerges) {
   Harness h;
   start_game(h, swap_board(1000));

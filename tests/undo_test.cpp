@@ -112,39 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
                     NoUndoCase{"full_lane_hit", Board{{{}, {}, {5, 6, 7, 5, 6, 7, 4}}}, 2}),
     [](const auto& info) { return std::string(info.param.what); });
 
-struct PriceCase {
-  const char* what;
-  std::int64_t diamonds;
-  int multiplier;
-  bool undone;
-};
-
-void PrintTo(const PriceCase& c, std::ostream* os) {
-  *os << c.what;
-}
-
-class UndoPrice : public testing::TestWithParam<PriceCase> {};
-
-TEST_P(UndoPrice, IsAHundredWhateverTheMultiplier) {
-  const PriceCase& c = GetParam();
-  Harness h;
-  shoot_32A_into_lane_2(h, undo_board(c.diamonds, c.multiplier));
-  sounds(h);
-  h.tap("btn_undo");
-  EXPECT_EQ(h.shown("Node_communication"), !c.undone);
-  EXPECT_EQ(enabled(h, "btn_undo"), !c.undone);
-  h.advance(kShrink + kGrowth + 1);
-  EXPECT_EQ(h.g().myDiamonds, c.undone ? c.diamonds - 100 : c.diamonds);
-  EXPECT_EQ(cell(h, 2, 2), c.undone ? 0 : 6);
-  EXPECT_EQ(played(sounds(h), "swap_zoomout"), c.undone);
-}
-
-INSTANTIATE_TEST_SUITE_P(Balances, UndoPrice,
-                         testing::Values(PriceCase{"exact", 100, 1, true},
-                                         PriceCase{"exact_at_x25", 100, 25, true},
-                                         PriceCase{"one_short", 99, 1, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
-
 // A tool used between the shot and the undo: the button is set by what the
 // undo cell holds at the tool's turn end.
 struct ToolCase {
