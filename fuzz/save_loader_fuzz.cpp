@@ -22,6 +22,10 @@ class NoStorage : public platform::Storage {
   platform::ReadResult read(const std::string&, std::size_t) override { return {}; }
   bool write(const std::string&, const std::string&) override { return false; }
   bool set_aside(const std::string&, const std::string&) override { return false; }
+  platform::SetAsideResult set_aside_stamped(const std::string&, const std::string&,
+                                             std::size_t) override {
+    return {};
+  }
   std::string location() const override { return "(none)"; }
 };
 
