@@ -68,9 +68,28 @@ void build_top_bar(Node& screen) {
                         {"btn_share", "share"},
                         {"btn_like", "heart"},
                         {"btn_menu", "menu"}};
-  float x = 226;
+  constexpr float kSideX = 226;
+  constexpr float kSideStep = 68;
+  constexpr float kSideW = 60;
+  constexpr float kSideY = 108;
+  // Five buttons of 60 in 340 are packed tighter than fingertips: their hit
+  // areas tile the row from the bonus box to the screen's edge, each holding
+  // its picture, the middle three sharing what lies between the outer ones;
+  // they reach up over the score boxes and stop at the tool banner's top.
+  constexpr float kInnerLeft = kSideX + kSideW;
+  constexpr float kInnerRight = kSideX + 4 * kSideStep;
+  const float edges[] = {206,
+                         kInnerLeft,
+                         kInnerLeft + (kInnerRight - kInnerLeft) / 3,
+                         kInnerLeft + 2 * (kInnerRight - kInnerLeft) / 3,
+                         kInnerRight,
+                         576};
+  float x = kSideX;
+  int i = 0;
   for (const Side& s : sides) {
-    auto b = scene::make_button(s.name, {x, 108}, {60, 50});
+    auto b = scene::make_button(s.name, {x, kSideY}, {kSideW, 50});
+    b->hit_margin = {x - edges[i], style::kFinger - 50, edges[i + 1] - x - kSideW, 0};
+    ++i;
     b->draw_box = true;
     b->tint = style::raised();
     b->radius = style::kRadius;
@@ -111,6 +130,8 @@ Node* build_board(Node& screen) {
       cells->add(make_tile("btn_" + suffix, "lbl_" + suffix,
                            {61 + 92.0f * (lane - 1), 80 + 92.0f * (row - 1)}));
     }
+  // What the tool banner's back button takes of the cell below it.
+  cells->find("btn_5_1")->hit_margin.top = 80 - style::kToolBackHitBottom;
   frame->add(std::move(cells));
   auto slider = make_block_sprite("Spr_SlidingAnim", {0, 0}, style::kCell, false);
   slider->visible = false;

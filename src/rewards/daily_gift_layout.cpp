@@ -121,6 +121,7 @@ Node* build(Node& screen) {
   back->draw_box = true;
   back->tint = style::raised();
   back->radius = 28;
+  board::panel_layout::reach_fingertip(*back);
   back->add(scene::make_sprite("Sprite_DG_back", "close", {28, 28}, {26, 26}));
   card.add(std::move(back));
 

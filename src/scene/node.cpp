@@ -114,6 +114,13 @@ float Node::world_scale() const {
   return frame().scale;
 }
 
+Rect Node::hit_rect() const {
+  const Frame f = frame();
+  const Insets& m = hit_margin;
+  return {f.origin.x - m.left * f.scale, f.origin.y - m.top * f.scale,
+          (size.x + m.left + m.right) * f.scale, (size.y + m.top + m.bottom) * f.scale};
+}
+
 std::vector<Node*> Node::sorted_children() const {
   std::vector<Node*> out;
   out.reserve(children_.size());
@@ -199,10 +206,8 @@ Node* Node::hit(Vec2 p, Node*& blocker) {
     if (Node* n = (*it)->hit(p, blocker)) return n;
     if (blocker != nullptr) return nullptr;
   }
-  Rect r = world_rect();
-  if (!r.contains(p)) return nullptr;
-  if (kind_ == NodeKind::Button && enabled) return this;
-  if (modal) blocker = this;
+  if (kind_ == NodeKind::Button && enabled) return hit_rect().contains(p) ? this : nullptr;
+  if (modal && world_rect().contains(p)) blocker = this;
   return nullptr;
 }
 

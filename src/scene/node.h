@@ -66,6 +66,10 @@ class Node {
   bool toggle = false;
   bool pressed = false;
   std::function<void()> on_pressed;
+  // Room around the box that a finger still hits, in the node's own units:
+  // a small picture keeps its looks and its place, and gets a fingertip's
+  // target.
+  Insets hit_margin;
 
   // --- label ---
   std::string text;
@@ -88,6 +92,8 @@ class Node {
   // Where the node's box lands in root coordinates (scales folded in, no rotation).
   Rect world_rect() const;
   float world_scale() const;
+  // The box grown by the hit margin, in root coordinates.
+  Rect hit_rect() const;
 
   // Appends this subtree's drawing, in draw order; `lit`, when it is in the
   // subtree, gets a light veil over its box, under what it holds.

@@ -101,6 +101,7 @@ Node* build_settings(Node& screen) {
   sw->toggle = true;
   sw->draw_box = true;
   sw->radius = 24;
+  board::panel_layout::reach_fingertip(*sw);
   sw->add(scene::make_label("Label_soundState", {0, 0}, {120, 48}, "", 18));
   auto knob = scene::make_group("Node_soundKnob", {0, 4}, {40, 40});
   knob->draw_box = true;
