@@ -19,7 +19,7 @@
 
   const canvas = document.getElementById('game');
   const painter = window.BlockrisePainter(canvas, () => changed());
-  const audio = { ctx: null, cues: new Map(), buffers: new Map(), sources: new Map() };
+  const audio = { ctx: null, cues: new Map(), buffers: new Map(), sources: new Map(), held: false };
   // The test hook; the browser tests drive time and read the game through it.
   const hook = { ready: null, frames: 0, firstFrame: null, played: [] };
   window.blockrise = hook;
@@ -36,7 +36,7 @@
 
   // Frames run while anything moves or waits; a still game sleeps until touched.
   function wake() {
-    if (looping || core === null) return;
+    if (looping || core === null || document.hidden) return;
     looping = true;
     lastTime = null;
     requestAnimationFrame(frame);
@@ -106,6 +106,22 @@
       hook.played.push(cue);
       if (hook.played.length > 100) hook.played.shift();
     }
+  }
+
+  // A hidden page is silent and stands still; shown again, it goes on from
+  // where it was, the time between not counted.
+  function visibility() {
+    const hidden = document.hidden;
+    core.setHidden(hidden ? 1 : 0);
+    if (hidden) {
+      audio.held = Boolean(audio.ctx && audio.ctx.state === 'running');
+      if (audio.held) audio.ctx.suspend();
+      return;
+    }
+    if (audio.held) audio.ctx.resume();
+    audio.held = false;
+    lastTime = null;
+    changed();
   }
 
   // ---- storage ----
@@ -207,11 +223,16 @@
       history.pushState({ blockrise: true }, '');
       back();
     });
+    document.addEventListener('visibilitychange', visibility);
     window.addEventListener('resize', fit);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   }
 
   function frame(time) {
+    if (document.hidden) {
+      looping = false;
+      return;
+    }
     const dt = lastTime === null ? 0 : (time - lastTime) / 1000;
     lastTime = time;
     const before = core.revision();
@@ -248,6 +269,8 @@
       tap: f('br_tap', null, ['number', 'number']),
       back: f('br_back', null, []),
       advance: f('br_advance', null, ['number']),
+      setHidden: f('br_set_hidden', null, ['number']),
+      rand: f('br_rand', null, ['number']),
       draw: f('br_draw', 'string', []),
       sounds: f('br_sounds', 'string', []),
       animating: f('br_animating', 'number', []),
@@ -272,6 +295,8 @@
         wake();
       },
       state: () => JSON.parse(core.state()),
+      rand: (index) => core.rand(index),
+      audioState: () => (audio.ctx ? audio.ctx.state : 'none'),
       node: (path) => JSON.parse(core.node(path)),
       screen: () => core.screen(),
       toClient: painter.toClient,
@@ -299,6 +324,7 @@
       core.start();
       expose();
       listen();
+      if (document.hidden) visibility();
       playSounds();
       drawIfChanged();
       wake();

@@ -73,8 +73,16 @@ void App::back() {
 }
 
 void App::advance(double seconds) {
+  if (hidden_) return;
   scene_.clock().advance(seconds);
   settle();
+}
+
+void App::set_hidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  services_.sound.set_paused(hidden);
+  ++inputs_;
 }
 
 scene::DrawList App::draw() const {

@@ -51,8 +51,12 @@ class App {
   // A platform's own screen drawn over the app takes the back key before
   // the game does; it answers true when it took it.
   std::function<bool()> back_over_screens;
-  // Runs the clock on by `seconds` in frame steps.
+  // Runs the clock on by `seconds` in frame steps; nothing runs while hidden.
   void advance(double seconds);
+  // A game out of sight (a minimised window, a hidden tab, an app in the
+  // background) stands still and is silent until it is shown again.
+  void set_hidden(bool hidden);
+  bool hidden() const { return hidden_; }
 
   scene::DrawList draw() const;
   // True while anything moves; the loop then draws every frame.
@@ -86,6 +90,7 @@ class App {
   std::uint64_t inputs_ = 0;
   std::optional<scene::Vec2> hover_;
   const scene::Node* hovered_ = nullptr;
+  bool hidden_ = false;
 };
 
 }  // namespace shell

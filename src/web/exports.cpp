@@ -90,6 +90,11 @@ EMSCRIPTEN_KEEPALIVE void br_advance(double seconds) {
     session->app().advance(seconds);
 }
 
+// 1 while the page is hidden: the clock stands and nothing counts down.
+EMSCRIPTEN_KEEPALIVE void br_set_hidden(int hidden) {
+  if (ready("br_set_hidden")) session->app().set_hidden(hidden != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* br_draw() {
   static std::string keep;
   if (!ready("br_draw")) return "[]";

@@ -192,3 +192,59 @@ test('a screenshot of the game on the phone, a few turns on', async () => {
   await page.screenshot({ path: SHOT });
   assert.ok(fs.statSync(SHOT).size > 10000);
 });
+
+// Save-file text for a game on a board full but for lane 5's bottom cell,
+// a checkerboard of 128A and 256A that no block of the spawn set merges with.
+function fullBoardSave() {
+  const lanes = [];
+  for (let lane = 0; lane < 7; lane += 1) {
+    const rows = [];
+    for (let row = 0; row < 9; row += 1) {
+      const playing = lane >= 1 && lane <= 5 && row >= 1 && row <= 7;
+      const id = playing && !(lane === 5 && row === 7) ? 8 + ((lane + row) % 2) : 0;
+      rows.push(playing ? [61 + 92 * (lane - 1), 80 + 92 * (row - 1), id] : [0, 0, 0]);
+    }
+    lanes.push(rows);
+  }
+  return JSON.stringify({
+    sound: 1, myLevel: 'A', score: 5000, bestScore: 9000, myDiamonds: 0, LanesArray: lanes,
+    maxOcta: 9, myScoreMultiplier: 1, gameover: 0, numbers: [2, 3, 4, 5, 6, 7], day: 5, month: 3,
+  });
+}
+
+// What a phone does to a page it sends to the background or brings back.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page stands still and silent: the game-over offer counts nothing down', async () => {
+  await page.evaluate((text) => localStorage.setItem('mn6.json', text), fullBoardSave());
+  await open();
+  await advance(9.6);
+  await touch('Button_start');
+  await advance(0.6);
+  // The block after the shot is another than the shot's: it fits nowhere.
+  const next = (await state()).fields.nextNumber;
+  await hook((i) => window.blockrise.rand(i), (next - 2 + 1) % 6);
+  await touch('btn_lane5');
+  await advance(0.6);
+  const offer = () => hook(() => window.blockrise.node('Node_GameOver1').shown);
+  const left = async () => (await hook(() => window.blockrise.node('Label_GO_remainingTime'))).text;
+  assert.equal(await offer(), true);
+  await setHidden(true);
+  const before = await left();
+  const time = (await state()).time;
+  assert.notEqual(await hook(() => window.blockrise.audioState()), 'running');
+  await page.waitForTimeout(2500);
+  assert.equal((await state()).time, time);
+  assert.equal(await left(), before);
+  await setHidden(false);
+  await page.waitForTimeout(1500);
+  assert.ok((await state()).time > time + 1, 'the clock goes on once shown');
+  assert.equal(await offer(), true);
+  assert.ok(Number(await left()) < Number(before));
+});
