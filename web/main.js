@@ -21,7 +21,7 @@
   const painter = window.BlockrisePainter(canvas, () => changed());
   const audio = { ctx: null, cues: new Map(), buffers: new Map(), sources: new Map(), held: false };
   // The test hook; the browser tests drive time and read the game through it.
-  const hook = { ready: null, frames: 0, firstFrame: null, played: [] };
+  const hook = { ready: null, frames: 0, firstFrame: null, played: [], persist: null };
   window.blockrise = hook;
 
   function drawIfChanged() {
@@ -126,7 +126,21 @@
 
   // ---- storage ----
 
+  // Asked once, when the game first keeps its save (after the first turn),
+  // so that the browser does not evict it.
+  function keepStorage() {
+    if (hook.persist !== null || !(navigator.storage && navigator.storage.persist)) return;
+    hook.persist = 'asked';
+    navigator.storage
+      .persist()
+      .then((kept) => {
+        hook.persist = kept ? 'granted' : 'refused';
+      })
+      .catch((e) => console.warn(`Storage: cannot ask to keep the save: ${e.message}`));
+  }
+
   function storeFile(name, text) {
+    if (name === SAVE_FILE && text !== null) keepStorage();
     try {
       if (text === null) localStorage.removeItem(name);
       else localStorage.setItem(name, text);
@@ -243,6 +257,13 @@
     if (looping) requestAnimationFrame(frame);
   }
 
+  // The worker that keeps the page for offline play (sw.js), once the game
+  // is on screen.
+  function offline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`Offline: ${e.message}`));
+  }
+
   // ---- start ----
 
   // ?seed=N&date=YYYY-MM-DD fix the game for tests (else a random seed and
@@ -325,6 +346,7 @@
       expose();
       listen();
       if (document.hidden) visibility();
+      offline();
       playSounds();
       drawIfChanged();
       wake();

@@ -113,6 +113,7 @@ test('the first frame is drawn within 1 s of navigation, sized to the phone', as
   });
   assert.deepEqual(size, [390 * 3, 844 * 3]);
   assert.equal(await hook(() => window.blockrise.screen()), 'Scn_splash');
+  assert.equal(await hook(() => window.blockrise.persist), null, 'nothing asked before a turn');
 });
 
 test('taps go through the launch and the start panel', async () => {
@@ -145,6 +146,7 @@ test('shots tapped on their lanes land, merge and score', async () => {
   assert.ok(second.after.globals.score > 0);
   const last = shots[2].after;
   assert.equal(last.fields.cycle_running, false);
+  assert.notEqual(await hook(() => window.blockrise.persist), null, 'the save was asked to be kept');
   const kept = await page.evaluate(() => localStorage.getItem('mn6.json'));
   assert.equal(kept, await hook(() => window.blockrise.file('mn6.json')), 'the page kept what the core wrote');
   const saved = JSON.parse(kept);
@@ -247,4 +249,47 @@ test('a hidden page stands still and silent: the game-over offer counts nothing 
   assert.ok((await state()).time > time + 1, 'the clock goes on once shown');
   assert.equal(await offer(), true);
   assert.ok(Number(await left()) < Number(before));
+});
+
+test('the page installs: Chromium finds no installability errors and the worker controls the page', async () => {
+  await open();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const cdp = await context.newCDPSession(page);
+  try {
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const { errors } = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+  } finally {
+    await cdp.detach();
+  }
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
+});
+
+test('offline, a reload plays a turn and keeps the save', async () => {
+  await page.evaluate(() => localStorage.removeItem('mn6.json'));
+  await context.setOffline(true);
+  try {
+    await open();
+    await advance(9.6);
+    await touch('Button_start');
+    await advance(0.6);
+    const lane = await openLane();
+    assert.ok(lane > 0, 'a lane is open');
+    const next = (await state()).fields.nextNumber;
+    await touch(`btn_lane${lane}`);
+    await advance(4);
+    const played = await state();
+    assert.equal(played.board[lane - 1][0], next);
+    const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('mn6.json')));
+    assert.equal(kept.LanesArray[lane][1][2], next);
+    await open();
+    await advance(9.6);
+    assert.deepEqual((await state()).board, played.board);
+  } finally {
+    await context.setOffline(false);
+  }
 });
