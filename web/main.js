@@ -47,8 +47,20 @@
     wake();
   }
 
+  // The safe-area insets in CSS pixels, as the page's style resolves them.
+  function insets() {
+    const style = getComputedStyle(document.getElementById('insets'));
+    return ['Top', 'Right', 'Bottom', 'Left'].map((side) => parseFloat(style[`padding${side}`]) || 0);
+  }
+
+  // The canvas fills the screen; the core shapes the game for it.
   function fit() {
     painter.fit();
+    if (core !== null) {
+      const dpr = window.devicePixelRatio || 1;
+      core.setScreen(canvas.width, canvas.height, ...insets().map((px) => px * dpr));
+      painter.setView(...JSON.parse(core.view()));
+    }
     changed();
   }
 
@@ -290,6 +302,9 @@
       tap: f('br_tap', null, ['number', 'number']),
       back: f('br_back', null, []),
       advance: f('br_advance', null, ['number']),
+      setScreen: f('br_set_screen', null, ['number', 'number', 'number', 'number', 'number', 'number']),
+      view: f('br_view', 'string', []),
+      buttons: f('br_buttons', 'string', []),
       setHidden: f('br_set_hidden', null, ['number']),
       rand: f('br_rand', null, ['number']),
       draw: f('br_draw', 'string', []),
@@ -319,6 +334,8 @@
       rand: (index) => core.rand(index),
       audioState: () => (audio.ctx ? audio.ctx.state : 'none'),
       node: (path) => JSON.parse(core.node(path)),
+      buttons: () => JSON.parse(core.buttons()),
+      view: () => JSON.parse(core.view()),
       screen: () => core.screen(),
       toClient: painter.toClient,
       file(name) {
@@ -336,6 +353,7 @@
     .then((module) => {
       core = bind(module);
       if (!core.create(...options())) throw new Error('the game could not start');
+      fit();
       // With the copies of saves set aside, so that the core can drop the oldest.
       for (const name of storedNames()) {
         if (name !== SAVE_FILE && !name.startsWith(`${SAVE_FILE}.`)) continue;

@@ -81,10 +81,10 @@ SdlLoop::~SdlLoop() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-bool SdlLoop::open(std::string& error) {
-  window_ =
-      SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                       kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size) {
+  const auto [width, height] = size.value_or(std::pair{kWindowWidth, kWindowHeight});
+  window_ = SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -100,8 +100,7 @@ bool SdlLoop::open(std::string& error) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  painter_ = std::make_unique<platform::SdlRenderer>(
-      renderer_, shell::App::kWidth, shell::App::kHeight, platform::find_assets_dir(), log_);
+  painter_ = std::make_unique<platform::SdlRenderer>(renderer_, platform::find_assets_dir(), log_);
   return true;
 }
 
@@ -231,6 +230,8 @@ void SdlLoop::toggle_full_screen() {
 }
 
 void SdlLoop::draw() {
+  // The game takes the window's shape before it is drawn in it.
+  app_.set_shape(painter_->viewport().shape);
   drawn_revision_ = app_.revision();
   force_draw_ = false;
   last_frame_ = SDL_GetPerformanceCounter();

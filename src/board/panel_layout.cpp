@@ -9,9 +9,11 @@ namespace board::panel_layout {
 std::unique_ptr<scene::Node> make_panel(const std::string& name, int z) {
   auto panel = scene::make_group(name, {0, 0}, {576, 1024});
   panel->modal = true;
+  panel->pins = scene::Pins::panel();
   panel->visible = false;
   panel->z = z;
   auto shade = scene::make_group(name + "_shade", {0, 0}, {576, 1024});
+  shade->pins = scene::Pins::whole_screen();
   shade->draw_box = true;
   shade->tint = style::shade();
   panel->add(std::move(shade));

@@ -94,6 +94,7 @@ Node* build_swap(Node& frame) {
 
 Node* build_hint(Node& screen) {
   auto card = scene::make_group("Node_communication", {40, 762}, {496, 94});
+  card->pins = scene::Pins::with_bottom();
   card->draw_box = true;
   card->tint = style::panel();
   card->radius = style::kRadius;

@@ -195,16 +195,15 @@ test('a screenshot of the game on the phone, a few turns on', async () => {
   assert.ok(fs.statSync(SHOT).size > 10000);
 });
 
-// Save-file text for a game on a board full but for lane 5's bottom cell,
-// a checkerboard of 128A and 256A that no block of the spawn set merges with.
-function fullBoardSave() {
+// Save-file text for a game under way (past the tutorial) whose cell at
+// lane, row (from 1) holds block id cell(lane, row).
+function gameSave(cell) {
   const lanes = [];
   for (let lane = 0; lane < 7; lane += 1) {
     const rows = [];
     for (let row = 0; row < 9; row += 1) {
       const playing = lane >= 1 && lane <= 5 && row >= 1 && row <= 7;
-      const id = playing && !(lane === 5 && row === 7) ? 8 + ((lane + row) % 2) : 0;
-      rows.push(playing ? [61 + 92 * (lane - 1), 80 + 92 * (row - 1), id] : [0, 0, 0]);
+      rows.push(playing ? [61 + 92 * (lane - 1), 80 + 92 * (row - 1), cell(lane, row)] : [0, 0, 0]);
     }
     lanes.push(rows);
   }
@@ -213,6 +212,10 @@ function fullBoardSave() {
     maxOcta: 9, myScoreMultiplier: 1, gameover: 0, numbers: [2, 3, 4, 5, 6, 7], day: 5, month: 3,
   });
 }
+
+// A board full but for lane 5's bottom cell, a checkerboard of 128A and
+// 256A that no block of the spawn set merges with.
+const fullBoardSave = () => gameSave((lane, row) => (lane === 5 && row === 7 ? 0 : 8 + ((lane + row) % 2)));
 
 // What a phone does to a page it sends to the background or brings back.
 async function setHidden(hidden) {
@@ -292,4 +295,61 @@ test('offline, a reload plays a turn and keeps the save', async () => {
   } finally {
     await context.setOffline(false);
   }
+});
+
+const SIZES = [
+  [360, 780],
+  [390, 844],
+  [430, 932],
+];
+
+// The canvas's top and bottom rows of pixels, each as the colours found in it.
+const edgeColours = () =>
+  page.evaluate(() => {
+    const c = document.getElementById('game');
+    const ctx = c.getContext('2d');
+    const colours = (y) => {
+      const d = ctx.getImageData(0, y, c.width, 1).data;
+      const seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add(`${d[i]},${d[i + 1]},${d[i + 2]}`);
+      return [...seen];
+    };
+    return { top: colours(0), bottom: colours(c.height - 1) };
+  });
+
+test('phones of three sizes show the game edge to edge, the top bar at the top, fingertip buttons', async () => {
+  const board = [[2, 3, 5], [4], [6, 2], [], [3, 7, 4, 2]];
+  await page.evaluate((text) => localStorage.setItem('mn6.json', text), gameSave((lane, row) => board[lane - 1][row - 1] || 0));
+  await open();
+  await advance(9.6);
+  await touch('Button_start');
+  await advance(0.6);
+  for (let i = 0; i < 3; i += 1) {
+    await touch(`btn_lane${await openLane()}`);
+    await advance(4);
+  }
+  for (const [width, height] of SIZES) {
+    await page.setViewportSize({ width, height });
+    await page.waitForFunction(([w, h]) => {
+      const c = document.getElementById('game');
+      return c.width === w * 3 && c.height === h * 3;
+    }, [width, height]);
+    await advance(0.1);
+    await page.waitForTimeout(300);
+    const edges = await edgeColours();
+    assert.deepEqual(edges, { top: ['27,31,59'], bottom: ['27,31,59'] }, `${width}x${height}: the backdrop at both edges`);
+    const bar = await hook((p) => window.blockrise.node(p), 'Node_scoreBox');
+    const top = await hook(([x, y]) => window.blockrise.toClient(x, y), [bar.x, bar.y]);
+    assert.ok(top.y < 0.08 * height, `${width}x${height}: the top bar starts ${top.y} px down`);
+    // CSS pixels per design unit: the design's 576 span the screen's width.
+    const css = width / 576;
+    const buttons = await hook(() => window.blockrise.buttons());
+    assert.ok(buttons.some((b) => b.path.endsWith('btn_menu')));
+    for (const b of buttons) {
+      assert.ok(b.w * css >= 44 && b.h * css >= 44, `${b.path}: ${b.w} x ${b.h} units`);
+    }
+    const shot = path.join(path.dirname(SHOT), `phone-${width}x${height}.png`);
+    await page.screenshot({ path: shot });
+  }
+  await page.setViewportSize(PHONE.viewport);
 });
