@@ -21,7 +21,7 @@
   const painter = window.BlockrisePainter(canvas, () => changed());
   const audio = { ctx: null, cues: new Map(), buffers: new Map(), sources: new Map(), held: false };
   // The test hook; the browser tests drive time and read the game through it.
-  const hook = { ready: null, frames: 0, firstFrame: null, played: [], persist: null };
+  const hook = { ready: null, frames: 0, firstFrame: null, played: [], buzzed: [], persist: null };
   window.blockrise = hook;
 
   function drawIfChanged() {
@@ -93,6 +93,27 @@
     return buffer;
   }
 
+  // A short buzz where the browser has one, on the cues of a combo (a second
+  // merge and on), a new highest block and a removal; with the sound off no
+  // cue plays and nothing buzzes.
+  const BUZZ = {
+    bip2: 25,
+    bip3: 25,
+    bip4: 30,
+    bip5: 30,
+    bip6: 35,
+    newMaxOcta: [60, 40, 60],
+    AddedEliminated: 40,
+    hammer_explosion: 40,
+  };
+
+  function buzz(cue) {
+    const pattern = BUZZ[cue];
+    if (pattern === undefined || typeof navigator.vibrate !== 'function') return;
+    navigator.vibrate(pattern);
+    hook.buzzed.push(cue);
+  }
+
   function stopCue(cue) {
     const playing = audio.sources.get(cue);
     if (!playing) return;
@@ -105,6 +126,7 @@
   function playSounds() {
     for (const [what, cue] of JSON.parse(core.sounds())) {
       stopCue(cue);
+      if (what === 'play') buzz(cue);
       const buffer = what === 'play' && audio.ctx ? cueBuffer(cue) : null;
       if (!buffer) continue;
       const source = audio.ctx.createBufferSource();
@@ -204,9 +226,39 @@
       else if (/^mailto:/i.test(url)) location.href = url;
       else console.warn(`System: not opening ${url}`);
     },
-    // Back past the game's own history entry, to wherever the player came from.
-    quit: () => history.go(historyArmed ? -2 : -1),
+    quit,
   };
+
+  // Leaving, visibly: an installed app closes its window where the browser
+  // lets it; a tab goes back past the game's own history entry to wherever
+  // the player came from, or says it can be closed when it came from nowhere.
+  function quit() {
+    hook.quit = true;
+    const installed =
+      window.matchMedia('(display-mode: standalone)').matches || navigator.standalone === true;
+    if (installed) {
+      window.close();
+      setTimeout(farewell, 300);
+      return;
+    }
+    const own = historyArmed ? 2 : 1;
+    if (history.length > own) history.go(-own);
+    else farewell();
+  }
+
+  function farewell() {
+    if (core !== null) core.setHidden(1);
+    if (audio.ctx) audio.ctx.suspend();
+    canvas.style.display = 'none';
+    const page = document.getElementById('farewell');
+    page.hidden = false;
+    // The click of the very touch that quit lands where "Play again" now is.
+    const again = page.querySelector('a');
+    again.style.pointerEvents = 'none';
+    setTimeout(() => {
+      again.style.pointerEvents = '';
+    }, 600);
+  }
 
   // ---- input and time ----
 
@@ -229,6 +281,33 @@
     wake();
   }
 
+  // Keys that stand for buttons of the game screen, as in the desktop window.
+  const KEYS = {
+    1: 'btn_lane1',
+    2: 'btn_lane2',
+    3: 'btn_lane3',
+    4: 'btn_lane4',
+    5: 'btn_lane5',
+    h: 'btn_hammer',
+    s: 'btn_swap',
+    u: 'btn_undo',
+  };
+
+  function key(e) {
+    if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+    if (e.key === 'Escape') {
+      back();
+      return;
+    }
+    const button = KEYS[e.key.toLowerCase()];
+    if (!button) return;
+    e.preventDefault();
+    startAudio();
+    core.press(button);
+    playSounds();
+    wake();
+  }
+
   function listen() {
     // A tap is a finger (or button) going down, as on the desktop.
     canvas.addEventListener('pointerdown', (e) => {
@@ -242,9 +321,7 @@
       pendingGesture = null;
       if (fn) fn();
     });
-    window.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape' && !e.repeat) back();
-    });
+    window.addEventListener('keydown', key);
     window.addEventListener('popstate', () => {
       history.pushState({ blockrise: true }, '');
       back();
@@ -301,6 +378,7 @@
       start: f('br_start', null, []),
       tap: f('br_tap', null, ['number', 'number']),
       back: f('br_back', null, []),
+      press: f('br_press', 'number', ['string']),
       advance: f('br_advance', null, ['number']),
       setScreen: f('br_set_screen', null, ['number', 'number', 'number', 'number', 'number', 'number']),
       view: f('br_view', 'string', []),

@@ -82,6 +82,13 @@ EMSCRIPTEN_KEEPALIVE void br_tap(double x, double y) {
     session->app().tap({static_cast<float>(x), static_cast<float>(y)});
 }
 
+// A key that stands for a button presses it as a finger at its middle
+// would: 1 when it was pressed, 0 when it is unknown, hidden, disabled or
+// under something else.
+EMSCRIPTEN_KEEPALIVE int br_press(const char* name) {
+  return ready("br_press") && name != nullptr && session->app().press_named(name) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void br_back() {
   if (ready("br_back")) session->app().back();
 }

@@ -197,7 +197,7 @@ test('a screenshot of the game on the phone, a few turns on', async () => {
 
 // Save-file text for a game under way (past the tutorial) whose cell at
 // lane, row (from 1) holds block id cell(lane, row).
-function gameSave(cell) {
+function gameSave(cell, sound = 1) {
   const lanes = [];
   for (let lane = 0; lane < 7; lane += 1) {
     const rows = [];
@@ -208,7 +208,7 @@ function gameSave(cell) {
     lanes.push(rows);
   }
   return JSON.stringify({
-    sound: 1, myLevel: 'A', score: 5000, bestScore: 9000, myDiamonds: 0, LanesArray: lanes,
+    sound, myLevel: 'A', score: 5000, bestScore: 9000, myDiamonds: 0, LanesArray: lanes,
     maxOcta: 9, myScoreMultiplier: 1, gameover: 0, numbers: [2, 3, 4, 5, 6, 7], day: 5, month: 3,
   });
 }
@@ -352,4 +352,76 @@ test('phones of three sizes show the game edge to edge, the top bar at the top, 
     await page.screenshot({ path: shot });
   }
   await page.setViewportSize(PHONE.viewport);
+});
+
+const fromLanes = (lanes, sound = 1) => gameSave((lane, row) => lanes[lane - 1][row - 1] || 0, sound);
+
+async function openWith(save) {
+  await page.evaluate((text) => localStorage.setItem('mn6.json', text), save);
+  await open();
+  await advance(9.6);
+  await touch('Button_start');
+  await advance(0.6);
+}
+
+test('keys reach the lanes, as in the window', async () => {
+  await openWith(fromLanes([[9], [8], [], [8], [9]]));
+  const next = (await state()).fields.nextNumber;
+  await page.keyboard.press('3');
+  await advance(4);
+  assert.equal((await state()).board[2][0], next);
+  // Keys with a modifier are the browser's.
+  await page.keyboard.press('Control+4');
+  await advance(4);
+  assert.equal((await state()).board[3][1], 0);
+});
+
+test('a combo buzzes where the browser can, unless the sound is off', async () => {
+  await openWith(fromLanes([[], [], [], [], []]));
+  const next = (await state()).fields.nextNumber;
+  for (const sound of [1, 0]) {
+    // The shot merges with the block above, and that with the one above it.
+    await openWith(fromLanes([[next + 1, next], [], [], [], []], sound));
+    assert.equal((await state()).fields.nextNumber, next, 'the same seed, the same first block');
+    await hook(() => window.blockrise.buzzed.splice(0));
+    await page.keyboard.press('1');
+    await advance(4);
+    assert.equal((await state()).board[0][0], next + 2);
+    assert.deepEqual(await hook(() => window.blockrise.buzzed), sound ? ['bip2'] : []);
+  }
+});
+
+test('the quit confirmation leaves the tab visibly: back where the player came from, or a farewell', async () => {
+  const main = page;
+  // The save of the tests before carries the game past the tutorial.
+  const quit = async (navigate = true) => {
+    if (navigate) await open();
+    else await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
+    await advance(9.6);
+    await touch('Button_start');
+    await advance(0.6);
+    await page.keyboard.press('Escape');
+    await touch('btn_quit_yes');
+  };
+  page = await context.newPage();
+  try {
+    await page.goto('about:blank');
+    await quit();
+    await page.waitForURL('about:blank');
+    await page.close();
+    // A tab opened on the game has nowhere to go back to.
+    [page] = await Promise.all([
+      context.waitForEvent('page'),
+      main.evaluate((url) => window.open(url, '_blank'), server.url + QUERY),
+    ]);
+    await quit(false);
+    await page.waitForSelector('#farewell:not([hidden])');
+    assert.equal(await page.isVisible('text=You can close this tab.'), true);
+    assert.equal(await page.isVisible('#game'), false);
+    await page.waitForTimeout(800);
+    assert.equal(page.url(), server.url + QUERY, 'the finger that quit does not play again');
+  } finally {
+    if (page !== main) await page.close();
+    page = main;
+  }
 });
