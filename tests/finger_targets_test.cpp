@@ -202,11 +202,16 @@ const Place kPlaces[] = {
 
 class FingerTargets : public testing::TestWithParam<Place> {};
 
+// On the design's own shape, then a tall phone's and a landscape window's.
 TEST_P(FingerTargets, EveryReachableButtonIsAFingertipAndApartFromTheOthers) {
   Harness h;
   GetParam().reach(h);
   if (HasFatalFailure()) return;
   check_targets(h.app().scene(), GetParam().name);
+  h.app().set_shape(scene::fit_screen(390, 844).shape);
+  check_targets(h.app().scene(), std::string(GetParam().name) + " on a phone");
+  h.app().set_shape(scene::fit_screen(1280, 720).shape);
+  check_targets(h.app().scene(), std::string(GetParam().name) + " in a landscape window");
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, FingerTargets, testing::ValuesIn(kPlaces),
