@@ -1,7 +1,6 @@
 #include "platform/sdl/renderer.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/box_painter.h"
