@@ -59,11 +59,13 @@ web:
 	emcmake cmake -S web -B $(BUILD)/wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(BUILD)/wasm -j $(JOBS)
 
-# Scenarios through the wasm core under Node against the desktop driver, then
-# the page in headless Chromium on a phone-sized touch screen (docs/phone.png).
+# Scenarios through the wasm core under Node against the desktop driver, the
+# service worker in a stand-in scope, then the page in headless Chromium on
+# phone-sized touch screens (docs/phone*.png).
 web-test: web debug
 	@bash scripts/install-web-deps.sh --test
 	BLOCKRISE_DESKTOP=$(BUILD)/debug/blockrise node --test web/test/scenarios.mjs
+	node --test web/test/worker.mjs
 	node --test web/test/browser.mjs
 
 # The key screens as docs/screenshots/*.png, from scripted scenes.

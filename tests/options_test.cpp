@@ -160,6 +160,12 @@ TEST(Options, RefusedCommandLinesSayWhy) {
       // Verbose only says more about what the program shows of itself.
       {{"--verbose"}, "--verbose goes with --help or --version"},
       {{"--headless", "--verbose"}, "--verbose goes with --help or --version"},
+      {{"--size", "390"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "390x"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "0x844"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "390x-844"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "9000x844"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "390X844"}, "--size needs WIDTHxHEIGHT"},
       // The scripted services only answer driver commands.
       {{"--ads", "scripted"}, "--ads scripted needs --headless"},
       {{"--services", "scripted"}, "--services scripted needs --headless"},
@@ -172,6 +178,14 @@ TEST(Options, RefusedCommandLinesSayWhy) {
     EXPECT_FALSE(p.ok());
     EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
   }
+}
+
+TEST(Options, TheSizeIsWidthThenHeightAndAbsentByDefault) {
+  EXPECT_FALSE(app::parse_options({"--headless"}).options.size.has_value());
+  const ParsedOptions p = app::parse_options({"--headless", "--size", "390x844"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.options.size, (std::pair{390, 844}));
+  EXPECT_EQ(app::parse_options({"--size=8192x1"}).options.size, (std::pair{8192, 1}));
 }
 
 TEST(Options, DatesFollowTheCalendar) {

@@ -19,9 +19,9 @@
 
   const canvas = document.getElementById('game');
   const painter = window.BlockrisePainter(canvas, () => changed());
-  const audio = { ctx: null, cues: new Map(), buffers: new Map(), sources: new Map() };
+  const audio = { ctx: null, cues: new Map(), buffers: new Map(), sources: new Map(), held: false };
   // The test hook; the browser tests drive time and read the game through it.
-  const hook = { ready: null, frames: 0, firstFrame: null, played: [] };
+  const hook = { ready: null, frames: 0, firstFrame: null, played: [], buzzed: [], persist: null };
   window.blockrise = hook;
 
   function drawIfChanged() {
@@ -36,7 +36,7 @@
 
   // Frames run while anything moves or waits; a still game sleeps until touched.
   function wake() {
-    if (looping || core === null) return;
+    if (looping || core === null || document.hidden) return;
     looping = true;
     lastTime = null;
     requestAnimationFrame(frame);
@@ -47,8 +47,20 @@
     wake();
   }
 
+  // The safe-area insets in CSS pixels, as the page's style resolves them.
+  function insets() {
+    const style = getComputedStyle(document.getElementById('insets'));
+    return ['Top', 'Right', 'Bottom', 'Left'].map((side) => parseFloat(style[`padding${side}`]) || 0);
+  }
+
+  // The canvas fills the screen; the core shapes the game for it.
   function fit() {
     painter.fit();
+    if (core !== null) {
+      const dpr = window.devicePixelRatio || 1;
+      core.setScreen(canvas.width, canvas.height, ...insets().map((px) => px * dpr));
+      painter.setView(...JSON.parse(core.view()));
+    }
     changed();
   }
 
@@ -81,6 +93,27 @@
     return buffer;
   }
 
+  // A short buzz where the browser has one, on the cues of a combo (a second
+  // merge and on), a new highest block and a removal; with the sound off no
+  // cue plays and nothing buzzes.
+  const BUZZ = {
+    bip2: 25,
+    bip3: 25,
+    bip4: 30,
+    bip5: 30,
+    bip6: 35,
+    newMaxOcta: [60, 40, 60],
+    AddedEliminated: 40,
+    hammer_explosion: 40,
+  };
+
+  function buzz(cue) {
+    const pattern = BUZZ[cue];
+    if (pattern === undefined || typeof navigator.vibrate !== 'function') return;
+    navigator.vibrate(pattern);
+    hook.buzzed.push(cue);
+  }
+
   function stopCue(cue) {
     const playing = audio.sources.get(cue);
     if (!playing) return;
@@ -93,6 +126,7 @@
   function playSounds() {
     for (const [what, cue] of JSON.parse(core.sounds())) {
       stopCue(cue);
+      if (what === 'play') buzz(cue);
       const buffer = what === 'play' && audio.ctx ? cueBuffer(cue) : null;
       if (!buffer) continue;
       const source = audio.ctx.createBufferSource();
@@ -108,9 +142,39 @@
     }
   }
 
+  // A hidden page is silent and stands still; shown again, it goes on from
+  // where it was, the time between not counted.
+  function visibility() {
+    const hidden = document.hidden;
+    core.setHidden(hidden ? 1 : 0);
+    if (hidden) {
+      audio.held = Boolean(audio.ctx && audio.ctx.state === 'running');
+      if (audio.held) audio.ctx.suspend();
+      return;
+    }
+    if (audio.held) audio.ctx.resume();
+    audio.held = false;
+    lastTime = null;
+    changed();
+  }
+
   // ---- storage ----
 
+  // Asked once, when the game first keeps its save (after the first turn),
+  // so that the browser does not evict it.
+  function keepStorage() {
+    if (hook.persist !== null || !(navigator.storage && navigator.storage.persist)) return;
+    hook.persist = 'asked';
+    navigator.storage
+      .persist()
+      .then((kept) => {
+        hook.persist = kept ? 'granted' : 'refused';
+      })
+      .catch((e) => console.warn(`Storage: cannot ask to keep the save: ${e.message}`));
+  }
+
   function storeFile(name, text) {
+    if (name === SAVE_FILE && text !== null) keepStorage();
     try {
       if (text === null) localStorage.removeItem(name);
       else localStorage.setItem(name, text);
@@ -162,9 +226,39 @@
       else if (/^mailto:/i.test(url)) location.href = url;
       else console.warn(`System: not opening ${url}`);
     },
-    // Back past the game's own history entry, to wherever the player came from.
-    quit: () => history.go(historyArmed ? -2 : -1),
+    quit,
   };
+
+  // Leaving, visibly: an installed app closes its window where the browser
+  // lets it; a tab goes back past the game's own history entry to wherever
+  // the player came from, or says it can be closed when it came from nowhere.
+  function quit() {
+    hook.quit = true;
+    const installed =
+      window.matchMedia('(display-mode: standalone)').matches || navigator.standalone === true;
+    if (installed) {
+      window.close();
+      setTimeout(farewell, 300);
+      return;
+    }
+    const own = historyArmed ? 2 : 1;
+    if (history.length > own) history.go(-own);
+    else farewell();
+  }
+
+  function farewell() {
+    if (core !== null) core.setHidden(1);
+    if (audio.ctx) audio.ctx.suspend();
+    canvas.style.display = 'none';
+    const page = document.getElementById('farewell');
+    page.hidden = false;
+    // The click of the very touch that quit lands where "Play again" now is.
+    const again = page.querySelector('a');
+    again.style.pointerEvents = 'none';
+    setTimeout(() => {
+      again.style.pointerEvents = '';
+    }, 600);
+  }
 
   // ---- input and time ----
 
@@ -187,6 +281,33 @@
     wake();
   }
 
+  // Keys that stand for buttons of the game screen, as in the desktop window.
+  const KEYS = {
+    1: 'btn_lane1',
+    2: 'btn_lane2',
+    3: 'btn_lane3',
+    4: 'btn_lane4',
+    5: 'btn_lane5',
+    h: 'btn_hammer',
+    s: 'btn_swap',
+    u: 'btn_undo',
+  };
+
+  function key(e) {
+    if (e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+    if (e.key === 'Escape') {
+      back();
+      return;
+    }
+    const button = KEYS[e.key.toLowerCase()];
+    if (!button) return;
+    e.preventDefault();
+    startAudio();
+    core.press(button);
+    playSounds();
+    wake();
+  }
+
   function listen() {
     // A tap is a finger (or button) going down, as on the desktop.
     canvas.addEventListener('pointerdown', (e) => {
@@ -200,18 +321,21 @@
       pendingGesture = null;
       if (fn) fn();
     });
-    window.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape' && !e.repeat) back();
-    });
+    window.addEventListener('keydown', key);
     window.addEventListener('popstate', () => {
       history.pushState({ blockrise: true }, '');
       back();
     });
+    document.addEventListener('visibilitychange', visibility);
     window.addEventListener('resize', fit);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   }
 
   function frame(time) {
+    if (document.hidden) {
+      looping = false;
+      return;
+    }
     const dt = lastTime === null ? 0 : (time - lastTime) / 1000;
     lastTime = time;
     const before = core.revision();
@@ -220,6 +344,13 @@
     drawIfChanged();
     looping = core.revision() !== before || core.animating() || core.nextDue() >= 0;
     if (looping) requestAnimationFrame(frame);
+  }
+
+  // The worker that keeps the page for offline play (sw.js), once the game
+  // is on screen.
+  function offline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`Offline: ${e.message}`));
   }
 
   // ---- start ----
@@ -247,7 +378,13 @@
       start: f('br_start', null, []),
       tap: f('br_tap', null, ['number', 'number']),
       back: f('br_back', null, []),
+      press: f('br_press', 'number', ['string']),
       advance: f('br_advance', null, ['number']),
+      setScreen: f('br_set_screen', null, ['number', 'number', 'number', 'number', 'number', 'number']),
+      view: f('br_view', 'string', []),
+      buttons: f('br_buttons', 'string', []),
+      setHidden: f('br_set_hidden', null, ['number']),
+      rand: f('br_rand', null, ['number']),
       draw: f('br_draw', 'string', []),
       sounds: f('br_sounds', 'string', []),
       animating: f('br_animating', 'number', []),
@@ -272,7 +409,11 @@
         wake();
       },
       state: () => JSON.parse(core.state()),
+      rand: (index) => core.rand(index),
+      audioState: () => (audio.ctx ? audio.ctx.state : 'none'),
       node: (path) => JSON.parse(core.node(path)),
+      buttons: () => JSON.parse(core.buttons()),
+      view: () => JSON.parse(core.view()),
       screen: () => core.screen(),
       toClient: painter.toClient,
       file(name) {
@@ -290,6 +431,7 @@
     .then((module) => {
       core = bind(module);
       if (!core.create(...options())) throw new Error('the game could not start');
+      fit();
       // With the copies of saves set aside, so that the core can drop the oldest.
       for (const name of storedNames()) {
         if (name !== SAVE_FILE && !name.startsWith(`${SAVE_FILE}.`)) continue;
@@ -299,6 +441,8 @@
       core.start();
       expose();
       listen();
+      if (document.hidden) visibility();
+      offline();
       playSounds();
       drawIfChanged();
       wake();

@@ -1,19 +1,19 @@
 // Draws the game's draw list (see src/web/draw_json.h) on a canvas with the
-// Canvas 2D API, as the desktop renderer does: the design space scaled to
-// fit and centred, letterboxed, each item turned about its own centre.
+// Canvas 2D API, as the desktop renderer does: the design space where the
+// core placed it (setView), the screen round it the backdrop, each item
+// turned about its own centre.
 'use strict';
 
 window.BlockrisePainter = (canvas, onPicture) => {
   const DESIGN_W = 576;
   const DESIGN_H = 1024;
-  const LETTERBOX = '#0a0b10';
-  const BACKDROP = '#161824';
+  const BACKDROP = '#1b1f3b';
   // DejaVu Sans, the desktop's font: line height and skip in ems.
   const LINE_EMS = 1.164;
   const TINTED_KEPT = 300;
 
   const ctx = canvas.getContext('2d');
-  const view = { scale: 1, x: 0, y: 0 };
+  const view = { scale: 1, x: 0, y: 0, h: DESIGN_H };
   const pictures = new Map();
   const tinted = new Map();
 
@@ -35,14 +35,20 @@ window.BlockrisePainter = (canvas, onPicture) => {
     view.y = (canvas.height - DESIGN_H * view.scale) / 2;
   }
 
-  // The design point under a client (CSS pixel) point; null in the letterbox.
+  // The design space's place on the canvas as the core shapes it: device
+  // pixels per design unit, the canvas pixels of its (0, 0), and its height.
+  function setView(scale, x, y, h) {
+    Object.assign(view, { scale, x, y, h });
+  }
+
+  // The design point under a client (CSS pixel) point; null outside the design space.
   function toDesign(clientX, clientY) {
     const r = canvas.getBoundingClientRect();
     const px = ((clientX - r.left) * canvas.width) / r.width;
     const py = ((clientY - r.top) * canvas.height) / r.height;
     const x = (px - view.x) / view.scale;
     const y = (py - view.y) / view.scale;
-    return x >= 0 && y >= 0 && x < DESIGN_W && y < DESIGN_H ? { x, y } : null;
+    return x >= 0 && y >= 0 && x < DESIGN_W && y < view.h ? { x, y } : null;
   }
 
   function toClient(x, y) {
@@ -194,21 +200,9 @@ window.BlockrisePainter = (canvas, onPicture) => {
 
   function draw(list) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = LETTERBOX;
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    // Whatever slides out of the design space stays out of the letterbox.
-    const left = Math.floor(view.x);
-    const top = Math.floor(view.y);
-    const right = Math.ceil(view.x + DESIGN_W * view.scale);
-    const bottom = Math.ceil(view.y + DESIGN_H * view.scale);
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(left, top, right - left, bottom - top);
-    ctx.clip();
     ctx.fillStyle = BACKDROP;
-    ctx.fillRect(left, top, right - left, bottom - top);
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
     for (const item of list) drawItem(item);
-    ctx.restore();
   }
 
   function message(text) {
@@ -218,5 +212,5 @@ window.BlockrisePainter = (canvas, onPicture) => {
     ctx.fillText(text, 16, canvas.height / 2);
   }
 
-  return { fit, draw, message, toDesign, toClient };
+  return { fit, setView, draw, message, toDesign, toClient };
 };

@@ -62,12 +62,20 @@ int run_headless(const Startup& startup) {
   hooks.game_services = services_scripted ? &scripted_services : nullptr;
   hooks.screenshot = [&](const scene::DrawList& list, const std::string& file, std::string& error) {
     if (!camera) {
-      camera = std::make_unique<platform::PngScreenshot>(shell::App::kWidth, shell::App::kHeight,
-                                                         platform::find_assets_dir(), log);
+      camera =
+          options.size
+              ? std::make_unique<platform::PngScreenshot>(platform::find_assets_dir(), log,
+                                                          options.size->first, options.size->second)
+              : std::make_unique<platform::PngScreenshot>(platform::find_assets_dir(), log);
     }
     return camera->save(list, file, error);
   };
 
+  if (options.size) {
+    app.set_shape(scene::fit_screen(static_cast<float>(options.size->first),
+                                    static_cast<float>(options.size->second))
+                      .shape);
+  }
   app.start();
   Driver driver(app, std::move(hooks));
   driver.serve(std::cin, std::cout);

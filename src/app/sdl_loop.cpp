@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace app {
 
@@ -44,6 +45,32 @@ const char* button_for_key(SDL_Keycode key) {
   }
 }
 
+// Whether the event puts the game out of sight (true) or back in view
+// (false); empty for any other event.
+std::optional<bool> hides(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      return false;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          return false;
+        default:
+          return std::nullopt;
+      }
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 SdlLoop::SdlLoop(shell::App& app, platform::Log& log) : app_(app), log_(log) {}
@@ -54,10 +81,10 @@ SdlLoop::~SdlLoop() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-bool SdlLoop::open(std::string& error) {
-  window_ =
-      SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                       kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size) {
+  const auto [width, height] = size.value_or(std::pair{kWindowWidth, kWindowHeight});
+  window_ = SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -73,8 +100,7 @@ bool SdlLoop::open(std::string& error) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  painter_ = std::make_unique<platform::SdlRenderer>(
-      renderer_, shell::App::kWidth, shell::App::kHeight, platform::find_assets_dir(), log_);
+  painter_ = std::make_unique<platform::SdlRenderer>(renderer_, platform::find_assets_dir(), log_);
   return true;
 }
 
@@ -84,6 +110,7 @@ void SdlLoop::run() {
   running_ = true;
   while (running_) {
     const int wait = wait_ms();
+    const bool was_hidden = app_.hidden();
     SDL_Event event;
     const bool got =
         wait == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait) != 0;
@@ -94,7 +121,8 @@ void SdlLoop::run() {
     if (!running_) break;
 
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - last) / frequency;
+    // The time out of sight is not the game's.
+    const double elapsed = was_hidden ? 0 : static_cast<double>(now - last) / frequency;
     last = now;
     const double planned = wait > 0 ? wait / 1000.0 : 0.0;
     app_.advance(std::min(elapsed, std::max(planned, kFrameSeconds) + kMaxGap));
@@ -103,6 +131,8 @@ void SdlLoop::run() {
 }
 
 int SdlLoop::wait_ms() const {
+  // Out of sight nothing moves: only an event can change that.
+  if (app_.hidden()) return -1;
   if (force_draw_ || app_.revision() != drawn_revision_) return 0;
   if (app_.animating()) {
     const double since = static_cast<double>(SDL_GetPerformanceCounter() - last_frame_) /
@@ -119,6 +149,7 @@ bool SdlLoop::needs_draw() const {
 }
 
 void SdlLoop::handle(const SDL_Event& event) {
+  if (const auto hidden = hides(event)) app_.set_hidden(*hidden);
   switch (event.type) {
     case SDL_QUIT:
       running_ = false;
@@ -199,6 +230,8 @@ void SdlLoop::toggle_full_screen() {
 }
 
 void SdlLoop::draw() {
+  // The game takes the window's shape before it is drawn in it.
+  app_.set_shape(painter_->viewport().shape);
   drawn_revision_ = app_.revision();
   force_draw_ = false;
   last_frame_ = SDL_GetPerformanceCounter();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/sdl/renderer.h"
@@ -25,8 +26,9 @@ class SdlLoop {
   SdlLoop(const SdlLoop&) = delete;
   SdlLoop& operator=(const SdlLoop&) = delete;
 
-  // Opens the window; false with a reason when it cannot.
-  bool open(std::string& error);
+  // Opens the window, `size` points wide and tall when given; false with a
+  // reason when it cannot.
+  bool open(std::string& error, std::optional<std::pair<int, int>> size = std::nullopt);
   // Runs until the window is closed or the app quits.
   void run();
 

@@ -64,7 +64,7 @@ int run_windowed(const Startup& startup) {
   if (local_services) leaderboard.emplace(app, *local_services);
   SdlLoop loop(app, log);
   std::string error;
-  if (!loop.open(error)) {
+  if (!loop.open(error, options.size)) {
     std::cerr << "blockrise: " << error << '\n';
     return 1;
   }

@@ -68,9 +68,28 @@ void build_top_bar(Node& screen) {
                         {"btn_share", "share"},
                         {"btn_like", "heart"},
                         {"btn_menu", "menu"}};
-  float x = 226;
+  constexpr float kSideX = 226;
+  constexpr float kSideStep = 68;
+  constexpr float kSideW = 60;
+  constexpr float kSideY = 108;
+  // Five buttons of 60 in 340 are packed tighter than fingertips: their hit
+  // areas tile the row from the bonus box to the screen's edge, each holding
+  // its picture, the middle three sharing what lies between the outer ones;
+  // they reach up over the score boxes and stop at the tool banner's top.
+  constexpr float kInnerLeft = kSideX + kSideW;
+  constexpr float kInnerRight = kSideX + 4 * kSideStep;
+  const float edges[] = {206,
+                         kInnerLeft,
+                         kInnerLeft + (kInnerRight - kInnerLeft) / 3,
+                         kInnerLeft + 2 * (kInnerRight - kInnerLeft) / 3,
+                         kInnerRight,
+                         576};
+  float x = kSideX;
+  int i = 0;
   for (const Side& s : sides) {
-    auto b = scene::make_button(s.name, {x, 108}, {60, 50});
+    auto b = scene::make_button(s.name, {x, kSideY}, {kSideW, 50});
+    b->hit_margin = {x - edges[i], style::kFinger - 50, edges[i + 1] - x - kSideW, 0};
+    ++i;
     b->draw_box = true;
     b->tint = style::raised();
     b->radius = style::kRadius;
@@ -87,6 +106,7 @@ void build_top_bar(Node& screen) {
 
 Node* build_board(Node& screen) {
   auto frame = scene::make_group("Node_Frame", {0, style::kFrameY}, {576, 760});
+  frame->pins = scene::Pins::with_middle();
   frame->add(
       panel_box("Node_boardPanel", {47, 66}, {482, 666}, style::panel(), style::kRadiusLarge));
   auto columns = scene::make_group("Node_laneColumns", {0, 0}, {0, 0});
@@ -111,6 +131,8 @@ Node* build_board(Node& screen) {
       cells->add(make_tile("btn_" + suffix, "lbl_" + suffix,
                            {61 + 92.0f * (lane - 1), 80 + 92.0f * (row - 1)}));
     }
+  // What the tool banner's back button takes of the cell below it.
+  cells->find("btn_5_1")->hit_margin.top = 80 - style::kToolBackHitBottom;
   frame->add(std::move(cells));
   auto slider = make_block_sprite("Spr_SlidingAnim", {0, 0}, style::kCell, false);
   slider->visible = false;
@@ -148,8 +170,10 @@ Node* build_board(Node& screen) {
 void build_bottom(Node& screen) {
   const float top = style::kFrameY + 738;
   board::panel_layout::add_caption(screen, "Label_next", {238, top - 4, 100, 20}, "NEXT",
-                                   style::kCaption, style::dim(), true);
+                                   style::kCaption, style::dim(), true)
+      ->pins = scene::Pins::with_bottom();
   auto next = make_block_sprite("Sprite_next", {288, top + 64}, style::kCell, true);
+  next->pins = scene::Pins::with_bottom();
   screen.add(std::move(next));
 
   struct Tool {
@@ -165,6 +189,7 @@ void build_bottom(Node& screen) {
                         {"btn_playAd", "video", "lbl_reward_ad", "+100", 452}};
   for (const Tool& t : tools) {
     auto b = scene::make_button(t.button, {t.x, top + 12}, {100, 108});
+    b->pins = scene::Pins::with_bottom();
     b->draw_box = true;
     b->tint = style::raised();
     b->radius = style::kRadius + 2;
@@ -236,11 +261,13 @@ void build_combo_anims(Node& screen, scene::Anim& combo1, scene::Anim& gems) {
 
 Node* build(Node& screen) {
   auto bg = panel_box("Backdrop", {0, 0}, {576, 1024}, style::backdrop(), 0);
+  bg->pins = scene::Pins::whole_screen();
   screen.add(std::move(bg));
   build_top_bar(screen);
   Node* frame = build_board(screen);
   build_bottom(screen);
   auto gems = scene::make_group("Node_combo_gems", {0, 0}, {0, 0});
+  gems->pins = scene::Pins::with_middle();
   gems->visible = false;
   for (int i = 0; i < 3; ++i)
     gems->add(scene::make_sprite("Sprite_gem" + std::to_string(i + 1), "diamond",

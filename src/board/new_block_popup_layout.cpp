@@ -50,7 +50,9 @@ void build_loading(Node& popup) {
 void build(Node& popup) {
   popup.size = {576, 1024};
   popup.modal = true;
+  popup.pins = scene::Pins::panel();
   auto shade = scene::make_group("Shade", {0, 0}, {576, 1024});
+  shade->pins = scene::Pins::whole_screen();
   shade->draw_box = true;
   shade->tint = style::shade();
   popup.add(std::move(shade));

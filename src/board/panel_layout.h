@@ -16,6 +16,8 @@ scene::Node* add_card(scene::Node& parent, const std::string& name, scene::Rect 
 scene::Node* add_caption(scene::Node& parent, const std::string& name, scene::Rect box,
                          const std::string& text, float font, scene::Color color,
                          bool bold = false);
+// Grows the button's hit area evenly to a fingertip where its box is smaller.
+void reach_fingertip(scene::Node& button);
 // A rounded button with a centred caption named `name` + "_caption".
 scene::Node* add_button(scene::Node& parent, const std::string& name, scene::Rect box,
                         const std::string& caption, scene::Color fill, scene::Color ink,

@@ -60,9 +60,17 @@ inline constexpr int kZTutorial = 9;
 inline constexpr int kZStart = 10;
 inline constexpr int kZQuit = 20;
 
+// The smallest hit area of a button a finger presses: 44 points on a
+// 360-point-wide phone are 70.4 design units.
+inline constexpr float kFinger = 72;
+
 // The board's frame sits below the top bar; cell coordinates hold inside it.
 // The tool bar under it ends 26 px above the bottom, clear of a banner advert.
 inline constexpr float kFrameY = 140;
 inline constexpr float kCell = 86;
+// The tool banner's back button lies in the 62 units between the top bar's
+// buttons and the board's first row: its hit area takes that gap and the
+// frame down to here, the top of the first row's last cell under it.
+inline constexpr float kToolBackHitBottom = 90;
 
 }  // namespace style

@@ -28,10 +28,13 @@ class ScriptedSound : public Sound {
   void stop(const std::string& cue) override;
   // Ends every cue, as if each had played to its end.
   void finish_all() { playing_.clear(); }
+  void set_paused(bool paused) override { paused_ = paused; }
+  bool paused() const { return paused_; }
 
  private:
   Recorder& rec_;
   std::set<std::string> playing_;
+  bool paused_ = false;
 };
 
 // Log lines go to the recorder and, when `echo` is set, to stderr.

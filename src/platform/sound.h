@@ -33,6 +33,9 @@ class Sound {
   virtual void play(const std::string& cue) = 0;
   virtual bool is_playing(const std::string& cue) const = 0;
   virtual void stop(const std::string& cue) = 0;
+  // Holds every playing cue where it is while the game is out of sight, and
+  // lets them go on after.
+  virtual void set_paused(bool /*paused*/) {}
 };
 
 }  // namespace platform

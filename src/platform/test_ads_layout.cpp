@@ -24,6 +24,7 @@ scene::Node* build_card(scene::Node& root) {
   card->draw_box = true;
   card->tint = scene::Color{10, 10, 14, 255};
   card->modal = true;
+  card->pins = scene::Pins::whole_screen();
   card->z = kZCard;
   add_text(*card, "Label_testAdvert_title", {0, 110, 576, 60}, "Test advert", 44,
            scene::Color{255, 255, 255, 255}, true);
@@ -45,6 +46,8 @@ scene::Node* build_card(scene::Node& root) {
   scene::Node* button = card->add(std::move(close));
   add_text(*button, "btn_testAdvert_close_caption", {0, 0, 250, 76}, "SKIP", 26,
            scene::Color{255, 255, 255, 255}, true);
+  // The card fills the screen; what it shows keeps to the middle.
+  for (const auto& c : card->children()) c->pins = scene::Pins::with_middle();
   return root.add(std::move(card));
 }
 
@@ -52,6 +55,7 @@ scene::Node* build_banner(scene::Node& root) {
   auto banner = scene::make_group("Node_testBanner", {0, kApp.y - 22}, {kApp.x, 22});
   banner->draw_box = true;
   banner->tint = scene::Color{235, 235, 240, 235};
+  banner->pins = scene::Pins::with_bottom();
   banner->z = kZBanner;
   add_text(*banner, "Label_testBanner", {0, 0, kApp.x, 22}, "Test banner", 14,
            scene::Color{40, 40, 60, 255}, true);

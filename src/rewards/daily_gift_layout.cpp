@@ -47,10 +47,12 @@ void reel(Node& card, const std::string& sprite, const std::string& digit, float
 Node* build(Node& screen) {
   auto panel = scene::make_group("Node_dailyGift", {0, 0}, {576, 1024});
   panel->modal = true;
+  panel->pins = scene::Pins::panel();
   panel->visible = false;
   panel->z = style::kZPanel;
   // The shade is a box of its own: as the panel's tint its alpha would thin the card too.
   auto dim = scene::make_group("Node_DG_shade", {0, 0}, {576, 1024});
+  dim->pins = scene::Pins::whole_screen();
   dim->draw_box = true;
   dim->tint = style::shade();
   panel->add(std::move(dim));
@@ -121,6 +123,7 @@ Node* build(Node& screen) {
   back->draw_box = true;
   back->tint = style::raised();
   back->radius = 28;
+  board::panel_layout::reach_fingertip(*back);
   back->add(scene::make_sprite("Sprite_DG_back", "close", {28, 28}, {26, 26}));
   card.add(std::move(back));
 

@@ -7,8 +7,10 @@ namespace rewards::wallet_layout {
 scene::Node* build_presentation(scene::Node& screen) {
   auto panel = scene::make_group("Node_RewardedAnim", {0, 0}, {576, 1024});
   panel->modal = true;
+  panel->pins = scene::Pins::panel();
   // The shade is a box of its own: as the panel's tint its alpha would dim the diamond too.
   auto dim = scene::make_group("Node_RewardedAnim_shade", {0, 0}, {576, 1024});
+  dim->pins = scene::Pins::whole_screen();
   dim->draw_box = true;
   dim->tint = style::shade();
   panel->add(std::move(dim));

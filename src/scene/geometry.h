@@ -37,6 +37,20 @@ struct Rect {
 
   bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
   Vec2 centre() const { return {x + w / 2, y + h / 2}; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+  bool overlaps(const Rect& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
+};
+
+// Room on each side of a box.
+struct Insets {
+  float left = 0;
+  float top = 0;
+  float right = 0;
+  float bottom = 0;
+
+  friend bool operator==(Insets, Insets) = default;
 };
 
 }  // namespace scene

@@ -102,7 +102,7 @@ float Node::effective_alpha() const {
 Node::Frame Node::child_frame(const Frame& parent) const {
   Vec2 top_left = centered ? pos - size * 0.5f : pos;
   Vec2 pv = centered ? size * 0.5f : pivot;
-  Vec2 pivot_pt = top_left + pv;
+  Vec2 pivot_pt = top_left + offset_ + pv;
   Frame f;
   f.scale = parent.scale * scale;
   f.origin = parent.origin + (pivot_pt - pv * scale) * parent.scale;
@@ -123,6 +123,13 @@ Rect Node::world_rect() const {
 
 float Node::world_scale() const {
   return frame().scale;
+}
+
+Rect Node::hit_rect() const {
+  const Frame f = frame();
+  const Insets& m = hit_margin;
+  return {f.origin.x - m.left * f.scale, f.origin.y - m.top * f.scale,
+          (size.x + m.left + m.right) * f.scale, (size.y + m.top + m.bottom) * f.scale};
 }
 
 std::vector<Node*> Node::sorted_children() const {
@@ -210,11 +217,33 @@ Node* Node::hit(Vec2 p, Node*& blocker) {
     if (Node* n = (*it)->hit(p, blocker)) return n;
     if (blocker != nullptr) return nullptr;
   }
-  Rect r = world_rect();
-  if (!r.contains(p)) return nullptr;
-  if (kind_ == NodeKind::Button && enabled) return this;
-  if (modal) blocker = this;
+  if (kind_ == NodeKind::Button && enabled) return hit_rect().contains(p) ? this : nullptr;
+  if (modal && hit_rect().contains(p)) blocker = this;
   return nullptr;
+}
+
+void Node::fit(const Shape& shape) {
+  fit_in(shape, {});
+}
+
+// `moved`: how far the parents' pins moved this node's frame. Pinned boxes
+// are assumed unscaled, as panels and backdrops are.
+void Node::fit_in(const Shape& shape, Vec2 moved) {
+  if (pins.any()) {
+    if (!built_size_) built_size_ = size;
+    const Rect now = world_rect();
+    const Vec2 built{now.x - moved.x - offset_.x, now.y - moved.y - offset_.y};
+    const Rect placed =
+        shape.place({built.x, built.y, built_size_->x, built_size_->y}, pins, moved);
+    offset_ = Vec2{placed.x, placed.y} - built - moved;
+    size = {placed.w, placed.h};
+    if (pins.swallow_screen) {
+      hit_margin = {placed.x - shape.screen.x, placed.y - shape.screen.y,
+                    shape.screen.x + shape.screen.w - placed.x - placed.w,
+                    shape.screen.y + shape.screen.h - placed.y - placed.h};
+    }
+  }
+  for (const auto& c : children_) c->fit_in(shape, moved + offset_);
 }
 
 std::unique_ptr<Node> make_group(std::string name, Vec2 pos, Vec2 size) {

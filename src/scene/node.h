@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "scene/draw_list.h"
 #include "scene/geometry.h"
+#include "scene/shape.h"
 
 namespace scene {
 
@@ -58,6 +60,10 @@ class Node {
   int z = 0;           // draw order among siblings
   bool modal = false;  // a shown modal group swallows taps inside its box
 
+  // Where the box's edges go on a screen of another shape than the design's
+  // 576 x 1024 (see fit); they are absolute, whatever the parents do.
+  Pins pins;
+
   // Own box drawing (groups and buttons): fill is the tint.
   bool draw_box = false;
   float radius = 0;
@@ -69,6 +75,10 @@ class Node {
   bool toggle = false;
   bool pressed = false;
   std::function<void()> on_pressed;
+  // Room around the box that a finger still hits, in the node's own units:
+  // a small picture keeps its looks and its place, and gets a fingertip's
+  // target.
+  Insets hit_margin;
 
   // --- label ---
   std::string text;
@@ -91,10 +101,16 @@ class Node {
   // Where the node's box lands in root coordinates (scales folded in, no rotation).
   Rect world_rect() const;
   float world_scale() const;
+  // The box grown by the hit margin, in root coordinates.
+  Rect hit_rect() const;
 
   // Appends this subtree's drawing, in draw order; `lit`, when it is in the
   // subtree, gets a light veil over its box, under what it holds.
   void draw(DrawList& out, const Node* lit = nullptr) const;
+
+  // Moves and stretches the pinned boxes of the subtree for the shape, from
+  // where they were built; at the design's own shape all stay as built.
+  void fit(const Shape& shape);
 
   // Top-most shown, enabled button under p (root coordinates), walking the
   // subtree in reverse draw order; `blocker` reports a modal group that
@@ -109,12 +125,16 @@ class Node {
     float rotation = 0;
   };
   Frame frame() const;
+  void fit_in(const Shape& shape, Vec2 moved);
   void draw_in(const Frame& parent, DrawList& out, const Node* lit) const;
   Frame child_frame(const Frame& parent) const;
   std::vector<Node*> sorted_children() const;
 
   std::string name_;
   NodeKind kind_;
+  // What the pins move the box by, beside its position; its size as built.
+  Vec2 offset_;
+  std::optional<Vec2> built_size_;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
 };

@@ -31,6 +31,8 @@ void App::change_screen(std::unique_ptr<Screen> next) {
 
 void App::settle() {
   scene_.flush();
+  // Panels and popups are made at any time: each takes its place at once.
+  scene_.root().fit(shape_);
   hovered_ = hover_ ? scene_.hit(*hover_) : nullptr;
 }
 
@@ -73,8 +75,24 @@ void App::back() {
 }
 
 void App::advance(double seconds) {
+  if (hidden_) return;
   scene_.clock().advance(seconds);
   settle();
+}
+
+void App::set_shape(const scene::Shape& shape) {
+  if (shape == shape_) return;
+  shape_ = shape;
+  scene_.root().size = {kWidth, shape.height};
+  ++inputs_;
+  settle();
+}
+
+void App::set_hidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  services_.sound.set_paused(hidden);
+  ++inputs_;
 }
 
 scene::DrawList App::draw() const {

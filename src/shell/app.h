@@ -13,6 +13,7 @@
 #include "scene/draw_list.h"
 #include "scene/geometry.h"
 #include "scene/scene.h"
+#include "scene/shape.h"
 
 namespace shell {
 
@@ -23,9 +24,10 @@ class Screen;
 // and draw what it lists.
 class App {
  public:
-  // The design space, portrait.
-  static constexpr float kWidth = 576;
-  static constexpr float kHeight = 1024;
+  // The design space, portrait, at its shortest; a taller screen makes it
+  // taller (see scene::Shape).
+  static constexpr float kWidth = scene::Shape::kWidth;
+  static constexpr float kHeight = scene::Shape::kMinHeight;
 
   explicit App(platform::Services services);
   ~App();
@@ -51,8 +53,15 @@ class App {
   // A platform's own screen drawn over the app takes the back key before
   // the game does; it answers true when it took it.
   std::function<bool()> back_over_screens;
-  // Runs the clock on by `seconds` in frame steps.
+  // Runs the clock on by `seconds` in frame steps; nothing runs while hidden.
   void advance(double seconds);
+  // A game out of sight (a minimised window, a hidden tab, an app in the
+  // background) stands still and is silent until it is shown again.
+  void set_hidden(bool hidden);
+  bool hidden() const { return hidden_; }
+  // The screen's shape: every pinned box of the scene follows it.
+  void set_shape(const scene::Shape& shape);
+  const scene::Shape& shape() const { return shape_; }
 
   scene::DrawList draw() const;
   // True while anything moves; the loop then draws every frame.
@@ -86,6 +95,8 @@ class App {
   std::uint64_t inputs_ = 0;
   std::optional<scene::Vec2> hover_;
   const scene::Node* hovered_ = nullptr;
+  bool hidden_ = false;
+  scene::Shape shape_;
 };
 
 }  // namespace shell

@@ -34,12 +34,14 @@ void build_backdrop(Node& screen) {
   auto bg = scene::make_group("Backdrop", {0, 0}, {App::kWidth, App::kHeight});
   bg->draw_box = true;
   bg->tint = Color::hex("1b1f3b");
+  bg->pins = scene::Pins::whole_screen();
   // A soft glow behind the title: circles fading outwards.
   for (auto [radius, alpha] :
        {std::pair{330.0f, 70}, std::pair{250.0f, 90}, std::pair{170.0f, 110}}) {
     auto ring = scene::make_group("Glow" + std::to_string(static_cast<int>(radius)),
                                   {App::kWidth / 2 - radius, kTitleY + 60 - radius},
                                   {2 * radius, 2 * radius});
+    ring->pins = scene::Pins::with_middle();
     ring->draw_box = true;
     ring->radius = radius;
     ring->tint = Color::hex("2b3160", static_cast<std::uint8_t>(alpha));
@@ -66,6 +68,7 @@ void build_backdrop(Node& screen) {
   screen.add(std::move(bg));
 
   auto title = scene::make_group("Title", {0, 0}, {App::kWidth, App::kHeight});
+  title->pins = scene::Pins::with_middle();
   for (int i = 0; i < 5; ++i) {
     // A block as the board shows it, with a darker lip below its face.
     const Color tint = Color::hex(kTileTints[static_cast<std::size_t>(i)]);
@@ -129,14 +132,17 @@ Node* build_loading(Node& screen) {
     seg->tint = Color::hex("f8e55b", 50);
     bar->add(std::move(seg));
   }
+  bar->pins = scene::Pins::with_middle();
   screen.add(std::move(bar));
 
   auto mascot = scene::make_sprite("Spr_zibbet", "mascot", {288, kMascotY}, {150, 150});
+  mascot->pins = scene::Pins::with_middle();
   screen.add(std::move(mascot));
 
   auto label = scene::make_label("Label_loading", {0, 670}, {App::kWidth, 48}, "Loading...", 26);
   label->text_color = Color::hex("ffffff");
   label->visible = false;
+  label->pins = scene::Pins::with_middle();
   return screen.add(std::move(label));
 }
 

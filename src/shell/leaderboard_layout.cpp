@@ -7,10 +7,12 @@ namespace shell::leaderboard_layout {
 scene::Node* build(scene::Node& screen) {
   auto panel = scene::make_group("Node_leaderboard", {0, 0}, {576, 1024});
   panel->modal = true;
+  panel->pins = scene::Pins::panel();
   panel->visible = false;
   panel->z = style::kZPanel;
   // The shade is a box of its own: as the panel's tint its alpha would thin the card too.
   auto dim = scene::make_group("Node_leaderboard_shade", {0, 0}, {576, 1024});
+  dim->pins = scene::Pins::whole_screen();
   dim->draw_box = true;
   dim->tint = style::shade();
   panel->add(std::move(dim));

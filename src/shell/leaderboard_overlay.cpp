@@ -89,9 +89,11 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
   // The whole screen is one button: any tap closes the list.
   auto screen = scene::make_button(kName, {0, 0}, {App::kWidth, App::kHeight});
   screen->z = kZOverlay;
+  screen->pins = scene::Pins::panel();
   screen->on_pressed = [this] { close(); };
   // The shade is a box of its own: as the button's tint its alpha would thin the card too.
   auto dim = scene::make_group("LocalLeaderboard_shade", {0, 0}, {App::kWidth, App::kHeight});
+  dim->pins = scene::Pins::whole_screen();
   dim->draw_box = true;
   dim->tint = style::shade();
   screen->add(std::move(dim));

@@ -24,10 +24,12 @@ Color ink() {
 std::unique_ptr<Node> shade(const std::string& name, int z) {
   auto panel = scene::make_group(name, {0, 0}, {576, 1024});
   panel->modal = true;
+  panel->pins = scene::Pins::panel();
   panel->visible = false;
   panel->z = z;
   // The shade is a box of its own: as the panel's tint its alpha would thin the card too.
   auto dim = scene::make_group(name + "_shade", {0, 0}, {576, 1024});
+  dim->pins = scene::Pins::whole_screen();
   dim->draw_box = true;
   dim->tint = style::shade();
   panel->add(std::move(dim));
@@ -101,6 +103,7 @@ Node* build_settings(Node& screen) {
   sw->toggle = true;
   sw->draw_box = true;
   sw->radius = 24;
+  board::panel_layout::reach_fingertip(*sw);
   sw->add(scene::make_label("Label_soundState", {0, 0}, {120, 48}, "", 18));
   auto knob = scene::make_group("Node_soundKnob", {0, 4}, {40, 40});
   knob->draw_box = true;

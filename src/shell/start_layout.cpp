@@ -7,8 +7,10 @@ namespace shell::start_layout {
 scene::Node* build(scene::Node& screen) {
   auto panel = scene::make_group("Node_Start", {0, 0}, {576, 1024});
   panel->modal = true;
+  panel->pins = scene::Pins::panel();
   // The shade is a box of its own: a panel's tint alpha would fade the button too.
   auto shade = scene::make_group("Shade", {0, 0}, {576, 1024});
+  shade->pins = scene::Pins::whole_screen();
   shade->draw_box = true;
   shade->tint = style::shade();
   panel->add(std::move(shade));

@@ -22,16 +22,25 @@ float lane_centre(int lane) {
 
 Node* build(Node& screen) {
   auto panel = scene::make_group("Node_training", {0, 0}, {576, 1024});
+  panel->pins = scene::Pins::with_middle();
   panel->visible = false;
   panel->z = style::kZTutorial;
 
   // Shades over the top bar and the tool bar keep the first game on the
   // board; the preview between the tools stays in sight.
+  // On a taller screen they reach its edges and keep to the board's and
+  // the bottom rows' edges.
+  using scene::Pin;
   const Rect shades[] = {
       {0, 0, 576, 202}, {0, 870, 238, 154}, {338, 870, 238, 154}, {238, 988, 100, 36}};
+  const scene::Pins pins[] = {{Pin::Screen, Pin::Screen, Pin::Screen, Pin::Middle, false},
+                              {Pin::Screen, Pin::Middle, Pin::Design, Pin::Screen, false},
+                              {Pin::Design, Pin::Middle, Pin::Screen, Pin::Screen, false},
+                              {Pin::None, Pin::Bottom, Pin::None, Pin::Screen, false}};
   for (int i = 0; i < 4; ++i) {
     const Rect& r = shades[i];
     auto shade = scene::make_group("Rect_training" + std::to_string(i + 1), {r.x, r.y}, {r.w, r.h});
+    shade->pins = pins[i];
     shade->draw_box = true;
     shade->tint = style::shade();
     shade->modal = true;

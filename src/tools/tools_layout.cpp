@@ -41,6 +41,7 @@ Node* banner(Node& panel, const std::string& tool, const std::string& title,
                    style::gold(), true));
   strip->add(label("Label_" + tool + "Hint", {64, 19}, {340, 24}, hint, 19, style::white(), false));
   auto button = scene::make_button(back, {424, 5}, {108, 36});
+  button->hit_margin = {0, 5, 0, style::kToolBackHitBottom - kBannerY - 5 - 36};
   button->draw_box = true;
   button->tint = style::accent();
   button->radius = 18;
@@ -93,6 +94,7 @@ Node* build_swap(Node& frame) {
 
 Node* build_hint(Node& screen) {
   auto card = scene::make_group("Node_communication", {40, 762}, {496, 94});
+  card->pins = scene::Pins::with_bottom();
   card->draw_box = true;
   card->tint = style::panel();
   card->radius = style::kRadius;

@@ -9,6 +9,7 @@
 
 #include "platform/sound_recipes.h"
 #include "platform/sound_synth.h"
+#include "scene/shape.h"
 #include "web/draw_json.h"
 #include "web/page_bridge.h"
 #include "web/session.h"
@@ -19,6 +20,7 @@ web::PageMirror mirror;
 web::PageSystem page_system;
 std::unique_ptr<web::Session> session;
 std::vector<float> samples;
+scene::ScreenFit fit;
 
 const char* hand_out(std::string& keep, std::string text) {
   keep = std::move(text);
@@ -74,10 +76,17 @@ EMSCRIPTEN_KEEPALIVE void br_start() {
   if (ready("br_start")) session->app().start();
 }
 
-// A finger at a point of the 576 x 1024 design space.
+// A finger at a point of the design space (576 wide, 1024 tall or more).
 EMSCRIPTEN_KEEPALIVE void br_tap(double x, double y) {
   if (ready("br_tap") && std::isfinite(x) && std::isfinite(y))
     session->app().tap({static_cast<float>(x), static_cast<float>(y)});
+}
+
+// A key that stands for a button presses it as a finger at its middle
+// would: 1 when it was pressed, 0 when it is unknown, hidden, disabled or
+// under something else.
+EMSCRIPTEN_KEEPALIVE int br_press(const char* name) {
+  return ready("br_press") && name != nullptr && session->app().press_named(name) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void br_back() {
@@ -88,6 +97,40 @@ EMSCRIPTEN_KEEPALIVE void br_back() {
 EMSCRIPTEN_KEEPALIVE void br_advance(double seconds) {
   if (ready("br_advance") && seconds >= 0 && std::isfinite(seconds))
     session->app().advance(seconds);
+}
+
+// 1 while the page is hidden: the clock stands and nothing counts down.
+EMSCRIPTEN_KEEPALIVE void br_set_hidden(int hidden) {
+  if (ready("br_set_hidden")) session->app().set_hidden(hidden != 0);
+}
+
+// The canvas, `width` x `height` device pixels with the safe-area insets
+// (device pixels too): the game takes its shape (see scene::fit_screen).
+EMSCRIPTEN_KEEPALIVE void br_set_screen(double width, double height, double top, double right,
+                                        double bottom, double left) {
+  const double sides[] = {width, height, top, right, bottom, left};
+  for (double d : sides)
+    if (!(d >= 0 && d < 1e6)) return;
+  if (!ready("br_set_screen")) return;
+  fit = scene::fit_screen(static_cast<float>(width), static_cast<float>(height),
+                          {static_cast<float>(left), static_cast<float>(top),
+                           static_cast<float>(right), static_cast<float>(bottom)});
+  session->app().set_shape(fit.shape);
+}
+
+// Where the design space lies on the canvas: [device pixels per design
+// unit, x and y of its (0, 0) in device pixels, its height].
+EMSCRIPTEN_KEEPALIVE const char* br_view() {
+  static std::string keep;
+  return hand_out(
+      keep,
+      nlohmann::json::array({fit.scale, fit.origin.x, fit.origin.y, fit.shape.height}).dump());
+}
+
+// The buttons a finger reaches now, with their hit areas in design space.
+EMSCRIPTEN_KEEPALIVE const char* br_buttons() {
+  static std::string keep;
+  return hand_out(keep, ready("br_buttons") ? session->buttons().dump() : "[]");
 }
 
 EMSCRIPTEN_KEEPALIVE const char* br_draw() {

@@ -59,6 +59,25 @@ nlohmann::json Session::node(const std::string& path) const {
           {"h", box.h}};
 }
 
+namespace {
+
+void reachable(scene::Scene& scene, const scene::Node& n, nlohmann::json& out) {
+  if (!n.visible) return;
+  for (const auto& c : n.children()) reachable(scene, *c, out);
+  if (n.kind() != scene::NodeKind::Button || !n.enabled) return;
+  const scene::Rect hit = n.hit_rect();
+  if (scene.hit(hit.centre()) != &n) return;
+  out.push_back({{"path", n.path()}, {"x", hit.x}, {"y", hit.y}, {"w", hit.w}, {"h", hit.h}});
+}
+
+}  // namespace
+
+nlohmann::json Session::buttons() {
+  nlohmann::json out = nlohmann::json::array();
+  reachable(app_.scene(), app_.scene().root(), out);
+  return out;
+}
+
 bool valid_date(const platform::Date& d) {
   if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

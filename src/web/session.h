@@ -42,6 +42,9 @@ class Session {
   // A node's state by name or "A/B" path, with its box in design space; a
   // path longer than the driver takes answers the driver's error.
   nlohmann::json node(const std::string& path) const;
+  // Every button a finger reaches now (shown, enabled, taking a tap at the
+  // middle of its hit area), with that area in design space.
+  nlohmann::json buttons();
 
  private:
   ConsoleLog log_;

@@ -113,6 +113,7 @@ test('the first frame is drawn within 1 s of navigation, sized to the phone', as
   });
   assert.deepEqual(size, [390 * 3, 844 * 3]);
   assert.equal(await hook(() => window.blockrise.screen()), 'Scn_splash');
+  assert.equal(await hook(() => window.blockrise.persist), null, 'nothing asked before a turn');
 });
 
 test('taps go through the launch and the start panel', async () => {
@@ -145,6 +146,7 @@ test('shots tapped on their lanes land, merge and score', async () => {
   assert.ok(second.after.globals.score > 0);
   const last = shots[2].after;
   assert.equal(last.fields.cycle_running, false);
+  assert.notEqual(await hook(() => window.blockrise.persist), null, 'the save was asked to be kept');
   const kept = await page.evaluate(() => localStorage.getItem('mn6.json'));
   assert.equal(kept, await hook(() => window.blockrise.file('mn6.json')), 'the page kept what the core wrote');
   const saved = JSON.parse(kept);
@@ -191,4 +193,235 @@ test('a screenshot of the game on the phone, a few turns on', async () => {
   fs.mkdirSync(path.dirname(SHOT), { recursive: true });
   await page.screenshot({ path: SHOT });
   assert.ok(fs.statSync(SHOT).size > 10000);
+});
+
+// Save-file text for a game under way (past the tutorial) whose cell at
+// lane, row (from 1) holds block id cell(lane, row).
+function gameSave(cell, sound = 1) {
+  const lanes = [];
+  for (let lane = 0; lane < 7; lane += 1) {
+    const rows = [];
+    for (let row = 0; row < 9; row += 1) {
+      const playing = lane >= 1 && lane <= 5 && row >= 1 && row <= 7;
+      rows.push(playing ? [61 + 92 * (lane - 1), 80 + 92 * (row - 1), cell(lane, row)] : [0, 0, 0]);
+    }
+    lanes.push(rows);
+  }
+  return JSON.stringify({
+    sound, myLevel: 'A', score: 5000, bestScore: 9000, myDiamonds: 0, LanesArray: lanes,
+    maxOcta: 9, myScoreMultiplier: 1, gameover: 0, numbers: [2, 3, 4, 5, 6, 7], day: 5, month: 3,
+  });
+}
+
+// A board full but for lane 5's bottom cell, a checkerboard of 128A and
+// 256A that no block of the spawn set merges with.
+const fullBoardSave = () => gameSave((lane, row) => (lane === 5 && row === 7 ? 0 : 8 + ((lane + row) % 2)));
+
+// What a phone does to a page it sends to the background or brings back.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page stands still and silent: the game-over offer counts nothing down', async () => {
+  await page.evaluate((text) => localStorage.setItem('mn6.json', text), fullBoardSave());
+  await open();
+  await advance(9.6);
+  await touch('Button_start');
+  await advance(0.6);
+  // The block after the shot is another than the shot's: it fits nowhere.
+  const next = (await state()).fields.nextNumber;
+  await hook((i) => window.blockrise.rand(i), (next - 2 + 1) % 6);
+  await touch('btn_lane5');
+  await advance(0.6);
+  const offer = () => hook(() => window.blockrise.node('Node_GameOver1').shown);
+  const left = async () => (await hook(() => window.blockrise.node('Label_GO_remainingTime'))).text;
+  assert.equal(await offer(), true);
+  await setHidden(true);
+  const before = await left();
+  const time = (await state()).time;
+  assert.notEqual(await hook(() => window.blockrise.audioState()), 'running');
+  await page.waitForTimeout(2500);
+  assert.equal((await state()).time, time);
+  assert.equal(await left(), before);
+  await setHidden(false);
+  await page.waitForTimeout(1500);
+  assert.ok((await state()).time > time + 1, 'the clock goes on once shown');
+  assert.equal(await offer(), true);
+  assert.ok(Number(await left()) < Number(before));
+});
+
+test('the page installs: Chromium finds no installability errors and the worker controls the page', async () => {
+  await open();
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const cdp = await context.newCDPSession(page);
+  try {
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const { errors } = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+  } finally {
+    await cdp.detach();
+  }
+  const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'));
+});
+
+test('offline, a reload plays a turn and keeps the save', async () => {
+  await page.evaluate(() => localStorage.removeItem('mn6.json'));
+  await context.setOffline(true);
+  try {
+    await open();
+    await advance(9.6);
+    await touch('Button_start');
+    await advance(0.6);
+    const lane = await openLane();
+    assert.ok(lane > 0, 'a lane is open');
+    const next = (await state()).fields.nextNumber;
+    await touch(`btn_lane${lane}`);
+    await advance(4);
+    const played = await state();
+    assert.equal(played.board[lane - 1][0], next);
+    const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('mn6.json')));
+    assert.equal(kept.LanesArray[lane][1][2], next);
+    await open();
+    await advance(9.6);
+    assert.deepEqual((await state()).board, played.board);
+  } finally {
+    await context.setOffline(false);
+  }
+});
+
+const SIZES = [
+  [360, 780],
+  [390, 844],
+  [430, 932],
+];
+
+// The canvas's top and bottom rows of pixels, each as the colours found in it.
+const edgeColours = () =>
+  page.evaluate(() => {
+    const c = document.getElementById('game');
+    const ctx = c.getContext('2d');
+    const colours = (y) => {
+      const d = ctx.getImageData(0, y, c.width, 1).data;
+      const seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add(`${d[i]},${d[i + 1]},${d[i + 2]}`);
+      return [...seen];
+    };
+    return { top: colours(0), bottom: colours(c.height - 1) };
+  });
+
+test('phones of three sizes show the game edge to edge, the top bar at the top, fingertip buttons', async () => {
+  const board = [[2, 3, 5], [4], [6, 2], [], [3, 7, 4, 2]];
+  await page.evaluate((text) => localStorage.setItem('mn6.json', text), gameSave((lane, row) => board[lane - 1][row - 1] || 0));
+  await open();
+  await advance(9.6);
+  await touch('Button_start');
+  await advance(0.6);
+  for (let i = 0; i < 3; i += 1) {
+    await touch(`btn_lane${await openLane()}`);
+    await advance(4);
+  }
+  for (const [width, height] of SIZES) {
+    await page.setViewportSize({ width, height });
+    await page.waitForFunction(([w, h]) => {
+      const c = document.getElementById('game');
+      return c.width === w * 3 && c.height === h * 3;
+    }, [width, height]);
+    await advance(0.1);
+    await page.waitForTimeout(300);
+    const edges = await edgeColours();
+    assert.deepEqual(edges, { top: ['27,31,59'], bottom: ['27,31,59'] }, `${width}x${height}: the backdrop at both edges`);
+    const bar = await hook((p) => window.blockrise.node(p), 'Node_scoreBox');
+    const top = await hook(([x, y]) => window.blockrise.toClient(x, y), [bar.x, bar.y]);
+    assert.ok(top.y < 0.08 * height, `${width}x${height}: the top bar starts ${top.y} px down`);
+    // CSS pixels per design unit: the design's 576 span the screen's width.
+    const css = width / 576;
+    const buttons = await hook(() => window.blockrise.buttons());
+    assert.ok(buttons.some((b) => b.path.endsWith('btn_menu')));
+    for (const b of buttons) {
+      assert.ok(b.w * css >= 44 && b.h * css >= 44, `${b.path}: ${b.w} x ${b.h} units`);
+    }
+    const shot = path.join(path.dirname(SHOT), `phone-${width}x${height}.png`);
+    await page.screenshot({ path: shot });
+  }
+  await page.setViewportSize(PHONE.viewport);
+});
+
+const fromLanes = (lanes, sound = 1) => gameSave((lane, row) => lanes[lane - 1][row - 1] || 0, sound);
+
+async function openWith(save) {
+  await page.evaluate((text) => localStorage.setItem('mn6.json', text), save);
+  await open();
+  await advance(9.6);
+  await touch('Button_start');
+  await advance(0.6);
+}
+
+test('keys reach the lanes, as in the window', async () => {
+  await openWith(fromLanes([[9], [8], [], [8], [9]]));
+  const next = (await state()).fields.nextNumber;
+  await page.keyboard.press('3');
+  await advance(4);
+  assert.equal((await state()).board[2][0], next);
+  // Keys with a modifier are the browser's.
+  await page.keyboard.press('Control+4');
+  await advance(4);
+  assert.equal((await state()).board[3][1], 0);
+});
+
+test('a combo buzzes where the browser can, unless the sound is off', async () => {
+  await openWith(fromLanes([[], [], [], [], []]));
+  const next = (await state()).fields.nextNumber;
+  for (const sound of [1, 0]) {
+    // The shot merges with the block above, and that with the one above it.
+    await openWith(fromLanes([[next + 1, next], [], [], [], []], sound));
+    assert.equal((await state()).fields.nextNumber, next, 'the same seed, the same first block');
+    await hook(() => window.blockrise.buzzed.splice(0));
+    await page.keyboard.press('1');
+    await advance(4);
+    assert.equal((await state()).board[0][0], next + 2);
+    assert.deepEqual(await hook(() => window.blockrise.buzzed), sound ? ['bip2'] : []);
+  }
+});
+
+test('the quit confirmation leaves the tab visibly: back where the player came from, or a farewell', async () => {
+  const main = page;
+  // The save of the tests before carries the game past the tutorial.
+  const quit = async (navigate = true) => {
+    if (navigate) await open();
+    else await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
+    await advance(9.6);
+    await touch('Button_start');
+    await advance(0.6);
+    await page.keyboard.press('Escape');
+    await touch('btn_quit_yes');
+  };
+  page = await context.newPage();
+  try {
+    await page.goto('about:blank');
+    await quit();
+    await page.waitForURL('about:blank');
+    await page.close();
+    // A tab opened on the game has nowhere to go back to.
+    [page] = await Promise.all([
+      context.waitForEvent('page'),
+      main.evaluate((url) => window.open(url, '_blank'), server.url + QUERY),
+    ]);
+    await quit(false);
+    await page.waitForSelector('#farewell:not([hidden])');
+    assert.equal(await page.isVisible('text=You can close this tab.'), true);
+    assert.equal(await page.isVisible('#game'), false);
+    await page.waitForTimeout(800);
+    assert.equal(page.url(), server.url + QUERY, 'the finger that quit does not play again');
+  } finally {
+    if (page !== main) await page.close();
+    page = main;
+  }
 });

@@ -119,6 +119,10 @@ json Driver::run(const std::string& raw) {
     app_.advance(s);
     return {{"ok", true}, {"time", app_.scene().clock().now()}};
   }
+  if ((cmd == "hide" || cmd == "show") && arg.empty()) {
+    app_.set_hidden(cmd == "hide");
+    return ok();
+  }
   if (cmd == "state" && arg.empty()) return state();
   if (cmd == "node") {
     if (arg.empty()) return error("node needs a node name");

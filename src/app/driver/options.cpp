@@ -48,6 +48,9 @@ const std::map<std::string, ServicesChoice> kServicesChoices = {
     {"local", ServicesChoice::Local},
     {"none", ServicesChoice::None}};
 
+// A screen side larger than any display, and a PNG still quick to write.
+constexpr int kMaxSide = 8192;
+
 // Walks the arguments, taking values for the options that have them.
 class Parser {
  public:
@@ -80,7 +83,7 @@ class Parser {
     if (name == "--autoplay") return autoplay(o, inline_value);
 
     if (name != "--data-dir" && name != "--seed" && name != "--date" && name != "--ads" &&
-        name != "--services") {
+        name != "--services" && name != "--size") {
       return fail("unknown option " + name);
     }
     if (!inline_value) {
@@ -95,6 +98,7 @@ class Parser {
     if (name == "--seed") return seed(o, v);
     if (name == "--date") return date(o, v);
     if (name == "--ads") return ads(v);
+    if (name == "--size") return size(o, v);
     services(v);
   }
 
@@ -110,6 +114,14 @@ class Parser {
   void date(Options& o, const std::string& v) {
     o.date = parse_date(v);
     if (!o.date) fail("--date needs a real date as YYYY-MM-DD, not '" + v + "'");
+  }
+  void size(Options& o, const std::string& v) {
+    const std::size_t x = v.find('x');
+    const auto w = x == std::string::npos ? std::nullopt : parse_number<int>(v.substr(0, x));
+    const auto h = x == std::string::npos ? std::nullopt : parse_number<int>(v.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
+      return fail("--size needs WIDTHxHEIGHT in pixels from 1 to 8192, not '" + v + "'");
+    o.size = std::pair{*w, *h};
   }
   void ads(const std::string& v) {
     ads_ = parse_choice(v, kAdsChoices);
@@ -181,6 +193,8 @@ std::string usage() {
          "                        (default: scripted headless, test in the window)\n"
          "  --services MODE       game services: scripted, local or none\n"
          "                        (default: scripted headless, local in the window)\n"
+         "  --size WxH            the screen in pixels: headless screenshots (default\n"
+         "                        540x960, the design's 576x1024 scaled) and the first window\n"
          "  --autoplay [TURNS]    let the game play itself: a demo in the window, or with\n"
          "                        --headless TURNS turns in virtual time and a JSON summary\n"
          "                        (its save stays in memory unless --data-dir is given)\n"

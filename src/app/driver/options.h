@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/calendar.h"
@@ -26,6 +27,9 @@ struct Options {
   ServicesChoice services = ServicesChoice::None;
   bool autoplay = false;
   std::optional<int> autoplay_turns;
+  // The screen in pixels, width then height: the headless screenshots' size
+  // and the window's first.
+  std::optional<std::pair<int, int>> size;
 };
 
 // Either options or the reason the command line was refused.

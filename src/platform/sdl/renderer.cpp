@@ -10,8 +10,8 @@ namespace platform {
 
 namespace {
 
-constexpr SDL_Color kLetterbox{10, 11, 16, 255};
-constexpr SDL_Color kBackdrop{22, 24, 36, 255};
+// The game's backdrop, under every screen and round the design space.
+constexpr SDL_Color kBackdrop{27, 31, 59, 255};
 
 SDL_Color to_sdl(scene::Color c) {
   return {c.r, c.g, c.b, c.a};
@@ -23,11 +23,8 @@ SDL_FRect to_sdl(const scene::Rect& r) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, float design_w, float design_h,
-                         const std::filesystem::path& assets, Log& log)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log)
     : renderer_(renderer),
-      design_w_(design_w),
-      design_h_(design_h),
       text_(renderer, locate_fonts(log), log),
       pictures_(renderer, assets, log) {}
 
@@ -35,7 +32,7 @@ Viewport SdlRenderer::viewport() const {
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return fit_design(design_w_, design_h_, w, h);
+  return fit_output(w, h);
 }
 
 void SdlRenderer::forget_textures() {
@@ -47,21 +44,9 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   const Viewport vp = viewport();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-  SDL_RenderClear(renderer_);
-
-  // Whatever slides out of the design space stays out of the letterbox.
-  const scene::Rect area = vp.area();
-  const int left = static_cast<int>(std::floor(area.x));
-  const int top = static_cast<int>(std::floor(area.y));
-  const SDL_Rect clip{left, top, static_cast<int>(std::ceil(area.x + area.w)) - left,
-                      static_cast<int>(std::ceil(area.y + area.h)) - top};
-  SDL_RenderSetClipRect(renderer_, &clip);
   SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-  SDL_RenderFillRect(renderer_, &clip);
-
+  SDL_RenderClear(renderer_);
   for (const scene::DrawItem& item : list) draw_item(item, vp);
-  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::draw_item(const scene::DrawItem& item, const Viewport& vp) {

@@ -13,11 +13,11 @@
 namespace platform {
 
 // Draws the game's draw lists onto one SDL renderer, whatever its output
-// size: the design space scaled to fit, centred, the rest letterboxed.
+// size: the design space shaped for it (see fit_output), the screen around
+// it the backdrop's colour.
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, float design_w, float design_h,
-              const std::filesystem::path& assets, Log& log);
+  SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log);
 
   // Clears the whole output and draws `list`; does not present.
   void draw(const scene::DrawList& list);
@@ -30,8 +30,6 @@ class SdlRenderer {
   void draw_item(const scene::DrawItem& item, const Viewport& viewport);
 
   SDL_Renderer* renderer_;
-  float design_w_;
-  float design_h_;
   TextPainter text_;
   PicturePainter pictures_;
 };

@@ -6,14 +6,8 @@
 
 namespace platform {
 
-PngScreenshot::PngScreenshot(float design_w, float design_h, std::filesystem::path assets, Log& log,
-                             int width, int height)
-    : design_w_(design_w),
-      design_h_(design_h),
-      assets_(std::move(assets)),
-      log_(log),
-      width_(width),
-      height_(height) {}
+PngScreenshot::PngScreenshot(std::filesystem::path assets, Log& log, int width, int height)
+    : assets_(std::move(assets)), log_(log), width_(width), height_(height) {}
 
 PngScreenshot::~PngScreenshot() {
   painter_.reset();
@@ -33,7 +27,7 @@ bool PngScreenshot::ready(std::string& error) {
     surface_.reset();
     return false;
   }
-  painter_ = std::make_unique<SdlRenderer>(renderer_, design_w_, design_h_, assets_, log_);
+  painter_ = std::make_unique<SdlRenderer>(renderer_, assets_, log_);
   return true;
 }
 

@@ -18,8 +18,8 @@ namespace platform {
 // the caches are made on the first shot and kept for the next.
 class PngScreenshot {
  public:
-  PngScreenshot(float design_w, float design_h, std::filesystem::path assets, Log& log,
-                int width = 540, int height = 960);
+  // The pictures are width x height pixels, shaped as a screen of that size.
+  PngScreenshot(std::filesystem::path assets, Log& log, int width = 540, int height = 960);
   ~PngScreenshot();
   PngScreenshot(const PngScreenshot&) = delete;
   PngScreenshot& operator=(const PngScreenshot&) = delete;
@@ -30,8 +30,6 @@ class PngScreenshot {
  private:
   bool ready(std::string& error);
 
-  float design_w_;
-  float design_h_;
   std::filesystem::path assets_;
   Log& log_;
   int width_;

@@ -82,4 +82,12 @@ void SdlSound::stop(const std::string& cue) {
   if (ch >= 0) Mix_HaltChannel(ch);
 }
 
+void SdlSound::set_paused(bool paused) {
+  if (!audio_) return;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 }  // namespace platform

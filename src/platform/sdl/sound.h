@@ -25,6 +25,7 @@ class SdlSound : public Sound {
   void play(const std::string& cue) override;
   bool is_playing(const std::string& cue) const override;
   void stop(const std::string& cue) override;
+  void set_paused(bool paused) override;
 
  private:
   struct Cue {
