@@ -161,6 +161,7 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
     d.rect = box;
     d.rotation = f.rotation;
     d.color = tint.with_alpha(f.alpha);
+    d.scale = f.scale;
     d.picture = picture;
     out.push_back(std::move(d));
   }
@@ -180,6 +181,7 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
     d.rect = box;
     d.rotation = f.rotation;
     d.color = text_color.with_alpha(text_color.alpha() * f.alpha);
+    d.scale = f.scale;
     d.text = text;
     d.font_size = font_size * f.scale;
     if (fit_width)

@@ -9,6 +9,9 @@ namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Rounder boxes (the launch screen's glow) stay triangles: their disc would
+// cost more memory than the time it saves.
+constexpr int kMaxDiscRadius = 64;
 
 SDL_Color clear(SDL_Color c) {
   return {c.r, c.g, c.b, 0};
@@ -111,55 +114,42 @@ void paint_turned(SDL_Renderer* renderer, const BoxShape& box, float border) {
   mesh.render(renderer);
 }
 
+// Opaque colours overwrite: the software renderer fills them many times faster than it blends.
+void set_blend_for(SDL_Renderer* renderer, SDL_Color color) {
+  SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void fill(SDL_Renderer* renderer, SDL_Color color, int x0, int y0, int x1, int y1) {
   if (color.a == 0 || x1 <= x0 || y1 <= y0) return;
+  set_blend_for(renderer, color);
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderFillRect(renderer, &r);
 }
 
-// An upright box on whole pixels: straight parts are plain rectangles, which
-// every renderer fills fast and without seams; only the rounded corners are
-// triangles, with their soft edge.
-void paint_upright(SDL_Renderer* renderer, const BoxShape& box, float border) {
-  const int left = static_cast<int>(std::lround(box.rect.x));
-  const int top = static_cast<int>(std::lround(box.rect.y));
-  const int right = static_cast<int>(std::lround(box.rect.x + box.rect.w));
-  const int bottom = static_cast<int>(std::lround(box.rect.y + box.rect.h));
-  if (right <= left || bottom <= top) return;
-  const int b = border > 0 ? std::max(1, static_cast<int>(std::lround(border))) : 0;
-  int r =
-      std::min(static_cast<int>(std::lround(box.radius)), std::min(right - left, bottom - top) / 2);
-  // A corner rounder than nothing but thinner than the border is drawn as round as the border.
-  if (r > 0) r = std::max(r, b);
-  const SDL_Color inside = box.fill;
+// Whole-pixel edges of an upright box.
+struct PixelBox {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  int radius;
+};
 
-  if (b > 0) {
-    fill(renderer, box.border, left + r, top, right - r, top + b);
-    fill(renderer, box.border, left + r, bottom - b, right - r, bottom);
-    fill(renderer, box.border, left, top + std::max(r, b), left + b, bottom - std::max(r, b));
-    fill(renderer, box.border, right - b, top + std::max(r, b), right, bottom - std::max(r, b));
-    if (r == 0) {
-      // Square corners belong to the top and bottom strips.
-      fill(renderer, box.border, left, top, left + b, top + b);
-      fill(renderer, box.border, right - b, top, right, top + b);
-      fill(renderer, box.border, left, bottom - b, left + b, bottom);
-      fill(renderer, box.border, right - b, bottom - b, right, bottom);
-    }
-  }
-  const int edge = std::max(r, b);
-  fill(renderer, inside, left + edge, top + b, right - edge, bottom - b);
-  fill(renderer, inside, left + b, top + edge, left + edge, bottom - edge);
-  fill(renderer, inside, right - edge, top + edge, right - b, bottom - edge);
-  if (r == 0) return;
+PixelBox on_pixels(const BoxShape& box) {
+  PixelBox p{static_cast<int>(std::lround(box.rect.x)), static_cast<int>(std::lround(box.rect.y)),
+             static_cast<int>(std::lround(box.rect.x + box.rect.w)),
+             static_cast<int>(std::lround(box.rect.y + box.rect.h)), 0};
+  p.radius = std::min(static_cast<int>(std::lround(box.radius)),
+                      std::min(p.right - p.left, p.bottom - p.top) / 2);
+  return p;
+}
 
+// The four quarter discs of the rounded corners, centred on `centre_x` and
+// `centre_y`, as a fan inside and rings out to the outline.
+void add_corners(Mesh& mesh, const std::vector<Ring>& all, SDL_Color inside, int r,
+                 const float centre_x[4], const float centre_y[4]) {
   const int steps = corner_steps(static_cast<float>(r));
-  const std::vector<Ring> all = rings(box, static_cast<float>(b));
-  const float centre_x[4] = {static_cast<float>(left + r), static_cast<float>(right - r),
-                             static_cast<float>(right - r), static_cast<float>(left + r)};
-  const float centre_y[4] = {static_cast<float>(top + r), static_cast<float>(top + r),
-                             static_cast<float>(bottom - r), static_cast<float>(bottom - r)};
-  Mesh mesh;
   for (int k = 0; k < 4; ++k) {
     const auto arc = [&](const Ring& ring) {
       const float radius = std::max(static_cast<float>(r) + ring.d, 0.0f);
@@ -181,22 +171,119 @@ void paint_upright(SDL_Renderer* renderer, const BoxShape& box, float border) {
     if (inside.a > 0)
       mesh.fan(mesh.add(centre_x[k], centre_y[k], inside), previous, steps + 1, false);
   }
+}
+
+// An upright box on whole pixels with triangles for its corners: straight
+// parts are plain rectangles, the rounded corners have their soft edge.
+void paint_meshed(SDL_Renderer* renderer, const BoxShape& box, float border) {
+  const PixelBox p = on_pixels(box);
+  const auto [left, top, right, bottom, radius] = p;
+  if (right <= left || bottom <= top) return;
+  const int b = border > 0 ? std::max(1, static_cast<int>(std::lround(border))) : 0;
+  // A corner rounder than nothing but thinner than the border is drawn as round as the border.
+  const int r = radius > 0 ? std::max(radius, b) : 0;
+  const int edge = std::max(r, b);
+
+  if (b > 0) {
+    fill(renderer, box.border, left + r, top, right - r, top + b);
+    fill(renderer, box.border, left + r, bottom - b, right - r, bottom);
+    fill(renderer, box.border, left, top + edge, left + b, bottom - edge);
+    fill(renderer, box.border, right - b, top + edge, right, bottom - edge);
+    if (r == 0) {
+      // Square corners belong to the top and bottom strips.
+      fill(renderer, box.border, left, top, left + b, top + b);
+      fill(renderer, box.border, right - b, top, right, top + b);
+      fill(renderer, box.border, left, bottom - b, left + b, bottom);
+      fill(renderer, box.border, right - b, bottom - b, right, bottom);
+    }
+  }
+  fill(renderer, box.fill, left + edge, top + b, right - edge, bottom - b);
+  fill(renderer, box.fill, left + b, top + edge, left + edge, bottom - edge);
+  fill(renderer, box.fill, right - edge, top + edge, right - b, bottom - edge);
+  if (r == 0) return;
+
+  const float centre_x[4] = {static_cast<float>(left + r), static_cast<float>(right - r),
+                             static_cast<float>(right - r), static_cast<float>(left + r)};
+  const float centre_y[4] = {static_cast<float>(top + r), static_cast<float>(top + r),
+                             static_cast<float>(bottom - r), static_cast<float>(bottom - r)};
+  Mesh mesh;
+  add_corners(mesh, rings(box, static_cast<float>(b)), box.fill, r, centre_x, centre_y);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   mesh.render(renderer);
 }
 
 }  // namespace
 
-void paint_box(SDL_Renderer* renderer, const BoxShape& box) {
+void BoxPainter::paint(const BoxShape& box) {
   if (box.rect.w <= 0 || box.rect.h <= 0) return;
   const bool bordered = box.border_width > 0 && box.border.a > 0;
   if (box.fill.a == 0 && !bordered) return;
-  const float border = bordered ? std::max(box.border_width, 1.0f) : 0.0f;
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  if (std::fmod(box.rotation, 360.0f) == 0) {
-    paint_upright(renderer, box, border);
+  if (std::fmod(box.rotation, 360.0f) != 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    paint_turned(renderer_, box, bordered ? std::max(box.border_width, 1.0f) : 0.0f);
+  } else if (bordered) {
+    paint_meshed(renderer_, box, std::max(box.border_width, 1.0f));
   } else {
-    paint_turned(renderer, box, border);
+    paint_plain(box);
   }
+}
+
+void BoxPainter::paint_plain(const BoxShape& box) {
+  const auto [left, top, right, bottom, r] = on_pixels(box);
+  if (right <= left || bottom <= top) return;
+  if (r > kMaxDiscRadius) {
+    paint_meshed(renderer_, box, 0);
+    return;
+  }
+  set_blend_for(renderer_, box.fill);
+  SDL_SetRenderDrawColor(renderer_, box.fill.r, box.fill.g, box.fill.b, box.fill.a);
+  const SDL_Rect parts[3] = {{left + r, top, right - left - 2 * r, bottom - top},
+                             {left, top + r, r, bottom - top - 2 * r},
+                             {right - r, top + r, r, bottom - top - 2 * r}};
+  // Renderers draw an empty rectangle as a line, so those stay out.
+  SDL_Rect filled[3];
+  int count = 0;
+  for (const SDL_Rect& part : parts) {
+    if (part.w > 0 && part.h > 0) filled[count++] = part;
+  }
+  SDL_RenderFillRects(renderer_, filled, count);
+  if (r == 0) return;
+
+  SDL_Texture* corners = disc(r);
+  if (corners == nullptr) return;
+  SDL_SetTextureColorMod(corners, box.fill.r, box.fill.g, box.fill.b);
+  SDL_SetTextureAlphaMod(corners, box.fill.a);
+  const SDL_Rect quarter[4][2] = {{{0, 0, r, r}, {left, top, r, r}},
+                                  {{r, 0, r, r}, {right - r, top, r, r}},
+                                  {{r, r, r, r}, {right - r, bottom - r, r, r}},
+                                  {{0, r, r, r}, {left, bottom - r, r, r}}};
+  for (const auto& [from, to] : quarter) SDL_RenderCopy(renderer_, corners, &from, &to);
+}
+
+// A white disc of `radius` with the soft edge of the triangles it stands in
+// for: the same mesh, drawn once without blending into a surface of its own.
+SDL_Texture* BoxPainter::disc(int radius) {
+  if (TexturePtr* t = discs_.find(radius)) return t->get();
+  const int side = 2 * radius;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return nullptr;
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface.get());
+  if (soft == nullptr) return nullptr;
+  SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(soft, 255, 255, 255, 0);
+  SDL_RenderClear(soft);
+  const SDL_Color white{255, 255, 255, 255};
+  const float centre = static_cast<float>(radius);
+  const float centres[4] = {centre, centre, centre, centre};
+  Mesh mesh;
+  add_corners(mesh, {{0.5f, clear(white)}, {-0.5f, white}}, white, radius, centres, centres);
+  mesh.render(soft);
+  SDL_RenderFlush(soft);
+  SDL_DestroyRenderer(soft);
+  TexturePtr made(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!made) return nullptr;
+  SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+  return discs_.put(radius, std::move(made)).get();
 }
 
 }  // namespace platform

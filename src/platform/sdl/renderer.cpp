@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/box_painter.h"
 #include "platform/sdl/font_locator.h"
 
 namespace platform {
@@ -28,6 +27,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, float design_w, float design_h,
     : renderer_(renderer),
       design_w_(design_w),
       design_h_(design_h),
+      boxes_(renderer),
       text_(renderer, locate_fonts(log), log),
       pictures_(renderer, assets, log) {}
 
@@ -39,16 +39,29 @@ Viewport SdlRenderer::viewport() const {
 }
 
 void SdlRenderer::forget_textures() {
+  boxes_.forget_textures();
   text_.forget_textures();
   pictures_.forget_textures();
 }
 
+namespace {
+
+// An opaque upright box over the whole design space: nothing under it shows.
+bool covers(const scene::DrawItem& item, float design_w, float design_h) {
+  return item.kind == scene::DrawItem::Kind::Box && item.color.a == 255 && item.radius < 0.5f &&
+         std::fmod(item.rotation, 360.0f) == 0 && item.rect.x <= 0 && item.rect.y <= 0 &&
+         item.rect.x + item.rect.w >= design_w && item.rect.y + item.rect.h >= design_h;
+}
+
+}  // namespace
+
 void SdlRenderer::draw(const scene::DrawList& list) {
   const Viewport vp = viewport();
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-  SDL_RenderClear(renderer_);
 
   // Whatever slides out of the design space stays out of the letterbox.
   const scene::Rect area = vp.area();
@@ -56,9 +69,17 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   const int top = static_cast<int>(std::floor(area.y));
   const SDL_Rect clip{left, top, static_cast<int>(std::ceil(area.x + area.w)) - left,
                       static_cast<int>(std::ceil(area.y + area.h)) - top};
+  // Each clear of the whole output costs a pass over every pixel: only the
+  // letterbox, when there is one, and the backdrop, when nothing opaque covers it.
+  if (clip.x > 0 || clip.y > 0 || clip.w < out_w || clip.h < out_h) {
+    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderSetClipRect(renderer_, &clip);
-  SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-  SDL_RenderFillRect(renderer_, &clip);
+  if (list.empty() || !covers(list.front(), design_w_, design_h_)) {
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+    SDL_RenderFillRect(renderer_, &clip);
+  }
 
   for (const scene::DrawItem& item : list) draw_item(item, vp);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -67,9 +88,8 @@ void SdlRenderer::draw(const scene::DrawList& list) {
 void SdlRenderer::draw_item(const scene::DrawItem& item, const Viewport& vp) {
   switch (item.kind) {
     case scene::DrawItem::Kind::Box:
-      paint_box(renderer_,
-                {to_sdl(vp.to_output(item.rect)), item.radius * vp.scale, item.rotation,
-                 to_sdl(item.color), item.border_width * vp.scale, to_sdl(item.border_color)});
+      boxes_.paint({to_sdl(vp.to_output(item.rect)), item.radius * vp.scale, item.rotation,
+                    to_sdl(item.color), item.border_width * vp.scale, to_sdl(item.border_color)});
       break;
     case scene::DrawItem::Kind::Text:
       text_.paint(item, vp);
@@ -77,8 +97,7 @@ void SdlRenderer::draw_item(const scene::DrawItem& item, const Viewport& vp) {
     case scene::DrawItem::Kind::Picture:
       if (!pictures_.paint(item, vp)) {
         const float radius = std::min(item.rect.w, item.rect.h) * 0.15f * vp.scale;
-        paint_box(
-            renderer_,
+        boxes_.paint(
             {to_sdl(vp.to_output(item.rect)), radius, item.rotation, to_sdl(item.color), 0, {}});
       }
       break;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/log.h"
+#include "platform/sdl/box_painter.h"
 #include "platform/sdl/picture_painter.h"
 #include "platform/sdl/text_painter.h"
 #include "platform/sdl/viewport.h"
@@ -19,7 +20,7 @@ class SdlRenderer {
   SdlRenderer(SDL_Renderer* renderer, float design_w, float design_h,
               const std::filesystem::path& assets, Log& log);
 
-  // Clears the whole output and draws `list`; does not present.
+  // Draws `list` over the whole output, letterbox included; does not present.
   void draw(const scene::DrawList& list);
   // The design space's place in the current output.
   Viewport viewport() const;
@@ -32,6 +33,7 @@ class SdlRenderer {
   SDL_Renderer* renderer_;
   float design_w_;
   float design_h_;
+  BoxPainter boxes_;
   TextPainter text_;
   PicturePainter pictures_;
 };
