@@ -25,6 +25,8 @@ struct Options {
   ServicesChoice services = ServicesChoice::None;
   bool autoplay = false;
   std::optional<int> autoplay_turns;
+  // The window prints how many frames it has drawn, once a second.
+  bool frame_stats = false;
 };
 
 // Either options or the reason the command line was refused.
