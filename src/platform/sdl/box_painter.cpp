@@ -9,9 +9,9 @@ namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Rounder boxes (the launch screen's glow) stay triangles: their disc would
-// cost more memory than the time it saves.
-constexpr int kMaxDiscRadius = 64;
+// Discs up to this radius are kept; rounder ones (the launch screen's glow)
+// only while they are drawn frame after frame.
+constexpr int kKeptDiscRadius = 64;
 
 SDL_Color clear(SDL_Color c) {
   return {c.r, c.g, c.b, 0};
@@ -231,10 +231,6 @@ void BoxPainter::paint(const BoxShape& box) {
 void BoxPainter::paint_plain(const BoxShape& box) {
   const auto [left, top, right, bottom, r] = on_pixels(box);
   if (right <= left || bottom <= top) return;
-  if (r > kMaxDiscRadius) {
-    paint_meshed(renderer_, box, 0);
-    return;
-  }
   set_blend_for(renderer_, box.fill);
   SDL_SetRenderDrawColor(renderer_, box.fill.r, box.fill.g, box.fill.b, box.fill.a);
   const SDL_Rect parts[3] = {{left + r, top, right - left - 2 * r, bottom - top},
@@ -260,30 +256,58 @@ void BoxPainter::paint_plain(const BoxShape& box) {
   for (const auto& [from, to] : quarter) SDL_RenderCopy(renderer_, corners, &from, &to);
 }
 
-// A white disc of `radius` with the soft edge of the triangles it stands in
-// for: the same mesh, drawn once without blending into a surface of its own.
+// A white disc of `radius` with a one-pixel soft edge: each pixel covered as
+// far as its centre lies inside the outline, fading from half a pixel
+// inside it to half a pixel outside, as the triangles' soft edge does.
 SDL_Texture* BoxPainter::disc(int radius) {
+  if (radius > kKeptDiscRadius) {
+    auto it = round_discs_.find(radius);
+    if (it == round_discs_.end())
+      it = round_discs_.emplace(radius, RoundDisc{make_disc(radius)}).first;
+    it->second.drawn = true;
+    return it->second.texture.get();
+  }
   if (TexturePtr* t = discs_.find(radius)) return t->get();
+  TexturePtr made = make_disc(radius);
+  return made ? discs_.put(radius, std::move(made)).get() : nullptr;
+}
+
+TexturePtr BoxPainter::make_disc(int radius) const {
   const int side = 2 * radius;
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) return nullptr;
-  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface.get());
-  if (soft == nullptr) return nullptr;
-  SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(soft, 255, 255, 255, 0);
-  SDL_RenderClear(soft);
-  const SDL_Color white{255, 255, 255, 255};
-  const float centre = static_cast<float>(radius);
-  const float centres[4] = {centre, centre, centre, centre};
-  Mesh mesh;
-  add_corners(mesh, {{0.5f, clear(white)}, {-0.5f, white}}, white, radius, centres, centres);
-  mesh.render(soft);
-  SDL_RenderFlush(soft);
-  SDL_DestroyRenderer(soft);
+  const float r = static_cast<float>(radius);
+  for (int y = 0; y < side; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    const float dy = static_cast<float>(y) + 0.5f - r;
+    // Only pixels near the outline need a distance; further in they are whole.
+    const float inner = r - 0.5f > std::abs(dy) ? std::sqrt((r - 0.5f) * (r - 0.5f) - dy * dy) : 0;
+    const float solid = std::max(0.0f, std::floor(inner) - 1);
+    for (int x = 0; x < side; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - r;
+      if (std::abs(dx) < solid) {
+        row[x] = 0xffffffffu;
+        continue;
+      }
+      const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      row[x] = static_cast<Uint32>(std::lround(cover * 255)) << 24 | 0xffffffu;
+    }
+  }
   TexturePtr made(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (!made) return nullptr;
-  SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
-  return discs_.put(radius, std::move(made)).get();
+  if (made) SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+  return made;
+}
+
+void BoxPainter::end_frame() {
+  for (auto it = round_discs_.begin(); it != round_discs_.end();) {
+    if (!it->second.drawn) {
+      it = round_discs_.erase(it);
+    } else {
+      it->second.drawn = false;
+      ++it;
+    }
+  }
 }
 
 }  // namespace platform

@@ -82,6 +82,7 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   }
 
   for (const scene::DrawItem& item : list) draw_item(item, vp);
+  boxes_.end_frame();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
