@@ -129,7 +129,7 @@ row "headless autoplay" "$tps turns/s" "" \
 row "  invariants broken in $turns turns" "$broken" "" "0: $(verdict "$broken == 0")"
 row "CPU per busy frame, 540 x 960" "$game_cpu ms" "$bare_cpu ms" \
   "<= 2x: ${frame_ratio}x $(verdict "$frame_ratio <= 2")"
-row "peak memory" "$((game_rss / 1024)) MB" "$((bare_rss / 1024)) MB" \
+row "peak memory" "$(calc "%.1f" "$game_rss / 1024") MiB" "$(calc "%.1f" "$bare_rss / 1024") MiB" \
   "<= 1.5x: ${rss_ratio}x $(verdict "$rss_ratio <= 1.5")"
 row "exec to first frame" "$game_first ms" "$bare_first ms" \
   "<= 60 ms: $(verdict "$game_first <= 60")"

@@ -69,11 +69,21 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   const int top = static_cast<int>(std::floor(area.y));
   const SDL_Rect clip{left, top, static_cast<int>(std::ceil(area.x + area.w)) - left,
                       static_cast<int>(std::ceil(area.y + area.h)) - top};
-  // Each clear of the whole output costs a pass over every pixel: only the
-  // letterbox, when there is one, and the backdrop, when nothing opaque covers it.
-  if (clip.x > 0 || clip.y > 0 || clip.w < out_w || clip.h < out_h) {
-    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-    SDL_RenderClear(renderer_);
+  // A clear of the whole output costs a pass over every pixel: only the
+  // letterbox's bars are filled, around the whole pixels the design space
+  // covers, and the backdrop only when nothing opaque covers it.
+  const int inner_left = static_cast<int>(std::lround(area.x));
+  const int inner_top = static_cast<int>(std::lround(area.y));
+  const int inner_right = static_cast<int>(std::lround(area.x + area.w));
+  const int inner_bottom = static_cast<int>(std::lround(area.y + area.h));
+  const SDL_Rect bars[4] = {
+      {0, 0, out_w, inner_top},
+      {0, inner_bottom, out_w, out_h - inner_bottom},
+      {0, inner_top, inner_left, inner_bottom - inner_top},
+      {inner_right, inner_top, out_w - inner_right, inner_bottom - inner_top}};
+  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
   }
   SDL_RenderSetClipRect(renderer_, &clip);
   if (list.empty() || !covers(list.front(), design_w_, design_h_)) {

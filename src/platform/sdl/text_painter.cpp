@@ -39,7 +39,10 @@ TTF_Font* TextPainter::sized(int pixels, bool bold) {
   Face& face = faces_[bold ? 1 : 0];
   if (face.font && face.pixels == pixels) return face.font.get();
   if (face.font) {
-    if (TTF_SetFontSize(face.font.get(), pixels) != 0) return nullptr;
+    if (TTF_SetFontSize(face.font.get(), pixels) != 0) {
+      log_.line("Font: cannot set the size " + std::to_string(pixels) + ": " + TTF_GetError());
+      return nullptr;
+    }
     face.pixels = pixels;
     return face.font.get();
   }
@@ -87,7 +90,8 @@ void TextPainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
   const float wanted = item.font_size * viewport.scale;
   const int pixels = std::clamp(static_cast<int>(std::lround(wanted)), 1, 1024);
   // Text on the move is drawn scaled from the size class above its size of
-  // the moment, so a pop-in opens a few fonts, not one for every frame.
+  // the moment, so a pop-in renders its lines at a few sizes, not at each
+  // size it passes through.
   const bool at_rest = item.scale == 1;
   const int drawn = at_rest ? pixels : size_class(pixels);
   const Metrics* m = metrics(drawn, item.bold);

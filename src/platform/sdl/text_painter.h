@@ -17,8 +17,8 @@
 
 namespace platform {
 
-// Draws text items with fonts opened at the output pixel size, so text at
-// rest is as sharp as the window; text being scaled is drawn from a few size
+// Draws text items with fonts set to the output pixel size, so text at rest
+// is as sharp as the window; text being scaled is drawn from a few size
 // classes. Lines are rendered white once and coloured by texture
 // modulation, so fades and colour changes cost no new textures.
 class TextPainter {
