@@ -12,7 +12,6 @@
 #include "platform/sound_recipes.h"
 #include "platform/sound_synth.h"
 #include "web/draw_buffer.h"
-#include "web/draw_json.h"
 #include "web/page_bridge.h"
 #include "web/session.h"
 
@@ -97,12 +96,6 @@ EMSCRIPTEN_KEEPALIVE void br_back() {
 EMSCRIPTEN_KEEPALIVE void br_advance(double seconds) {
   if (ready("br_advance") && seconds >= 0 && std::isfinite(seconds))
     session->app().advance(seconds);
-}
-
-EMSCRIPTEN_KEEPALIVE const char* br_draw() {
-  static std::string keep;
-  if (!ready("br_draw")) return "[]";
-  return hand_out(keep, web::draw_list_json(session->app().draw()));
 }
 
 // The draw list as records in br_draw_words() (see web/draw_buffer.h); the item count.
