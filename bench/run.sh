@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run.sh BUILD_DIR: every measurement of `make bench` in one run, printed as
-# one table. The frame programs and the idle game run on SDL's dummy video
-# driver, so no display is needed; the ratios compare figures of this run only.
+# one table. The frame programs run on SDL's dummy video driver (the software
+# renderer) and in a real X server (Xvfb, OpenGL on Mesa's software driver);
+# the ratios compare figures of this run only.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_DIR}
@@ -13,7 +14,11 @@ frames=600
 autoplay_turns=20000
 idle_after=12
 idle_seconds=10
+window_from=14
+window_to=24
 font=$(fc-match -f '%{file}' sans-serif:bold)
+here=$(cd "$(dirname "$0")" && pwd)
+assets="$here/../assets"
 
 # A field of a one-line JSON object: json_field FILE KEY.
 json_field() { sed -n "s/.*\"$2\":\([-0-9.eE+]*\).*/\1/p" "$1" | head -n 1; }
@@ -42,8 +47,8 @@ broken=$(sed -n 's/.*"broken":\([0-9]*\).*/\1/p' "$work/autoplay.json")
 
 echo "== frames: bare program and game screen, 3 runs each" >&2
 for run in 1 2 3; do
-  (BENCH_EXEC_S=$EPOCHREALTIME exec "$build/bench/bench_bare" "$font" "$frames") \
-    >"$work/bare$run.json"
+  (BENCH_EXEC_S=$EPOCHREALTIME exec "$build/bench/bench_bare" "$font" "$assets" "$frames") \
+    >"$work/bare$run.json" 2>/dev/null
   (BENCH_EXEC_S=$EPOCHREALTIME exec "$build/bench/bench_game" "$frames") \
     >"$work/game$run.json" 2>/dev/null
 done
@@ -56,10 +61,42 @@ game_rss=$(figure game peak_rss_kb)
 bare_first=$(figure bare first_frame_ms)
 game_first=$(figure game first_frame_ms)
 
+echo "== the window in a real X server: autoplay and the bare program at 60 fps, 2 runs each" >&2
+# Seconds $window_from to $window_to after the start: the launch screens are over by then.
+window() {
+  SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 720x1280x24" \
+    bash "$here/window_fps.sh" "$window_from" "$window_to" "$@"
+}
+game_window=()
+bare_window=()
+if command -v xvfb-run >/dev/null; then
+  for run in 1 2; do
+    game_window+=("$(window "$build/blockrise" --autoplay --frame-stats --seed 2)")
+    bare_window+=("$(window "$build/bench/bench_bare" "$font" "$assets" --window $((window_to + 5)))")
+  done
+fi
+# Column K of both runs as "A, B": window_figure game|bare K.
+window_figure() {
+  local -n runs="${1}_window"
+  [ ${#runs[@]} -gt 0 ] || { echo n/a; return; }
+  printf '%s\n' "${runs[@]}" | awk -v k="$2" '{ printf "%s%s", (NR > 1 ? ", " : ""), $k }'
+}
+# The CPU a frame costs there, in ms, for each run: window_frame_ms game|bare.
+window_frame_ms() {
+  local -n runs="${1}_window"
+  [ ${#runs[@]} -gt 0 ] || { echo n/a; return; }
+  printf '%s\n' "${runs[@]}" | awk '{ printf "%s%.1f", (NR > 1 ? ", " : ""), $3 * 10 / $1 }'
+}
+window_ratio() {
+  [ ${#game_window[@]} -gt 0 ] || { echo n/a; return; }
+  paste -d ' ' <(printf '%s\n' "${game_window[@]}") <(printf '%s\n' "${bare_window[@]}") |
+    awk -v k="$1" '{ printf "%s%.2f", (NR > 1 ? ", " : ""), $k / $(k + 3) }'
+}
+game_moving_min=$(printf '%s\n' "${game_window[@]:-n/a}" | awk '{ print $2 }' | sort -g | head -n 1)
+
 echo "== idle game screen for ${idle_seconds}s, in a real X server and on the dummy driver" >&2
 # A game under way (a few turns of autoplay leave its save), opened in the window.
 "$build/blockrise" --headless --autoplay 30 --seed 2 --data-dir "$work/idle" >/dev/null 2>&1 || true
-here=$(cd "$(dirname "$0")" && pwd)
 # SDL's dummy driver cannot wait for events: SDL_WaitEventTimeout wakes every
 # millisecond there. A real display server shows what a player's machine does.
 idle_x11=n/a
@@ -92,10 +129,17 @@ row "headless autoplay" "$tps turns/s" "" \
 row "  invariants broken in $turns turns" "$broken" "" "0: $(verdict "$broken == 0")"
 row "CPU per busy frame, 540 x 960" "$game_cpu ms" "$bare_cpu ms" \
   "<= 2x: ${frame_ratio}x $(verdict "$frame_ratio <= 2")"
-row "peak memory" "$((game_rss / 1024)) MB" "$((bare_rss / 1024)) MB" \
+row "peak memory" "$(calc "%.1f" "$game_rss / 1024") MiB" "$(calc "%.1f" "$bare_rss / 1024") MiB" \
   "<= 1.5x: ${rss_ratio}x $(verdict "$rss_ratio <= 1.5")"
 row "exec to first frame" "$game_first ms" "$bare_first ms" \
-  "<= 100 ms: $(verdict "$game_first <= 100")"
+  "<= 60 ms: $(verdict "$game_first <= 60")"
+row "window (Xvfb, OpenGL): frames a second" "$(window_figure game 1)" "$(window_figure bare 1)" \
+  "game's autoplay idles at times"
+row "  while something moves" "$(window_figure game 2)" "$(window_figure bare 2)" \
+  ">= 59: $(verdict "\"$game_moving_min\" != \"n/a\" && $game_moving_min >= 59")"
+row "  CPU, % of one core (all threads)" "$(window_figure game 3)" "$(window_figure bare 3)" \
+  "<= 2x: $(window_ratio 3)x"
+row "  CPU a frame drawn, ms" "$(window_frame_ms game)" "$(window_frame_ms bare)" ""
 row "idle CPU, ${idle_seconds} s at rest (Xvfb)" "$idle_x11 %" "" \
   "< 1 %: $(verdict "\"$idle_x11\" != \"n/a\" && $idle_x11 < 1")"
 row "  the same on the dummy driver" "$idle_dummy %" "" "SDL polls there every 1 ms"

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev fonts-dejavu-core fontconfig libfontconfig-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-tidy
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick libgl1-mesa-dri
   dpkg-dev file librsvg2-bin desktop-file-utils appstream man-db
 )
 

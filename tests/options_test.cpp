@@ -108,6 +108,7 @@ TEST(Options, FlagsAndTheOptionalAutoplayCount) {
       {{"--autoplay", "--headless"}, false, false, true, {}, true},
       {{"--autoplay", "30", "--headless"}, false, false, true, 30, true},
       {{"--autoplay=7"}, false, false, true, 7, false},
+      {{"--autoplay", "--frame-stats"}, false, false, true, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(joined(c.args));
@@ -118,6 +119,7 @@ TEST(Options, FlagsAndTheOptionalAutoplayCount) {
     EXPECT_EQ(p.options.autoplay, c.autoplay);
     EXPECT_EQ(p.options.autoplay_turns, c.turns);
     EXPECT_EQ(p.options.headless, c.headless);
+    EXPECT_EQ(p.options.frame_stats, joined(c.args).find("--frame-stats") != std::string::npos);
   }
 }
 
@@ -166,6 +168,8 @@ TEST(Options, RefusedCommandLinesSayWhy) {
       {{"--size", "390x-844"}, "--size needs WIDTHxHEIGHT"},
       {{"--size", "9000x844"}, "--size needs WIDTHxHEIGHT"},
       {{"--size", "390X844"}, "--size needs WIDTHxHEIGHT"},
+      {{"--frame-stats=1"}, "--frame-stats takes no value"},
+      {{"--headless", "--frame-stats"}, "--frame-stats counts the window's frames"},
       // The scripted services only answer driver commands.
       {{"--ads", "scripted"}, "--ads scripted needs --headless"},
       {{"--services", "scripted"}, "--services scripted needs --headless"},

@@ -21,15 +21,41 @@
   const painter = window.BlockrisePainter(canvas, () => changed());
   const audio = { ctx: null, cues: new Map(), buffers: new Map(), sources: new Map(), held: false };
   // The test hook; the browser tests drive time and read the game through it.
-  const hook = { ready: null, frames: 0, firstFrame: null, played: [], buzzed: [], persist: null };
+  // `ticks` counts the frame callbacks, `frames` the frames drawn (only those
+  // with a change), `work` the milliseconds the callbacks took (core and painter).
+  const hook = {
+    ready: null, frames: 0, ticks: 0, firstFrame: null, played: [], buzzed: [], persist: null, work: 0,
+  };
   window.blockrise = hook;
+
+  // The draw list's strings by id, fetched from the core once each.
+  let strings = [];
+  let stringsGeneration = -1;
+  function text(id) {
+    let s = strings[id];
+    if (s === undefined) {
+      s = core.drawText(id) || '';
+      strings[id] = s;
+    }
+    return s;
+  }
 
   function drawIfChanged() {
     const revision = core.revision();
     if (!dirty && revision === drawnRevision && !core.animating()) return;
     drawnRevision = revision;
     dirty = false;
-    painter.draw(JSON.parse(core.draw()));
+    const count = core.drawItems();
+    const generation = core.drawGeneration();
+    if (generation !== stringsGeneration) {
+      strings = [];
+      stringsGeneration = generation;
+    }
+    // Views made afresh each frame: the wasm memory may have grown.
+    const buffer = core.module.HEAPU32.buffer;
+    const at = core.drawWords();
+    const words = count * 13;
+    painter.draw(count, new Uint32Array(buffer, at, words), new Float32Array(buffer, at, words), text);
     hook.frames += 1;
     if (hook.firstFrame === null) hook.firstFrame = performance.now();
   }
@@ -336,6 +362,7 @@
       looping = false;
       return;
     }
+    const began = performance.now();
     const dt = lastTime === null ? 0 : (time - lastTime) / 1000;
     lastTime = time;
     const before = core.revision();
@@ -344,6 +371,8 @@
     drawIfChanged();
     looping = core.revision() !== before || core.animating() || core.nextDue() >= 0;
     if (looping) requestAnimationFrame(frame);
+    hook.ticks += 1;
+    hook.work += performance.now() - began;
   }
 
   // The worker that keeps the page for offline play (sw.js), once the game
@@ -356,7 +385,8 @@
   // ---- start ----
 
   // ?seed=N&date=YYYY-MM-DD fix the game for tests (else a random seed and
-  // today); ?ads=test brings the test adverts.
+  // today); ?ads=test brings the test adverts; ?autoplay lets the game play
+  // itself, as the window's --autoplay does.
   function options() {
     const q = new URLSearchParams(location.search);
     const seed = /^\d{1,15}$/.test(q.get('seed') || '')
@@ -385,7 +415,11 @@
       buttons: f('br_buttons', 'string', []),
       setHidden: f('br_set_hidden', null, ['number']),
       rand: f('br_rand', null, ['number']),
-      draw: f('br_draw', 'string', []),
+      drawItems: f('br_draw_items', 'number', []),
+      drawWords: f('br_draw_words', 'number', []),
+      drawText: f('br_draw_text', 'string', ['number']),
+      drawGeneration: f('br_draw_generation', 'number', []),
+      autoplay: f('br_autoplay', null, []),
       sounds: f('br_sounds', 'string', []),
       animating: f('br_animating', 'number', []),
       nextDue: f('br_next_due', 'number', []),
@@ -439,6 +473,7 @@
         if (text !== null) core.putFile(name, text);
       }
       core.start();
+      if (new URLSearchParams(location.search).has('autoplay')) core.autoplay();
       expose();
       listen();
       if (document.hidden) visibility();

@@ -1,7 +1,9 @@
-// Draws the game's draw list (see src/web/draw_json.h) on a canvas with the
-// Canvas 2D API, as the desktop renderer does: the design space where the
-// core placed it (setView), the screen round it the backdrop, each item
-// turned about its own centre.
+// Draws the game's draw list (records of 32-bit words, see
+// src/web/draw_buffer.h) on a canvas with the Canvas 2D API, as the desktop
+// renderer does: the design space where the core placed it (setView), the
+// screen round it the backdrop, each item turned about its own centre. Boxes
+// and text lines are drawn once into small offscreen canvases and copied from
+// there; large boxes keep their outline as a Path2D.
 'use strict';
 
 window.BlockrisePainter = (canvas, onPicture) => {
@@ -11,11 +13,48 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // DejaVu Sans, the desktop's font: line height and skip in ems.
   const LINE_EMS = 1.164;
   const TINTED_KEPT = 300;
+  const SHAPES_KEPT = 400;
+  const LINES_KEPT = 400;
+  // Boxes up to this many device pixels a side are kept as bitmaps.
+  const BITMAP_SIDE = 400;
+  const WORDS = 13;
 
-  const ctx = canvas.getContext('2d');
+  // Every pixel is painted each frame, so the canvas is opaque; desynchronized,
+  // it is shown without the compositor's copy of the whole canvas each frame,
+  // which at a phone's pixel ratio costs the main thread more than the drawing.
+  const ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const view = { scale: 1, x: 0, y: 0, h: DESIGN_H };
   const pictures = new Map();
   const tinted = new Map();
+  const shapes = new Map();
+  const outlines = new Map();
+  const lines = new Map();
+  const measure = document.createElement('canvas').getContext('2d');
+
+  // The size an item being scaled is drawn at before it is scaled to its size
+  // of the moment: the smallest step of a ladder of quarter octaves (1 to 8,
+  // then 10, 11, 13, 16, ...) that holds it, as the desktop's painter does.
+  function sizeClass(pixels) {
+    if (pixels <= 8) return Math.max(1, pixels);
+    for (let step = 1; ; step += 1) {
+      const size = Math.round(8 * 2 ** (step / 4));
+      if (size >= pixels) return size;
+    }
+  }
+
+  // A map that forgets its oldest entry past `max`; a hit becomes the newest.
+  function kept(map, key, max, make) {
+    let v = map.get(key);
+    if (v !== undefined) {
+      map.delete(key);
+      map.set(key, v);
+      return v;
+    }
+    v = make();
+    if (map.size >= max) map.delete(map.keys().next().value);
+    map.set(key, v);
+    return v;
+  }
 
   function colour(n) {
     return `rgba(${n >>> 24},${(n >>> 16) & 255},${(n >>> 8) & 255},${(n & 255) / 255})`;
@@ -59,58 +98,159 @@ window.BlockrisePainter = (canvas, onPicture) => {
     };
   }
 
-  function roundedRect(x, y, w, h, r) {
+  function roundedPath(path, x, y, w, h, r) {
     const k = Math.max(0, Math.min(r, w / 2, h / 2));
-    ctx.beginPath();
-    ctx.moveTo(x + k, y);
-    ctx.arcTo(x + w, y, x + w, y + h, k);
-    ctx.arcTo(x + w, y + h, x, y + h, k);
-    ctx.arcTo(x, y + h, x, y, k);
-    ctx.arcTo(x, y, x + w, y, k);
-    ctx.closePath();
+    path.moveTo(x + k, y);
+    path.arcTo(x + w, y, x + w, y + h, k);
+    path.arcTo(x + w, y + h, x, y + h, k);
+    path.arcTo(x, y + h, x, y, k);
+    path.arcTo(x, y, x + w, y, k);
+    path.closePath();
   }
 
   // The border lies inside the box; the fill only inside the border.
-  function drawBox(w, h, fill, radius, borderWidth, border) {
+  function paintBox(c, w, h, fill, r, b, border) {
+    if (b === 0) {
+      const path = new Path2D();
+      roundedPath(path, -w / 2, -h / 2, w, h, r);
+      c.fillStyle = colour(fill);
+      c.fill(path);
+      return;
+    }
+    if ((fill & 255) > 0 && w > 2 * b && h > 2 * b) {
+      const inside = new Path2D();
+      roundedPath(inside, -w / 2 + b, -h / 2 + b, w - 2 * b, h - 2 * b, r - b);
+      c.fillStyle = colour(fill);
+      c.fill(inside);
+    }
+    const ring = new Path2D();
+    roundedPath(ring, -w / 2 + b / 2, -h / 2 + b / 2, w - b, h - b, r - b / 2);
+    c.lineWidth = b;
+    c.strokeStyle = colour(border);
+    c.stroke(ring);
+  }
+
+  // A box at whole device pixels, drawn once into a canvas of its own.
+  function boxBitmap(W, H, fill, r, b, border) {
+    return kept(shapes, `${W}|${H}|${r}|${fill}|${b}|${border}`, SHAPES_KEPT, () => {
+      const c = document.createElement('canvas');
+      c.width = W;
+      c.height = H;
+      const t = c.getContext('2d');
+      t.translate(W / 2, H / 2);
+      paintBox(t, W, H, fill, r, b, border);
+      return c;
+    });
+  }
+
+  // A box's outline, kept while its size holds.
+  function outline(w, h, r) {
+    return kept(outlines, `${w}|${h}|${r}`, SHAPES_KEPT, () => {
+      const path = new Path2D();
+      roundedPath(path, -w / 2, -h / 2, w, h, r);
+      return path;
+    });
+  }
+
+  // Small boxes come from bitmaps (an unbordered one's alpha applied as it is
+  // copied, so fades reuse it; one being scaled drawn from its size class);
+  // large ones from their kept outline.
+  function drawBox(w, h, fill, radius, borderWidth, border, upright, scale) {
     const r = radius < 0.5 ? 0 : radius * view.scale;
     const bordered = borderWidth > 0 && (border & 255) > 0;
     if ((fill & 255) === 0 && !bordered) return;
-    if (!bordered) {
-      roundedRect(-w / 2, -h / 2, w, h, r);
-      ctx.fillStyle = colour(fill);
-      ctx.fill();
+    const b = bordered ? Math.max(borderWidth * view.scale, 1) : 0;
+    const W = Math.round(w);
+    const H = Math.round(h);
+    if (W > BITMAP_SIDE || H > BITMAP_SIDE) {
+      if (r === 0 && !bordered && upright) {
+        ctx.fillStyle = colour(fill);
+        ctx.fillRect(-w / 2, -h / 2, w, h);
+        return;
+      }
+      if (!bordered) {
+        ctx.fillStyle = colour(fill);
+        ctx.fill(outline(w, h, r));
+        return;
+      }
+      paintBox(ctx, w, h, fill, r, b, border);
       return;
     }
-    const b = Math.max(borderWidth * view.scale, 1);
-    if ((fill & 255) > 0 && w > 2 * b && h > 2 * b) {
-      roundedRect(-w / 2 + b, -h / 2 + b, w - 2 * b, h - 2 * b, r - b);
-      ctx.fillStyle = colour(fill);
-      ctx.fill();
+    if (W < 1 || H < 1) return;
+    const alpha = bordered ? 255 : fill & 255;
+    const solid = bordered ? fill : (fill | 255) >>> 0;
+    if (scale !== 1) {
+      const side = Math.max(w, h);
+      const k = sizeClass(Math.ceil(side)) / side;
+      const shape = boxBitmap(Math.max(1, Math.round(w * k)), Math.max(1, Math.round(h * k)), solid,
+        Math.round(r * k * 2) / 2, b * k, border);
+      ctx.globalAlpha = alpha / 255;
+      ctx.drawImage(shape, -w / 2, -h / 2, w, h);
+      ctx.globalAlpha = 1;
+      return;
     }
-    roundedRect(-w / 2 + b / 2, -h / 2 + b / 2, w - b, h - b, r - b / 2);
-    ctx.lineWidth = b;
-    ctx.strokeStyle = colour(border);
-    ctx.stroke();
+    // Upright, the bitmap lands on whole pixels, as sharp as it was drawn.
+    const dx = upright ? Math.round(cx - W / 2) - cx : -W / 2;
+    const dy = upright ? Math.round(cy - H / 2) - cy : -H / 2;
+    ctx.globalAlpha = alpha / 255;
+    ctx.drawImage(boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, border), dx, dy);
+    ctx.globalAlpha = 1;
   }
 
-  function drawText(w, h, rgba, text, size, bold, halign, valign, upright) {
+  function font(px, bold) {
+    return `${bold ? 'bold ' : ''}${px}px "DejaVu Sans", Verdana, sans-serif`;
+  }
+
+  // A line of text in its colour, drawn once into a canvas of its own with
+  // room around it; its alpha is applied as it is copied.
+  function lineBitmap(line, px, bold, rgb) {
+    return kept(lines, `${px}|${bold}|${rgb}|${line}`, LINES_KEPT, () => {
+      const pad = Math.ceil(px * 0.25) + 1;
+      measure.font = font(px, bold);
+      const width = Math.ceil(measure.measureText(line).width);
+      const skip = Math.round(px * LINE_EMS);
+      const c = document.createElement('canvas');
+      c.width = width + 2 * pad;
+      c.height = skip + 2 * pad;
+      const t = c.getContext('2d');
+      t.font = font(px, bold);
+      t.fillStyle = colour(((rgb << 8) | 255) >>> 0);
+      t.textBaseline = 'middle';
+      t.fillText(line, pad, pad + skip / 2);
+      return { canvas: c, width, pad };
+    });
+  }
+
+  // Text being scaled is drawn from the bitmap of its size class, scaled.
+  function drawText(w, h, rgba, text, size, bold, halign, valign, upright, scale) {
     if (text === '' || (rgba & 255) === 0) return;
     const px = Math.max(1, Math.round(size * view.scale));
-    ctx.font = `${bold ? 'bold ' : ''}${px}px "DejaVu Sans", Verdana, sans-serif`;
-    ctx.fillStyle = colour(rgba);
-    ctx.textAlign = ['left', 'center', 'right'][halign];
-    ctx.textBaseline = 'middle';
-    const lines = text.split('\n');
+    const drawn = scale === 1 ? px : sizeClass(px);
+    const k = px / drawn;
+    const rows = text.split('\n');
     const skip = Math.round(px * LINE_EMS);
     let top = -h / 2;
-    if (valign === 1) top += (h - lines.length * skip) / 2;
-    if (valign === 2) top += h - lines.length * skip;
+    if (valign === 1) top += (h - rows.length * skip) / 2;
+    if (valign === 2) top += h - rows.length * skip;
     const x = [-w / 2, 0, w / 2][halign];
-    lines.forEach((line, i) => {
-      const y = top + i * skip + skip / 2;
+    ctx.globalAlpha = (rgba & 255) / 255;
+    rows.forEach((line, i) => {
+      if (line === '') return;
+      const l = lineBitmap(line, drawn, bold, rgba >>> 8);
+      let left = x - [0, l.width / 2, l.width][halign] * k - l.pad * k;
+      let y = top + i * skip - l.pad * k;
+      if (k !== 1) {
+        ctx.drawImage(l.canvas, left, y, l.canvas.width * k, l.canvas.height * k);
+        return;
+      }
       // Whole pixels keep upright glyphs sharp.
-      ctx.fillText(line, x, upright ? Math.round(y) : y);
+      if (upright) {
+        left = Math.round(left + cx) - cx;
+        y = Math.round(y + cy) - cy;
+      }
+      ctx.drawImage(l.canvas, left, y);
     });
+    ctx.globalAlpha = 1;
   }
 
   function fail(p, name, why) {
@@ -146,11 +286,14 @@ window.BlockrisePainter = (canvas, onPicture) => {
 
   // The tint multiplies the picture's colours, as the desktop's colour mod
   // does; its alpha is applied when the result is drawn.
-  function tintedPicture(name, image, w, h, rgba) {
+  // A picture being scaled is tinted at its size class and scaled.
+  function tintedPicture(name, image, w, h, rgba, scale) {
     const rgb = rgba >>> 8;
     if (rgb === 0xffffff) return image;
-    const W = Math.min(4096, Math.max(1, Math.round(w)));
-    const H = Math.min(4096, Math.max(1, Math.round(h)));
+    const side = Math.max(w, h, 1);
+    const k = scale === 1 ? 1 : sizeClass(Math.ceil(side)) / side;
+    const W = Math.min(4096, Math.max(1, Math.round(w * k)));
+    const H = Math.min(4096, Math.max(1, Math.round(h * k)));
     const key = `${name}|${W}|${H}|${rgb}`;
     let c = tinted.get(key);
     if (c) return c;
@@ -170,39 +313,70 @@ window.BlockrisePainter = (canvas, onPicture) => {
   }
 
   // A picture that cannot be had is drawn as a plain tile of its tint.
-  function drawPicture(w, h, rgba, name) {
+  function drawPicture(w, h, rgba, name, scale) {
     if ((rgba & 255) === 0) return;
     const p = picture(name);
     if (p.failed) {
-      drawBox(w, h, rgba, (Math.min(w, h) * 0.15) / view.scale, 0, 0);
+      drawBox(w, h, rgba, (Math.min(w, h) * 0.15) / view.scale, 0, 0, false, 1);
     } else if (p.image) {
       ctx.globalAlpha = (rgba & 255) / 255;
-      ctx.drawImage(tintedPicture(name, p.image, w, h, rgba), -w / 2, -h / 2, w, h);
+      ctx.drawImage(tintedPicture(name, p.image, w, h, rgba, scale), -w / 2, -h / 2, w, h);
       ctx.globalAlpha = 1;
     }
   }
 
-  function drawItem(item) {
-    const [kind, x, y, w0, h0, rotation, rgba] = item;
+  // The centre of the item being drawn, in device pixels.
+  let cx = 0;
+  let cy = 0;
+
+  function drawItem(u32, f32, at, text) {
+    const kind = u32[at];
     const s = view.scale;
-    const w = w0 * s;
-    const h = h0 * s;
-    if (w <= 0 || h <= 0) return;
-    const a = (rotation * Math.PI) / 180;
-    const cos = Math.cos(a);
-    const sin = Math.sin(a);
-    ctx.setTransform(cos, sin, -sin, cos, view.x + x * s + w / 2, view.y + y * s + h / 2);
-    if (kind === 0) drawBox(w, h, rgba, item[7], item[8], item[9]);
-    else if (kind === 1)
-      drawText(w, h, rgba, item[7], item[8], item[9], item[10], item[11], rotation === 0);
-    else drawPicture(w, h, rgba, item[7]);
+    const w = f32[at + 3] * s;
+    const h = f32[at + 4] * s;
+    if (!(w > 0 && h > 0)) return;
+    const rotation = f32[at + 5];
+    const rgba = u32[at + 6];
+    const scale = f32[at + 12];
+    cx = view.x + f32[at + 1] * s + w / 2;
+    cy = view.y + f32[at + 2] * s + h / 2;
+    if (rotation === 0) {
+      ctx.setTransform(1, 0, 0, 1, cx, cy);
+    } else {
+      const a = (rotation * Math.PI) / 180;
+      const cos = Math.cos(a);
+      const sin = Math.sin(a);
+      ctx.setTransform(cos, sin, -sin, cos, cx, cy);
+    }
+    if (kind === 0) {
+      drawBox(w, h, rgba, f32[at + 7], f32[at + 8], u32[at + 9], rotation === 0, scale);
+    } else if (kind === 1) {
+      drawText(w, h, rgba, text(u32[at + 7]), f32[at + 8], u32[at + 9] !== 0, u32[at + 10],
+        u32[at + 11], rotation === 0, scale);
+    } else {
+      drawPicture(w, h, rgba, text(u32[at + 7]), scale);
+    }
   }
 
-  function draw(list) {
+  // An opaque upright box over the whole design space: nothing under it shows.
+  function covers(u32, f32) {
+    if (!(u32[0] === 0 && (u32[6] & 255) === 255 && f32[5] === 0 && f32[7] < 0.5)) return false;
+    const x = view.x + f32[1] * view.scale;
+    const y = view.y + f32[2] * view.scale;
+    return x <= 0 && y <= 0 && x + f32[3] * view.scale >= canvas.width &&
+      y + f32[4] * view.scale >= canvas.height;
+  }
+
+  // `count` records of WORDS words, read through `u32` and `f32` views of
+  // the same memory; `text(id)` gives a string id's text.
+  function draw(count, u32, f32, text) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.fillStyle = BACKDROP;
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    for (const item of list) drawItem(item);
+    // The backdrop only where nothing opaque covers the whole canvas.
+    if (count === 0 || !covers(u32, f32)) {
+      ctx.fillStyle = BACKDROP;
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    for (let i = 0; i < count; i += 1) drawItem(u32, f32, i * WORDS, text);
   }
 
   function message(text) {

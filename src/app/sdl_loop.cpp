@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <cstdio>
 
 namespace app {
 
@@ -107,6 +108,7 @@ bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size) 
 void SdlLoop::run() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   std::uint64_t last = SDL_GetPerformanceCounter();
+  started_ = last;
   running_ = true;
   while (running_) {
     const int wait = wait_ms();
@@ -127,7 +129,19 @@ void SdlLoop::run() {
     const double planned = wait > 0 ? wait / 1000.0 : 0.0;
     app_.advance(std::min(elapsed, std::max(planned, kFrameSeconds) + kMaxGap));
     if (needs_draw()) draw();
+    if (frame_stats_) report_frames(now);
   }
+}
+
+void SdlLoop::report_frames(std::uint64_t now) {
+  const double seconds =
+      static_cast<double>(now - started_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  if (seconds < reported_seconds_ + 1) return;
+  reported_seconds_ = static_cast<int>(seconds);
+  std::printf("{\"seconds\":%.3f,\"frames\":%llu,\"moving_frames\":%llu,\"moving_seconds\":%.3f}\n",
+              seconds, static_cast<unsigned long long>(frames_),
+              static_cast<unsigned long long>(moving_frames_), moving_seconds_);
+  std::fflush(stdout);
 }
 
 int SdlLoop::wait_ms() const {
@@ -234,9 +248,19 @@ void SdlLoop::draw() {
   app_.set_shape(painter_->viewport().shape);
   drawn_revision_ = app_.revision();
   force_draw_ = false;
-  last_frame_ = SDL_GetPerformanceCounter();
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  // A frame after one drawn while something moved was paced at 1/60 s:
+  // those frames show whether drawing keeps that pace.
+  if (frames_ > 0 && moving_) {
+    ++moving_frames_;
+    moving_seconds_ +=
+        static_cast<double>(now - last_frame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  moving_ = app_.animating();
+  last_frame_ = now;
   painter_->draw(app_.draw());
   SDL_RenderPresent(renderer_);
+  ++frames_;
 }
 
 }  // namespace app

@@ -31,6 +31,10 @@ class SdlLoop {
   bool open(std::string& error, std::optional<std::pair<int, int>> size = std::nullopt);
   // Runs until the window is closed or the app quits.
   void run();
+  // Once a second, one line on stdout: the seconds since run began, the
+  // frames drawn, and of those the frames that followed one drawn while
+  // something moved, with the seconds between them: the pace while moving.
+  void print_frame_stats() { frame_stats_ = true; }
 
  private:
   // Milliseconds the loop may sleep now: 0 to go on at once, -1 for no limit.
@@ -45,6 +49,7 @@ class SdlLoop {
   void toggle_full_screen();
   bool needs_draw() const;
   void draw();
+  void report_frames(std::uint64_t now);
 
   shell::App& app_;
   platform::Log& log_;
@@ -55,6 +60,13 @@ class SdlLoop {
   bool force_draw_ = true;
   std::uint64_t drawn_revision_ = 0;
   std::uint64_t last_frame_ = 0;
+  bool frame_stats_ = false;
+  std::uint64_t started_ = 0;
+  std::uint64_t frames_ = 0;
+  std::uint64_t moving_frames_ = 0;
+  double moving_seconds_ = 0;
+  bool moving_ = false;
+  int reported_seconds_ = 0;
 };
 
 }  // namespace app

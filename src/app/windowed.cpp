@@ -68,6 +68,7 @@ int run_windowed(const Startup& startup) {
     std::cerr << "blockrise: " << error << '\n';
     return 1;
   }
+  if (options.frame_stats) loop.print_frame_stats();
   app.start();
   std::optional<Autoplayer> demo;
   if (options.autoplay) {

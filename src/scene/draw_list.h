@@ -18,6 +18,9 @@ struct DrawItem {
   Rect rect;
   float rotation = 0;
   Color color;
+  // How much the frames around the item scale it beyond its laid-out size:
+  // 1 at rest, other values mostly while something pops in or pulses.
+  float scale = 1;
   // Box
   float radius = 0;
   float border_width = 0;

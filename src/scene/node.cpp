@@ -159,6 +159,7 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
     d.rect = box;
     d.rotation = f.rotation;
     d.color = tint.with_alpha(f.alpha);
+    d.scale = f.scale;
     d.radius = radius * f.scale;
     d.border_width = border_width * f.scale;
     d.border_color = border_color.with_alpha(border_color.alpha() * f.alpha);
@@ -169,6 +170,7 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
     veil.kind = DrawItem::Kind::Box;
     veil.rect = box;
     veil.rotation = f.rotation;
+    veil.scale = f.scale;
     veil.color = Color{255, 255, 255, 255}.with_alpha(kVeilAlpha * f.alpha);
     veil.radius = std::max(radius, kVeilRadius) * f.scale;
     out.push_back(std::move(veil));
@@ -179,6 +181,7 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
     d.rect = box;
     d.rotation = f.rotation;
     d.color = tint.with_alpha(f.alpha);
+    d.scale = f.scale;
     d.picture = picture;
     out.push_back(std::move(d));
   }
@@ -188,6 +191,7 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
       b.kind = DrawItem::Kind::Box;
       b.rect = box;
       b.color = tint.with_alpha(f.alpha);
+      b.scale = f.scale;
       b.radius = radius * f.scale;
       b.border_width = border_width * f.scale;
       b.border_color = border_color.with_alpha(border_color.alpha() * f.alpha);
@@ -198,6 +202,7 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
     d.rect = box;
     d.rotation = f.rotation;
     d.color = text_color.with_alpha(text_color.alpha() * f.alpha);
+    d.scale = f.scale;
     d.text = text;
     d.font_size = font_size * f.scale;
     if (fit_width)

@@ -3,14 +3,16 @@
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/driver/autoplay.h"
 #include "platform/sound_recipes.h"
 #include "platform/sound_synth.h"
 #include "scene/shape.h"
-#include "web/draw_json.h"
+#include "web/draw_buffer.h"
 #include "web/page_bridge.h"
 #include "web/session.h"
 
@@ -19,6 +21,10 @@ namespace {
 web::PageMirror mirror;
 web::PageSystem page_system;
 std::unique_ptr<web::Session> session;
+// Declared after the session: it plays on the session's game and goes first.
+std::unique_ptr<app::Autoplayer> autoplayer;
+std::uint64_t autoplay_seed = 0;
+web::DrawBuffer draw_buffer;
 std::vector<float> samples;
 scene::ScreenFit fit;
 
@@ -51,7 +57,9 @@ EMSCRIPTEN_KEEPALIVE int br_create(double seed, int year, int month, int day, in
                    "blockrise: br_create needs a whole seed, a real date and test_ads 0 or 1");
     return 0;
   }
+  autoplayer.reset();
   session.reset();
+  autoplay_seed = static_cast<std::uint64_t>(seed);
   session = std::make_unique<web::Session>(
       web::Session::Options{static_cast<std::uint64_t>(seed), date, test_ads == 1}, mirror,
       page_system);
@@ -133,10 +141,30 @@ EMSCRIPTEN_KEEPALIVE const char* br_buttons() {
   return hand_out(keep, ready("br_buttons") ? session->buttons().dump() : "[]");
 }
 
-EMSCRIPTEN_KEEPALIVE const char* br_draw() {
-  static std::string keep;
-  if (!ready("br_draw")) return "[]";
-  return hand_out(keep, web::draw_list_json(session->app().draw()));
+// The draw list as records in br_draw_words() (see web/draw_buffer.h); the item count.
+EMSCRIPTEN_KEEPALIVE int br_draw_items() {
+  return ready("br_draw_items") ? static_cast<int>(draw_buffer.fill(session->app().draw())) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* br_draw_words() {
+  return draw_buffer.words();
+}
+
+// The text of a string id of the records; null for an unknown id.
+EMSCRIPTEN_KEEPALIVE const char* br_draw_text(int id) {
+  return id < 0 ? nullptr : draw_buffer.text(static_cast<std::uint32_t>(id));
+}
+
+// Changes when the string ids start over.
+EMSCRIPTEN_KEEPALIVE int br_draw_generation() {
+  return static_cast<int>(draw_buffer.generation());
+}
+
+// Lets the game play itself at a player's pace, as the window's --autoplay does.
+EMSCRIPTEN_KEEPALIVE void br_autoplay() {
+  if (!ready("br_autoplay") || autoplayer) return;
+  autoplayer = std::make_unique<app::Autoplayer>(session->app(), autoplay_seed);
+  autoplayer->start_demo(0);
 }
 
 // Cue plays and stops since the last call: [["play","click"],["stop","DB_tension"]].

@@ -425,3 +425,55 @@ test('the quit confirmation leaves the tab visibly: back where the player came f
     page = main;
   }
 });
+
+// Frames a second, main-thread work a frame (Chromium's own task time, the
+// canvas's compositing included) and the page's own work a frame (its
+// frame callbacks: the core and the painter) of a fresh page left to run in
+// real time, from `from` to `from + seconds` after its first frame. Printed,
+// not judged: timings of a shared machine belong in benchmarks.
+async function frameCost(query, from, seconds) {
+  const p = await context.newPage();
+  try {
+    const cdp = await context.newCDPSession(p);
+    await cdp.send('Performance.enable');
+    await p.goto(server.url + query);
+    await p.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
+    await p.waitForTimeout(from * 1000);
+    const sample = async () => {
+      const { metrics } = await cdp.send('Performance.getMetrics');
+      const task = metrics.find((m) => m.name === 'TaskDuration').value;
+      const [frames, ticks, work, now] = await p.evaluate(() => [
+        window.blockrise.frames, window.blockrise.ticks, window.blockrise.work, performance.now()]);
+      return { task, frames, ticks, work, now };
+    };
+    const a = await sample();
+    await p.waitForTimeout(seconds * 1000);
+    const b = await sample();
+    const frames = b.frames - a.frames;
+    return {
+      fps: (frames * 1000) / (b.now - a.now),
+      ticksPerSecond: ((b.ticks - a.ticks) * 1000) / (b.now - a.now),
+      taskMs: frames > 0 ? ((b.task - a.task) * 1000) / frames : NaN,
+      pageMs: frames > 0 ? (b.work - a.work) / frames : NaN,
+      screen: await p.evaluate(() => window.blockrise.screen()),
+    };
+  } finally {
+    await p.close();
+  }
+}
+
+test('frame cost on the phone: the launch animation and autoplay', async () => {
+  const report = (what, c) => {
+    const line =
+      `${what} (${c.screen}): ${c.ticksPerSecond.toFixed(1)} frame callbacks a second, ` +
+      `${c.fps.toFixed(1)} frames drawn (those with a change), ${c.taskMs.toFixed(2)} ms of ` +
+      `main-thread work a frame drawn, ${c.pageMs.toFixed(2)} ms of it the page's own`;
+    console.log(line);
+  };
+  const launch = await frameCost(QUERY, 1, 4);
+  report('launch animation', launch);
+  assert.ok(launch.fps > 0, 'the launch animated');
+  const autoplay = await frameCost(`${QUERY}&autoplay`, 14, 6);
+  report('autoplay', autoplay);
+  assert.ok(autoplay.fps > 0, 'the game played itself');
+});

@@ -81,6 +81,7 @@ class Parser {
     if (name == "--version") return flag(o.version);
     if (name == "--verbose") return flag(o.verbose);
     if (name == "--autoplay") return autoplay(o, inline_value);
+    if (name == "--frame-stats") return flag(o.frame_stats);
 
     if (name != "--data-dir" && name != "--seed" && name != "--date" && name != "--ads" &&
         name != "--services" && name != "--size") {
@@ -151,6 +152,8 @@ class Parser {
     if (!o.headless && o.services == ServicesChoice::Scripted) {
       fail("--services scripted needs --headless");
     }
+    if (o.headless && o.frame_stats)
+      fail("--frame-stats counts the window's frames, not --headless");
   }
 
   void fail(const std::string& message) {
@@ -198,6 +201,8 @@ std::string usage() {
          "  --autoplay [TURNS]    let the game play itself: a demo in the window, or with\n"
          "                        --headless TURNS turns in virtual time and a JSON summary\n"
          "                        (its save stays in memory unless --data-dir is given)\n"
+         "  --frame-stats         in the window: print the frames drawn so far, once a second,\n"
+         "                        as JSON on stdout\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
          "  --verbose             with --help or --version: also name the folder the\n"

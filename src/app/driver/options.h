@@ -30,6 +30,8 @@ struct Options {
   // The screen in pixels, width then height: the headless screenshots' size
   // and the window's first.
   std::optional<std::pair<int, int>> size;
+  // The window prints how many frames it has drawn, once a second.
+  bool frame_stats = false;
 };
 
 // Either options or the reason the command line was refused.

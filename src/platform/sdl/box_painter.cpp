@@ -9,6 +9,9 @@ namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// Discs up to this radius are kept; rounder ones (the launch screen's glow)
+// only while they are drawn frame after frame.
+constexpr int kKeptDiscRadius = 64;
 
 SDL_Color clear(SDL_Color c) {
   return {c.r, c.g, c.b, 0};
@@ -111,55 +114,42 @@ void paint_turned(SDL_Renderer* renderer, const BoxShape& box, float border) {
   mesh.render(renderer);
 }
 
+// Opaque colours overwrite: the software renderer fills them many times faster than it blends.
+void set_blend_for(SDL_Renderer* renderer, SDL_Color color) {
+  SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void fill(SDL_Renderer* renderer, SDL_Color color, int x0, int y0, int x1, int y1) {
   if (color.a == 0 || x1 <= x0 || y1 <= y0) return;
+  set_blend_for(renderer, color);
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderFillRect(renderer, &r);
 }
 
-// An upright box on whole pixels: straight parts are plain rectangles, which
-// every renderer fills fast and without seams; only the rounded corners are
-// triangles, with their soft edge.
-void paint_upright(SDL_Renderer* renderer, const BoxShape& box, float border) {
-  const int left = static_cast<int>(std::lround(box.rect.x));
-  const int top = static_cast<int>(std::lround(box.rect.y));
-  const int right = static_cast<int>(std::lround(box.rect.x + box.rect.w));
-  const int bottom = static_cast<int>(std::lround(box.rect.y + box.rect.h));
-  if (right <= left || bottom <= top) return;
-  const int b = border > 0 ? std::max(1, static_cast<int>(std::lround(border))) : 0;
-  int r =
-      std::min(static_cast<int>(std::lround(box.radius)), std::min(right - left, bottom - top) / 2);
-  // A corner rounder than nothing but thinner than the border is drawn as round as the border.
-  if (r > 0) r = std::max(r, b);
-  const SDL_Color inside = box.fill;
+// Whole-pixel edges of an upright box.
+struct PixelBox {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  int radius;
+};
 
-  if (b > 0) {
-    fill(renderer, box.border, left + r, top, right - r, top + b);
-    fill(renderer, box.border, left + r, bottom - b, right - r, bottom);
-    fill(renderer, box.border, left, top + std::max(r, b), left + b, bottom - std::max(r, b));
-    fill(renderer, box.border, right - b, top + std::max(r, b), right, bottom - std::max(r, b));
-    if (r == 0) {
-      // Square corners belong to the top and bottom strips.
-      fill(renderer, box.border, left, top, left + b, top + b);
-      fill(renderer, box.border, right - b, top, right, top + b);
-      fill(renderer, box.border, left, bottom - b, left + b, bottom);
-      fill(renderer, box.border, right - b, bottom - b, right, bottom);
-    }
-  }
-  const int edge = std::max(r, b);
-  fill(renderer, inside, left + edge, top + b, right - edge, bottom - b);
-  fill(renderer, inside, left + b, top + edge, left + edge, bottom - edge);
-  fill(renderer, inside, right - edge, top + edge, right - b, bottom - edge);
-  if (r == 0) return;
+PixelBox on_pixels(const BoxShape& box) {
+  PixelBox p{static_cast<int>(std::lround(box.rect.x)), static_cast<int>(std::lround(box.rect.y)),
+             static_cast<int>(std::lround(box.rect.x + box.rect.w)),
+             static_cast<int>(std::lround(box.rect.y + box.rect.h)), 0};
+  p.radius = std::min(static_cast<int>(std::lround(box.radius)),
+                      std::min(p.right - p.left, p.bottom - p.top) / 2);
+  return p;
+}
 
+// The four quarter discs of the rounded corners, centred on `centre_x` and
+// `centre_y`, as a fan inside and rings out to the outline.
+void add_corners(Mesh& mesh, const std::vector<Ring>& all, SDL_Color inside, int r,
+                 const float centre_x[4], const float centre_y[4]) {
   const int steps = corner_steps(static_cast<float>(r));
-  const std::vector<Ring> all = rings(box, static_cast<float>(b));
-  const float centre_x[4] = {static_cast<float>(left + r), static_cast<float>(right - r),
-                             static_cast<float>(right - r), static_cast<float>(left + r)};
-  const float centre_y[4] = {static_cast<float>(top + r), static_cast<float>(top + r),
-                             static_cast<float>(bottom - r), static_cast<float>(bottom - r)};
-  Mesh mesh;
   for (int k = 0; k < 4; ++k) {
     const auto arc = [&](const Ring& ring) {
       const float radius = std::max(static_cast<float>(r) + ring.d, 0.0f);
@@ -181,21 +171,142 @@ void paint_upright(SDL_Renderer* renderer, const BoxShape& box, float border) {
     if (inside.a > 0)
       mesh.fan(mesh.add(centre_x[k], centre_y[k], inside), previous, steps + 1, false);
   }
+}
+
+// An upright box on whole pixels with triangles for its corners: straight
+// parts are plain rectangles, the rounded corners have their soft edge.
+void paint_meshed(SDL_Renderer* renderer, const BoxShape& box, float border) {
+  const PixelBox p = on_pixels(box);
+  const auto [left, top, right, bottom, radius] = p;
+  if (right <= left || bottom <= top) return;
+  const int b = border > 0 ? std::max(1, static_cast<int>(std::lround(border))) : 0;
+  // A corner rounder than nothing but thinner than the border is drawn as round as the border.
+  const int r = radius > 0 ? std::max(radius, b) : 0;
+  const int edge = std::max(r, b);
+
+  if (b > 0) {
+    fill(renderer, box.border, left + r, top, right - r, top + b);
+    fill(renderer, box.border, left + r, bottom - b, right - r, bottom);
+    fill(renderer, box.border, left, top + edge, left + b, bottom - edge);
+    fill(renderer, box.border, right - b, top + edge, right, bottom - edge);
+    if (r == 0) {
+      // Square corners belong to the top and bottom strips.
+      fill(renderer, box.border, left, top, left + b, top + b);
+      fill(renderer, box.border, right - b, top, right, top + b);
+      fill(renderer, box.border, left, bottom - b, left + b, bottom);
+      fill(renderer, box.border, right - b, bottom - b, right, bottom);
+    }
+  }
+  fill(renderer, box.fill, left + edge, top + b, right - edge, bottom - b);
+  fill(renderer, box.fill, left + b, top + edge, left + edge, bottom - edge);
+  fill(renderer, box.fill, right - edge, top + edge, right - b, bottom - edge);
+  if (r == 0) return;
+
+  const float centre_x[4] = {static_cast<float>(left + r), static_cast<float>(right - r),
+                             static_cast<float>(right - r), static_cast<float>(left + r)};
+  const float centre_y[4] = {static_cast<float>(top + r), static_cast<float>(top + r),
+                             static_cast<float>(bottom - r), static_cast<float>(bottom - r)};
+  Mesh mesh;
+  add_corners(mesh, rings(box, static_cast<float>(b)), box.fill, r, centre_x, centre_y);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   mesh.render(renderer);
 }
 
 }  // namespace
 
-void paint_box(SDL_Renderer* renderer, const BoxShape& box) {
+void BoxPainter::paint(const BoxShape& box) {
   if (box.rect.w <= 0 || box.rect.h <= 0) return;
   const bool bordered = box.border_width > 0 && box.border.a > 0;
   if (box.fill.a == 0 && !bordered) return;
-  const float border = bordered ? std::max(box.border_width, 1.0f) : 0.0f;
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  if (std::fmod(box.rotation, 360.0f) == 0) {
-    paint_upright(renderer, box, border);
+  if (std::fmod(box.rotation, 360.0f) != 0) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    paint_turned(renderer_, box, bordered ? std::max(box.border_width, 1.0f) : 0.0f);
+  } else if (bordered) {
+    paint_meshed(renderer_, box, std::max(box.border_width, 1.0f));
   } else {
-    paint_turned(renderer, box, border);
+    paint_plain(box);
+  }
+}
+
+void BoxPainter::paint_plain(const BoxShape& box) {
+  const auto [left, top, right, bottom, r] = on_pixels(box);
+  if (right <= left || bottom <= top) return;
+  set_blend_for(renderer_, box.fill);
+  SDL_SetRenderDrawColor(renderer_, box.fill.r, box.fill.g, box.fill.b, box.fill.a);
+  const SDL_Rect parts[3] = {{left + r, top, right - left - 2 * r, bottom - top},
+                             {left, top + r, r, bottom - top - 2 * r},
+                             {right - r, top + r, r, bottom - top - 2 * r}};
+  // Renderers draw an empty rectangle as a line, so those stay out.
+  SDL_Rect filled[3];
+  int count = 0;
+  for (const SDL_Rect& part : parts) {
+    if (part.w > 0 && part.h > 0) filled[count++] = part;
+  }
+  SDL_RenderFillRects(renderer_, filled, count);
+  if (r == 0) return;
+
+  SDL_Texture* corners = disc(r);
+  if (corners == nullptr) return;
+  SDL_SetTextureColorMod(corners, box.fill.r, box.fill.g, box.fill.b);
+  SDL_SetTextureAlphaMod(corners, box.fill.a);
+  const SDL_Rect quarter[4][2] = {{{0, 0, r, r}, {left, top, r, r}},
+                                  {{r, 0, r, r}, {right - r, top, r, r}},
+                                  {{r, r, r, r}, {right - r, bottom - r, r, r}},
+                                  {{0, r, r, r}, {left, bottom - r, r, r}}};
+  for (const auto& [from, to] : quarter) SDL_RenderCopy(renderer_, corners, &from, &to);
+}
+
+// A white disc of `radius` with a one-pixel soft edge: each pixel covered as
+// far as its centre lies inside the outline, fading from half a pixel
+// inside it to half a pixel outside, as the triangles' soft edge does.
+SDL_Texture* BoxPainter::disc(int radius) {
+  if (radius > kKeptDiscRadius) {
+    auto it = round_discs_.find(radius);
+    if (it == round_discs_.end())
+      it = round_discs_.emplace(radius, RoundDisc{make_disc(radius)}).first;
+    it->second.drawn = true;
+    return it->second.texture.get();
+  }
+  if (TexturePtr* t = discs_.find(radius)) return t->get();
+  TexturePtr made = make_disc(radius);
+  return made ? discs_.put(radius, std::move(made)).get() : nullptr;
+}
+
+TexturePtr BoxPainter::make_disc(int radius) const {
+  const int side = 2 * radius;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return nullptr;
+  const float r = static_cast<float>(radius);
+  for (int y = 0; y < side; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    const float dy = static_cast<float>(y) + 0.5f - r;
+    // Only pixels near the outline need a distance; further in they are whole.
+    const float inner = r - 0.5f > std::abs(dy) ? std::sqrt((r - 0.5f) * (r - 0.5f) - dy * dy) : 0;
+    const float solid = std::max(0.0f, std::floor(inner) - 1);
+    for (int x = 0; x < side; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - r;
+      if (std::abs(dx) < solid) {
+        row[x] = 0xffffffffu;
+        continue;
+      }
+      const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      row[x] = static_cast<Uint32>(std::lround(cover * 255)) << 24 | 0xffffffu;
+    }
+  }
+  TexturePtr made(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (made) SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+  return made;
+}
+
+void BoxPainter::end_frame() {
+  for (auto it = round_discs_.begin(); it != round_discs_.end();) {
+    if (!it->second.drawn) {
+      it = round_discs_.erase(it);
+    } else {
+      it->second.drawn = false;
+      ++it;
+    }
   }
 }
 

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <map>
+
+#include "platform/sdl/lru_cache.h"
+#include "platform/sdl/sdl_handles.h"
+
 namespace platform {
 
 // A rounded rectangle in output pixels, turned `rotation` degrees clockwise
@@ -17,6 +22,36 @@ struct BoxShape {
   SDL_Color border{};
 };
 
-void paint_box(SDL_Renderer* renderer, const BoxShape& box);
+// Draws boxes. An upright box without a border, nearly every box a frame
+// holds, is plain rectangles and four corners copied from a white disc made
+// once per radius (every radius up to 64 px kept) and tinted at copy time;
+// opaque rectangles are filled without blending. Turned and bordered boxes
+// have triangles for corners.
+class BoxPainter {
+ public:
+  explicit BoxPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  void paint(const BoxShape& box);
+  // After each frame: lets go of the large discs that frame did not draw.
+  void end_frame();
+  // Textures die with a lost render device.
+  void forget_textures() {
+    discs_.clear();
+    round_discs_.clear();
+  }
+
+ private:
+  struct RoundDisc {
+    TexturePtr texture;
+    bool drawn = false;
+  };
+  void paint_plain(const BoxShape& box);
+  SDL_Texture* disc(int radius);
+  TexturePtr make_disc(int radius) const;
+
+  SDL_Renderer* renderer_;
+  LruCache<int, TexturePtr> discs_{64};
+  std::map<int, RoundDisc> round_discs_;
+};
 
 }  // namespace platform

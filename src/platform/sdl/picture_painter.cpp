@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/sdl/size_class.h"
+
 namespace platform {
 
 namespace {
@@ -66,14 +68,35 @@ SDL_Texture* PicturePainter::texture(const std::string& name, int w, int h) {
 bool PicturePainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
   if (item.color.a == 0) return true;
   const scene::Rect r = viewport.to_output(item.rect);
-  const int w = std::clamp(static_cast<int>(std::lround(r.w)), 1, 4096);
-  const int h = std::clamp(static_cast<int>(std::lround(r.h)), 1, 4096);
+  // A picture on the move is rasterised at the size class above its size
+  // of the moment and scaled, so a pop-in rasterises it a few times, not
+  // once a frame.
+  const bool at_rest = item.scale == 1;
+  float raster = 1;
+  if (!at_rest) {
+    const float side = std::max({r.w, r.h, 1.0f});
+    raster = static_cast<float>(size_class(static_cast<int>(std::ceil(side)))) / side;
+  }
+  // Upright at rest, a picture is rasterised at the whole pixels it is
+  // copied to, so the copy is a plain one.
+  const bool plain = at_rest && item.rotation == 0;
+  const float w_wanted = plain ? std::trunc(r.w) : std::round(r.w * raster);
+  const float h_wanted = plain ? std::trunc(r.h) : std::round(r.h * raster);
+  const int w = std::clamp(static_cast<int>(w_wanted), 1, 4096);
+  const int h = std::clamp(static_cast<int>(h_wanted), 1, 4096);
   SDL_Texture* t = texture(item.picture, w, h);
   if (t == nullptr) return false;
   SDL_SetTextureColorMod(t, item.color.r, item.color.g, item.color.b);
   SDL_SetTextureAlphaMod(t, item.color.a);
   const SDL_FRect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopyExF(renderer_, t, nullptr, &dst, item.rotation, nullptr, SDL_FLIP_NONE);
+  if (plain) {
+    const SDL_Rect at{static_cast<int>(r.x), static_cast<int>(r.y), w, h};
+    SDL_RenderCopy(renderer_, t, nullptr, &at);
+  } else if (item.rotation == 0) {
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, item.rotation, nullptr, SDL_FLIP_NONE);
+  }
   return true;
 }
 

@@ -18,7 +18,8 @@
 namespace platform {
 
 // Draws picture items from assets/<name>.svg, rasterised at the pixel size
-// they cover so they stay sharp at any window size.
+// they cover so they stay sharp at any window size; pictures being scaled
+// are rasterised at a few size classes and scaled between them.
 class PicturePainter {
  public:
   PicturePainter(SDL_Renderer* renderer, std::filesystem::path assets, Log& log);

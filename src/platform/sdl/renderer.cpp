@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/box_painter.h"
 #include "platform/sdl/font_locator.h"
 
 namespace platform {
@@ -25,6 +24,7 @@ SDL_FRect to_sdl(const scene::Rect& r) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log)
     : renderer_(renderer),
+      boxes_(renderer),
       text_(renderer, locate_fonts(log), log),
       pictures_(renderer, assets, log) {}
 
@@ -36,25 +36,48 @@ Viewport SdlRenderer::viewport() const {
 }
 
 void SdlRenderer::forget_textures() {
+  boxes_.forget_textures();
   text_.forget_textures();
   pictures_.forget_textures();
 }
 
+namespace {
+
+// An opaque upright box over the whole design space: nothing under it shows.
+// An opaque, upright, square-cornered box over the whole output.
+bool covers(const scene::DrawItem& item, const Viewport& vp, int out_w, int out_h) {
+  if (item.kind != scene::DrawItem::Kind::Box || item.color.a != 255 || item.radius >= 0.5f ||
+      std::fmod(item.rotation, 360.0f) != 0)
+    return false;
+  const scene::Rect r = vp.to_output(item.rect);
+  return r.x <= 0 && r.y <= 0 && r.x + r.w >= static_cast<float>(out_w) &&
+         r.y + r.h >= static_cast<float>(out_h);
+}
+
+}  // namespace
+
 void SdlRenderer::draw(const scene::DrawList& list) {
   const Viewport vp = viewport();
+  int out_w = 0;
+  int out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-  SDL_RenderClear(renderer_);
+  // A clear costs a pass over every pixel: skipped under an opaque backdrop
+  // that covers the whole output.
+  if (list.empty() || !covers(list.front(), vp, out_w, out_h)) {
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+    SDL_RenderClear(renderer_);
+  }
   for (const scene::DrawItem& item : list) draw_item(item, vp);
+  boxes_.end_frame();
 }
 
 void SdlRenderer::draw_item(const scene::DrawItem& item, const Viewport& vp) {
   switch (item.kind) {
     case scene::DrawItem::Kind::Box:
-      paint_box(renderer_,
-                {to_sdl(vp.to_output(item.rect)), item.radius * vp.scale, item.rotation,
-                 to_sdl(item.color), item.border_width * vp.scale, to_sdl(item.border_color)});
+      boxes_.paint({to_sdl(vp.to_output(item.rect)), item.radius * vp.scale, item.rotation,
+                    to_sdl(item.color), item.border_width * vp.scale, to_sdl(item.border_color)});
       break;
     case scene::DrawItem::Kind::Text:
       text_.paint(item, vp);
@@ -62,8 +85,7 @@ void SdlRenderer::draw_item(const scene::DrawItem& item, const Viewport& vp) {
     case scene::DrawItem::Kind::Picture:
       if (!pictures_.paint(item, vp)) {
         const float radius = std::min(item.rect.w, item.rect.h) * 0.15f * vp.scale;
-        paint_box(
-            renderer_,
+        boxes_.paint(
             {to_sdl(vp.to_output(item.rect)), radius, item.rotation, to_sdl(item.color), 0, {}});
       }
       break;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/log.h"
+#include "platform/sdl/box_painter.h"
 #include "platform/sdl/picture_painter.h"
 #include "platform/sdl/text_painter.h"
 #include "platform/sdl/viewport.h"
@@ -19,7 +20,7 @@ class SdlRenderer {
  public:
   SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log);
 
-  // Clears the whole output and draws `list`; does not present.
+  // Draws `list` over the whole output, the backdrop round the design space; does not present.
   void draw(const scene::DrawList& list);
   // The design space's place in the current output.
   Viewport viewport() const;
@@ -30,6 +31,7 @@ class SdlRenderer {
   void draw_item(const scene::DrawItem& item, const Viewport& viewport);
 
   SDL_Renderer* renderer_;
+  BoxPainter boxes_;
   TextPainter text_;
   PicturePainter pictures_;
 };

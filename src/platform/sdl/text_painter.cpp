@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/size_class.h"
+
 namespace platform {
 
 namespace {
@@ -29,28 +31,47 @@ TextPainter::TextPainter(SDL_Renderer* renderer, FontFiles files, Log& log)
 
 TextPainter::~TextPainter() {
   lines_.clear();
-  fonts_.clear();
+  for (Face& face : faces_) face.font.reset();
   if (ttf_ready_) TTF_Quit();
 }
 
-TTF_Font* TextPainter::font(int pixels, bool bold) {
-  const auto key = std::make_pair(pixels, bold);
-  if (FontPtr* f = fonts_.find(key)) return f->get();
+TTF_Font* TextPainter::sized(int pixels, bool bold) {
+  Face& face = faces_[bold ? 1 : 0];
+  if (face.font && face.pixels == pixels) return face.font.get();
+  if (face.font) {
+    if (TTF_SetFontSize(face.font.get(), pixels) != 0) {
+      log_.line("Font: cannot set the size " + std::to_string(pixels) + ": " + TTF_GetError());
+      return nullptr;
+    }
+    face.pixels = pixels;
+    return face.font.get();
+  }
   const std::string& file = bold ? files_.bold : files_.regular;
-  if (!ttf_ready_ || file.empty()) return nullptr;
-  FontPtr opened(TTF_OpenFont(file.c_str(), pixels));
-  if (!opened) {
-    if (!open_failure_logged_) log_.line("Font: cannot open " + file + ": " + TTF_GetError());
-    open_failure_logged_ = true;
+  if (!ttf_ready_ || file.empty() || face.failed) return nullptr;
+  face.font.reset(TTF_OpenFont(file.c_str(), pixels));
+  if (!face.font) {
+    log_.line("Font: cannot open " + file + ": " + TTF_GetError());
+    face.failed = true;
     return nullptr;
   }
-  return fonts_.put(key, std::move(opened)).get();
+  face.pixels = pixels;
+  return face.font.get();
 }
 
-const SizedTexture* TextPainter::line(const std::string& text, int pixels, bool bold,
-                                      TTF_Font* font) {
+const TextPainter::Metrics* TextPainter::metrics(int pixels, bool bold) {
+  const auto key = std::make_pair(pixels, bold);
+  if (auto it = metrics_.find(key); it != metrics_.end()) return &it->second;
+  TTF_Font* f = sized(pixels, bold);
+  if (f == nullptr) return nullptr;
+  const Metrics m{static_cast<float>(TTF_FontHeight(f)), static_cast<float>(TTF_FontLineSkip(f))};
+  return &metrics_.emplace(key, m).first->second;
+}
+
+const SizedTexture* TextPainter::line(const std::string& text, int pixels, bool bold) {
   auto key = std::make_tuple(text, pixels, bold);
   if (const SizedTexture* t = lines_.find(key)) return t;
+  TTF_Font* font = sized(pixels, bold);
+  if (font == nullptr) return nullptr;
   SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
   if (!surface) return nullptr;
   SizedTexture made;
@@ -59,20 +80,28 @@ const SizedTexture* TextPainter::line(const std::string& text, int pixels, bool 
   made.w = surface->w;
   made.h = surface->h;
   SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+  // Scaled and turned lines stay smooth on every renderer, the software one too.
+  SDL_SetTextureScaleMode(made.texture.get(), SDL_ScaleModeLinear);
   return &lines_.put(key, std::move(made));
 }
 
 void TextPainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
   if (item.text.empty() || item.color.a == 0) return;
-  const int pixels =
-      std::clamp(static_cast<int>(std::lround(item.font_size * viewport.scale)), 1, 1024);
-  TTF_Font* f = font(pixels, item.bold);
-  if (f == nullptr) return;
+  const float wanted = item.font_size * viewport.scale;
+  const int pixels = std::clamp(static_cast<int>(std::lround(wanted)), 1, 1024);
+  // Text on the move is drawn scaled from the size class above its size of
+  // the moment, so a pop-in renders its lines at a few sizes, not at each
+  // size it passes through.
+  const bool at_rest = item.scale == 1;
+  const int drawn = at_rest ? pixels : size_class(pixels);
+  const Metrics* m = metrics(drawn, item.bold);
+  if (m == nullptr) return;
+  const float k = at_rest ? 1.0f : std::max(wanted, 1.0f) / static_cast<float>(drawn);
 
   const scene::Rect box = viewport.to_output(item.rect);
   const std::vector<std::string> lines = split_lines(item.text);
-  const int skip = TTF_FontLineSkip(f);
-  const float total = static_cast<float>((lines.size() - 1) * skip + TTF_FontHeight(f));
+  const float skip = m->line_skip * k;
+  const float total = static_cast<float>(lines.size() - 1) * skip + m->height * k;
   float top = box.y;
   if (item.valign == scene::VAlign::Center) top += (box.h - total) / 2;
   if (item.valign == scene::VAlign::Bottom) top += box.h - total;
@@ -81,23 +110,27 @@ void TextPainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
-    const SizedTexture* t = line(lines[i], pixels, item.bold, f);
+    const SizedTexture* t = line(lines[i], drawn, item.bold);
     if (t == nullptr) continue;
+    const float w = static_cast<float>(t->w) * k;
     float left = box.x;
-    if (item.halign == scene::HAlign::Center) left += (box.w - t->w) / 2;
-    if (item.halign == scene::HAlign::Right) left += box.w - t->w;
-    SDL_FRect dst{left, top + static_cast<float>(i * skip), static_cast<float>(t->w),
-                  static_cast<float>(t->h)};
-    // Whole pixels keep upright glyphs as sharp as they were rendered.
-    if (upright) {
-      dst.x = std::round(dst.x);
-      dst.y = std::round(dst.y);
-    }
+    if (item.halign == scene::HAlign::Center) left += (box.w - w) / 2;
+    if (item.halign == scene::HAlign::Right) left += box.w - w;
+    const SDL_FRect dst{left, top + static_cast<float>(i) * skip, w, static_cast<float>(t->h) * k};
     SDL_SetTextureColorMod(t->texture.get(), item.color.r, item.color.g, item.color.b);
     SDL_SetTextureAlphaMod(t->texture.get(), item.color.a);
-    const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
-    SDL_RenderCopyExF(renderer_, t->texture.get(), nullptr, &dst, item.rotation, &pivot,
-                      SDL_FLIP_NONE);
+    if (upright && at_rest) {
+      // Whole pixels keep upright glyphs as sharp as they were rendered.
+      const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                        t->w, t->h};
+      SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &at);
+    } else if (upright) {
+      SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &dst);
+    } else {
+      const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+      SDL_RenderCopyExF(renderer_, t->texture.get(), nullptr, &dst, item.rotation, &pivot,
+                        SDL_FLIP_NONE);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -16,9 +17,10 @@
 
 namespace platform {
 
-// Draws text items with fonts opened at the output pixel size, so text is
-// as sharp as the window. Lines are rendered white once and coloured by
-// texture modulation, so fades and colour changes cost no new textures.
+// Draws text items with fonts set to the output pixel size, so text at rest
+// is as sharp as the window; text being scaled is drawn from a few size
+// classes. Lines are rendered white once and coloured by texture
+// modulation, so fades and colour changes cost no new textures.
 class TextPainter {
  public:
   TextPainter(SDL_Renderer* renderer, FontFiles files, Log& log);
@@ -31,16 +33,28 @@ class TextPainter {
   void forget_textures() { lines_.clear(); }
 
  private:
-  TTF_Font* font(int pixels, bool bold);
-  const SizedTexture* line(const std::string& text, int pixels, bool bold, TTF_Font* font);
+  struct Metrics {
+    float height = 0;
+    float line_skip = 0;
+  };
+  // One open font per face, set to each size as it is needed: every open
+  // font costs its own FreeType and HarfBuzz tables.
+  struct Face {
+    FontPtr font;
+    int pixels = 0;
+    bool failed = false;  // logged once, not tried again
+  };
+  TTF_Font* sized(int pixels, bool bold);
+  const Metrics* metrics(int pixels, bool bold);
+  const SizedTexture* line(const std::string& text, int pixels, bool bold);
 
   SDL_Renderer* renderer_;
   FontFiles files_;
   Log& log_;
   bool ttf_ready_ = false;
-  bool open_failure_logged_ = false;
-  LruCache<std::pair<int, bool>, FontPtr> fonts_{24};
-  LruCache<std::tuple<std::string, int, bool>, SizedTexture> lines_{384};
+  Face faces_[2];
+  std::map<std::pair<int, bool>, Metrics> metrics_;
+  LruCache<std::tuple<std::string, int, bool>, SizedTexture> lines_{160};
 };
 
 }  // namespace platform
