@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
   app::Autoplayer player(
       s.app, 2, app::AutoplayServices{&s.ads, &s.game_services, &s.calendar, &s.recorder, nullptr});
   {
-    platform::SdlRenderer painter(renderer, shell::App::kWidth, shell::App::kHeight,
-                                  platform::find_assets_dir(), log);
+    platform::SdlRenderer painter(renderer, platform::find_assets_dir(), log);
     bench::FrameProbe probe;
     s.app.start();
     painter.draw(s.app.draw());
