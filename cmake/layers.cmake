@@ -14,7 +14,7 @@ function(blockrise_layer name dir)
 endfunction()
 
 blockrise_layer(blockrise_scene scene)
-blockrise_layer(blockrise_platform platform blockrise_scene)
+blockrise_layer(blockrise_platform platform)
 blockrise_layer(blockrise_data data blockrise_platform blockrise_scene)
 blockrise_layer(blockrise_board board blockrise_data blockrise_platform blockrise_scene)
 blockrise_layer(blockrise_rewards rewards blockrise_board)

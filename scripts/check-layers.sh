@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 declare -A allowed=(
   [scene]=""
-  [platform]="scene"
+  [platform]=""
   [platform/sdl]="platform scene"
   [data]="platform scene"
   [board]="data platform scene"

@@ -7,8 +7,8 @@
 
 #include "game_fixture.h"
 #include "platform/log.h"
-#include "platform/test_ads.h"
 #include "shell/leaderboard_layout.h"
+#include "shell/test_ads.h"
 
 namespace {
 
@@ -230,10 +230,10 @@ TEST(FingerTargetsOfOverlays, TheTestAdvertAndTheLeaderboard) {
   NoLog log;
   scene::Scene s;
   s.root().size = {shell::App::kWidth, shell::App::kHeight};
-  platform::TestAds ads(log);
+  shell::TestAds ads(log);
   ads.attach(s);
   ads.load_rewarded();
-  s.clock().advance(platform::TestAds::kLoadSeconds + 0.1);
+  s.clock().advance(shell::TestAds::kLoadSeconds + 0.1);
   ads.show_rewarded();
   check_targets(s, "test advert");
   scene::Scene board;

@@ -10,8 +10,8 @@
 
 #include "board/new_block_popup_layout.h"
 #include "harness.h"
-#include "platform/test_ads_layout.h"
 #include "shell/screen.h"
+#include "shell/test_ads_layout.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ struct Trees {
     h->advance(6.0);
     home = h->app().screen();
     board::new_block_popup_layout::build(popup);
-    platform::test_ads_layout::build_card(ads);
-    platform::test_ads_layout::build_banner(ads);
+    shell::test_ads_layout::build_card(ads);
+    shell::test_ads_layout::build_banner(ads);
   }
 
   // The splash and loading screens are gone once the game screen is up.

@@ -1,4 +1,4 @@
-#include "platform/test_ads.h"
+#include "shell/test_ads.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +28,21 @@ class TestAdsTest : public testing::Test {
   void press_close() { scene.press(card()->find("btn_testAdvert_close")); }
   void load_and_show() {
     ads.load_rewarded();
-    scene.clock().advance(platform::TestAds::kLoadSeconds);
+    scene.clock().advance(shell::TestAds::kLoadSeconds);
     ads.show_rewarded();
   }
 
   Lines log;
   Reports reports;
   // The service outlives the scene it draws in.
-  platform::TestAds ads{log};
+  shell::TestAds ads{log};
   scene::Scene scene;
 };
 
 TEST_F(TestAdsTest, ARequestedVideoIsReadyAfterTheLoadDelay) {
   EXPECT_FALSE(ads.is_rewarded_loaded());
   ads.load_rewarded();
-  scene.clock().advance(platform::TestAds::kLoadSeconds - 0.1);
+  scene.clock().advance(shell::TestAds::kLoadSeconds - 0.1);
   EXPECT_FALSE(ads.is_rewarded_loaded());
   scene.clock().advance(0.2);
   EXPECT_TRUE(ads.is_rewarded_loaded());
@@ -109,7 +109,7 @@ TEST_F(TestAdsTest, TheBannerIsAStripAlongTheBottom) {
 
 TEST(TestAdsUnattached, RequestsBeforeASceneIsGivenAreLoggedAndIgnored) {
   Lines log;
-  platform::TestAds ads(log);
+  shell::TestAds ads(log);
   ads.load_rewarded();
   ads.show_banner();
   ads.show_rewarded();

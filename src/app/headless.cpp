@@ -13,9 +13,9 @@
 #include "platform/scripted.h"
 #include "platform/sdl/picture_painter.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/test_ads.h"
 #include "shell/app.h"
 #include "shell/leaderboard_overlay.h"
+#include "shell/test_ads.h"
 
 namespace app {
 
@@ -29,7 +29,7 @@ int run_headless(const Startup& startup) {
   platform::ScriptedCalendar calendar(options.date.value_or(platform::LocalCalendar().today()));
   platform::ScriptedAds scripted_ads(recorder);
   platform::AbsentAds absent_ads;
-  platform::TestAds test_ads(log);
+  shell::TestAds test_ads(log);
   platform::ScriptedGameServices scripted_services(recorder);
   platform::AbsentGameServices absent_services;
   std::optional<platform::LocalGameServices> local_services;

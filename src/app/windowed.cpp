@@ -14,9 +14,9 @@
 #include "platform/scripted.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/system.h"
-#include "platform/test_ads.h"
 #include "shell/app.h"
 #include "shell/leaderboard_overlay.h"
+#include "shell/test_ads.h"
 
 namespace app {
 
@@ -46,7 +46,7 @@ int run_windowed(const Startup& startup) {
   platform::Calendar& calendar =
       fixed_calendar ? static_cast<platform::Calendar&>(*fixed_calendar) : local_calendar;
   platform::AbsentAds absent_ads;
-  platform::TestAds test_ads(log);
+  shell::TestAds test_ads(log);
   platform::Ads& ads =
       options.ads == AdsChoice::Test ? static_cast<platform::Ads&>(test_ads) : absent_ads;
   platform::AbsentGameServices absent_services;

@@ -8,8 +8,8 @@
 #include "platform/calendar.h"
 #include "platform/memory_storage.h"
 #include "platform/scripted.h"
-#include "platform/test_ads.h"
 #include "shell/app.h"
+#include "shell/test_ads.h"
 #include "web/console_log.h"
 #include "web/web_sound.h"
 
@@ -54,7 +54,7 @@ class Session {
   platform::ScriptedCalendar calendar_;
   platform::AbsentAds absent_ads_;
   // Declared before the app: it must outlive the scene it draws in.
-  platform::TestAds test_ads_;
+  shell::TestAds test_ads_;
   platform::AbsentGameServices game_services_;
   shell::App app_;
 };

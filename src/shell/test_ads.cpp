@@ -1,8 +1,8 @@
-#include "platform/test_ads.h"
+#include "shell/test_ads.h"
 
-#include "platform/test_ads_layout.h"
+#include "shell/test_ads_layout.h"
 
-namespace platform {
+namespace shell {
 
 bool TestAds::ready(const char* what) {
   if (scene_ != nullptr) return true;
@@ -62,4 +62,4 @@ void TestAds::close_video() {
   listener_->on_closed();
 }
 
-}  // namespace platform
+}  // namespace shell

@@ -1,6 +1,6 @@
-#include "platform/test_ads_layout.h"
+#include "shell/test_ads_layout.h"
 
-namespace platform::test_ads_layout {
+namespace shell::test_ads_layout {
 
 namespace {
 
@@ -62,4 +62,4 @@ scene::Node* build_banner(scene::Node& root) {
   return root.add(std::move(banner));
 }
 
-}  // namespace platform::test_ads_layout
+}  // namespace shell::test_ads_layout

@@ -6,7 +6,7 @@
 #include "platform/log.h"
 #include "scene/scene.h"
 
-namespace platform {
+namespace shell {
 
 // The desktop's stand-in for an advert network's test adverts. A requested
 // video is ready a short while later; shown, it covers the whole app with a
@@ -14,19 +14,19 @@ namespace platform {
 // over (reward, then close) or reports only the close before that. The
 // banner is a strip along the bottom. Drawn by the scene itself, so it
 // works headless as well as in the window.
-class TestAds : public Ads {
+class TestAds : public platform::Ads {
  public:
   static constexpr double kLoadSeconds = 2.0;
   static constexpr int kVideoSeconds = 5;
 
-  explicit TestAds(Log& log) : log_(log) {}
+  explicit TestAds(platform::Log& log) : log_(log) {}
 
   // The scene that draws the card and the banner and whose clock runs the
   // delays. Call once, before the game asks for anything; the service must
   // outlive that scene.
   void attach(scene::Scene& scene) { scene_ = &scene; }
 
-  void set_listener(AdsListener* listener) override { listener_ = listener; }
+  void set_listener(platform::AdsListener* listener) override { listener_ = listener; }
   void configure(bool, const std::string&, const std::string&) override {}
   void show_banner() override;
   void hide_banner() override;
@@ -39,9 +39,9 @@ class TestAds : public Ads {
   void count_down(int seconds_left);
   void close_video();
 
-  Log& log_;
+  platform::Log& log_;
   scene::Scene* scene_ = nullptr;
-  AdsListener* listener_ = nullptr;
+  platform::AdsListener* listener_ = nullptr;
   bool loading_ = false;
   bool loaded_ = false;
   bool earned_ = false;
@@ -49,4 +49,4 @@ class TestAds : public Ads {
   scene::Node* banner_ = nullptr;
 };
 
-}  // namespace platform
+}  // namespace shell
