@@ -161,11 +161,7 @@ const Place kPlaces[] = {
     {"game-over offer",
      [](Harness& h) {
        SaveSpec s;
-       s.board = {{{2, 3, 4, 5, 6, 7, 2},
-                   {3, 4, 5, 6, 7, 2, 3},
-                   {4, 5, 6, 7, 2, 3, 4},
-                   {5, 6, 7, 2, 3, 4, 5},
-                   {6, 7, 2, 3, 4, 5, 0}}};
+       s.board = almost_full_board();
        start_game(h, s, 5);
        h.random().queue(4);
        h.tap("btn_lane5");
@@ -175,11 +171,7 @@ const Place kPlaces[] = {
     {"game over",
      [](Harness& h) {
        SaveSpec s;
-       s.board = {{{2, 3, 4, 5, 6, 7, 2},
-                   {3, 4, 5, 6, 7, 2, 3},
-                   {4, 5, 6, 7, 2, 3, 4},
-                   {5, 6, 7, 2, 3, 4, 5},
-                   {6, 7, 2, 3, 4, 5, 0}}};
+       s.board = almost_full_board();
        start_game(h, s, 5);
        h.random().queue(4);
        h.tap("btn_lane5");

@@ -37,6 +37,14 @@ std::string SaveSpec::text() const {
   return j.dump();
 }
 
+Board almost_full_board() {
+  return {{{2, 3, 4, 5, 6, 7, 2},
+           {3, 4, 5, 6, 7, 2, 3},
+           {4, 5, 6, 7, 2, 3, 4},
+           {5, 6, 7, 2, 3, 4, 5},
+           {6, 7, 2, 3, 4, 5, 0}}};
+}
+
 void start_game(Harness& h, const SaveSpec& save, int first_next) {
   h.write_save(save.text());
   h.random().clear();

@@ -10,6 +10,10 @@
 // A board as five lanes of seven block ids, lane 1 first, row 1 first.
 using Board = std::array<std::array<int, 7>, 5>;
 
+// Every cell filled but lane 5's bottom one, bottom blocks 2A to 16A, no two
+// neighbours alike: a 64A shot there blocks the board when a 32A follows.
+Board almost_full_board();
+
 // Save-file text for a game in progress. The score defaults to 1 so that
 // the screen skips the tutorial.
 struct SaveSpec {

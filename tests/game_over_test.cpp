@@ -21,11 +21,7 @@ bool called(Harness& h, const std::string& what) {
 // A full board but for lane 5's bottom cell. Bottom blocks 2, 3, 4, 5.
 SaveSpec almost_full() {
   SaveSpec s;
-  s.board = {{{2, 3, 4, 5, 6, 7, 2},
-              {3, 4, 5, 6, 7, 2, 3},
-              {4, 5, 6, 7, 2, 3, 4},
-              {5, 6, 7, 2, 3, 4, 5},
-              {6, 7, 2, 3, 4, 5, 0}}};
+  s.board = almost_full_board();
   s.score = 1234567;
   s.best = 2000000;
   s.diamonds = 40;

@@ -19,11 +19,7 @@ class Hidden : public testing::Test {
 
 TEST_F(Hidden, TheGameOverOfferCountsNothingDownUntilShown) {
   SaveSpec s;
-  s.board = {{{2, 3, 4, 5, 6, 7, 2},
-              {3, 4, 5, 6, 7, 2, 3},
-              {4, 5, 6, 7, 2, 3, 4},
-              {5, 6, 7, 2, 3, 4, 5},
-              {6, 7, 2, 3, 4, 5, 0}}};
+  s.board = almost_full_board();
   start_game(h, s, 5);
   h.random().queue(4);
   h.tap("btn_lane5");
