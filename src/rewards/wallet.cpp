@@ -108,12 +108,7 @@ void Wallet::count_up(std::int64_t left) {
     return;
   }
   step_label(1);
-  h_.clock().after(kStep, lbl_myDiamonds, [this, left] {
-    if (left > 1)
-      count_up(left - 1);
-    else
-      end_count();
-  });
+  h_.clock().after(kStep, lbl_myDiamonds, [this, left] { count_up(left - 1); });
 }
 
 // Taken off at once as well: a tool priced against the balance during the
