@@ -51,7 +51,6 @@ TEST(LaneHolds, AnUndoTappedUnderTheContinuesVideoNeitherRunsNorKeepsTheLanesOff
 
   h.tap("Node_GameOver1/Button_continue");
   EXPECT_EQ(h.tap("btn_undo")["ignored"], "disabled");
-  home(h).f.undoPossible = 1;
   h.app().scene().lookup("btn_undo").node->enabled = true;
   h.tap("btn_undo");  // even an undo left on by mistake does not start under the video
   EXPECT_EQ(h.g().myDiamonds, 150);

@@ -56,9 +56,8 @@ Board::Board(Home& home)
   home_layout::build_combo_anims(*h_.root, *Anim_combo1, *Anim_combo_gems);
   Anim_combo1->on_start = [this] {
     Anim_combo_gems->play();
-    if (h_.g.comboCounter > 0 && h_.wallet != nullptr)
-      h_.wallet->increment_myDiamonds(h_.g.comboCounter);
-    h_.g.comboCounter = 0;
+    const int combo = h_.turn.take_combo();
+    if (combo > 0 && h_.wallet != nullptr) h_.wallet->increment_myDiamonds(combo);
   };
   Anim_combo1->on_end = [this] {
     lbl_Combo_1->visible = false;
@@ -109,38 +108,37 @@ void Board::show_preview(int id) {
   preview_label_->text_color = label_color_for(tint);
 }
 
+int Board::training_block() const {
+  return h_.hooks.training_next_block ? h_.hooks.training_next_block() : 0;
+}
+
 void Board::generateNextNumber() {
   if (h_.f.training_mode == 1) {
-    const int id = h_.hooks.training_next_block ? h_.hooks.training_next_block() : 0;
+    const int id = training_block();
     if (id == 0) return;
-    h_.f.nextNumber = id;
+    h_.turn.set_next(id);
     preview_->scale = 1;
     show_preview(id);
     return;
   }
-  h_.f.nextNumber = h_.g.numbers[static_cast<std::size_t>(h_.sv.random.pick(6))];
+  h_.turn.draw_next();
   preview_->scale = 0.01f;
-  show_preview(h_.f.nextNumber);
+  show_preview(h_.turn.next());
   scene::tween_scale(h_.clock(), preview_, 0.01f, 1, 0.2);
 }
 
 void Board::first_next_block() {
-  if (h_.f.training_mode == 1) {
-    const int id = h_.hooks.training_next_block ? h_.hooks.training_next_block() : 0;
-    if (id != 0) h_.f.nextNumber = id;
-  } else {
-    h_.f.nextNumber = h_.g.numbers[static_cast<std::size_t>(h_.sv.random.pick(6))];
-  }
+  if (h_.f.training_mode == 1)
+    h_.turn.set_next(training_block());
+  else
+    h_.turn.draw_next();
   preview_->scale = 1;
-  show_preview(h_.f.nextNumber);
+  show_preview(h_.turn.next());
 }
 
 void Board::show_score() {
   lbl_score->text = data::comma_sep(h_.g.score);
-  if (h_.g.score >= h_.g.bestScore) {
-    h_.g.bestScore = h_.g.score;
-    lbl_bestScore->text = data::comma_sep(h_.g.bestScore);
-  }
+  if (h_.g.score >= h_.g.bestScore) lbl_bestScore->text = data::comma_sep(h_.g.bestScore);
 }
 
 void Board::show_level() {
@@ -162,7 +160,7 @@ void Board::write_labels() {
 }
 
 nlohmann::json Board::fields() const {
-  return {{"found_adjacent", found_adjacent},
+  return {{"found_adjacent", h_.turn.found_adjacent() ? 1 : 0},
           {"combo_pos", {combo_pos.x, combo_pos.y}},
           {"Timer1", Timer1.running()},
           {"Timer2", Timer2.running()},

@@ -36,13 +36,15 @@ class Board {
 
   // --- the shot (shot.cpp) ---
   void _on_btn_lane_pressed(int lane);
-  void Action_btn_lane_pressed();
+  void Action_btn_lane_pressed(int lane);
   // Waits 0.1 s, closes every gap toward row 1, redraws and starts pause2.
   void fill_blanks();
 
   // --- merging (merge.cpp) ---
+  // Plays the model's merge pass: labels, slide effects, combo sounds.
   void checkAdjacents();
-  void comboCounter();
+  // The combo sound for the count a merge reached.
+  void comboCounter(int n);
 
   // --- the cycle (cycle.cpp) ---
   void pause1();
@@ -61,16 +63,18 @@ class Board {
 
   nlohmann::json fields() const;
 
-  int found_adjacent = 0;
   scene::Vec2 combo_pos{0, 0};
 
  private:
+  // The tutorial's block for its step, 0 when it has none.
+  int training_block() const;
   // The lane buttons as the holds leave them.
   void apply_lanes();
-  void land_after_slide(int lane, int row, int shot);
+  void land_after_slide(data::Cell at, int block);
   void slide(Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2);
   void combo_praise();
-  void refresh_cells_around(data::Cell c);
+  // Writes the labels of the cells around c from the blocks the pass saw there.
+  void refresh_cells_around(data::Cell c, const std::array<int, 5>& ids);
   scene::Color view_tint(data::Cell c) const;
 
   Home& h_;

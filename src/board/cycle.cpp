@@ -19,22 +19,13 @@ void Board::pause3() {
 }
 
 void Board::finish_cycle() {
-  data::Globals& g = h_.g;
-  ScreenFields& f = h_.f;
-
   if (!h_.sv.ads.is_rewarded_loaded()) h_.sv.ads.load_rewarded();
-  h_.game_data.save_and_reload(g);
+  h_.game_data.save_and_reload(h_.g);
   show_level();
   clear_anim_instances();
 
-  // The undo may only take back a cell that still holds the block its shot put there.
-  const bool undo_cell_holds_shot =
-      data::is_playing_cell(f.undoLane, f.undoRow) && f.undoBlock != 0 &&
-      data::block_at(g.LanesArray, f.undoLane, f.undoRow) == f.undoBlock;
-  Home::call(h_.hooks.set_undo_enabled, f.undoPossible == 1 && undo_cell_holds_shot);
-  f.undoPossible = 1;
-
-  g.gameover = board_blocked(g.LanesArray, f.nextNumber) ? 1 : 0;
+  const TurnEnd end = h_.turn.finish_cycle();
+  Home::call(h_.hooks.set_undo_enabled, end.undo_allowed);
 
   auto rest = [this] {
     ++h_.f.adBreakCounter;
@@ -47,35 +38,30 @@ void Board::finish_cycle() {
       tutorial();
   };
 
-  if (g.gameover == 1) {
+  if (end.blocked) {
     Home::call(h_.hooks.submit_score);
     Home::call(h_.hooks.enter_game_over);
     h_.holds.release(LaneHold::Turn);
     rest();
     return;
   }
-  if (g.newMaxOcta == 1 && g.maxOcta >= 10) {
+  if (end.new_max) {
     h_.holds.take(LaneHold::Popup);
     h_.holds.release(LaneHold::Turn);
     Home::call(h_.hooks.submit_score);
-    f.newMaxOctaUnlocked = 1;
+    h_.f.newMaxOctaUnlocked = 1;
     Home::call(h_.hooks.create_popup);
     h_.clock().after(1.0, h_.root, [this, rest] {
-      data::Globals& g = h_.g;
       Home::call(h_.hooks.show_popup);
-      g.numbers = data::Dict_numbers().spawn_set(g.maxOcta);
-      h_.game_data.save_game(g);
+      h_.turn.unlock_next_blocks();
+      h_.game_data.save_game(h_.g);
       generateNextNumber();
-      g.comboCounter = 0;
       rest();
     });
     return;
   }
   h_.holds.release(LaneHold::Turn);
-  if (g.comboCounter >= 4)
-    combo_praise();
-  else
-    g.comboCounter = 0;
+  if (end.praise) combo_praise();
   rest();
 }
 

@@ -10,10 +10,6 @@ namespace {
 
 constexpr double kOfferSeconds = 11.0;
 
-// The cells a continue empties, as (lane, row).
-constexpr data::Cell kContinueCells[] = {{1, 1}, {1, 3}, {1, 5}, {2, 2}, {2, 4}, {3, 1},
-                                         {3, 5}, {4, 2}, {4, 3}, {4, 4}, {5, 1}, {5, 6}};
-
 }  // namespace
 
 GameOver::GameOver(Home& home) : h_(home) {
@@ -104,8 +100,6 @@ void GameOver::resume_countdown() {
 }
 
 void GameOver::carry_out_continue() {
-  data::Globals& g = h_.g;
-  g.gameover = 0;
   h_.f.btnContinueDontFail = 0;
   Timer_GO->stop();
   paused_left_ = 0;
@@ -114,10 +108,8 @@ void GameOver::carry_out_continue() {
   // A countdown that ran out before the reward left the final panel up.
   Node_GameOver2->visible = false;
   h_.sv.ads.show_banner();
-  for (data::Cell c : kContinueCells) {
-    data::block_at(g.LanesArray, c) = 0;
-    h_.board->draw_cell(c.lane, c.row);
-  }
+  h_.turn.continue_game();
+  for (data::Cell c : kContinueCells) h_.board->draw_cell(c.lane, c.row);
   h_.board->fill_blanks();
   h_.holds.release(LaneHold::GameOver);
 }
@@ -128,31 +120,19 @@ void GameOver::_on_btn_restart_pressed() {
 }
 
 void GameOver::restart_reset() {
-  data::Globals& g = h_.g;
   Timer_GO->stop();
   paused_left_ = 0;
   stop_countdown_display();
-  g.score = 0;
-  g.myScoreMultiplier = 1;
-  g.myLevel = "A";
-  g.newMaxOcta = 0;
-  g.maxOcta = 0;
+  h_.turn.restart();
   h_.board->show_score();
   h_.board->show_tier();
-  for (int lane = 1; lane <= 5; ++lane) {
-    for (int row = 1; row <= 7; ++row) {
-      data::block_at(g.LanesArray, lane, row) = 0;
-      h_.board->draw_cell(lane, row);
-    }
-  }
-  g.numbers = {2, 3, 4, 5, 6, 7};
+  h_.board->redraw();
   h_.board->generateNextNumber();
-  h_.game_data.save_game(g);
+  h_.game_data.save_game(h_.g);
   // The prices follow the multiplier just reset.
   h_.wallet->write_cost_labels();
   // The undo record names a cell of the board just emptied.
   Home::call(h_.hooks.set_undo_enabled, false);
-  h_.f.undoPossible = 0;
   Node_GameOver2->visible = false;
   h_.holds.release(LaneHold::GameOver);
 }

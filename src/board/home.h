@@ -7,6 +7,7 @@
 
 #include "board/lane_holds.h"
 #include "board/purse.h"
+#include "board/turn.h"
 #include "data/game_data.h"
 #include "data/globals.h"
 #include "platform/services.h"
@@ -22,17 +23,6 @@ namespace board {
 // Fields of the game screen that more than one of its parts reads or
 // writes. Not saved; they start anew with every game screen.
 struct ScreenFields {
-  // Board and shot.
-  int nextNumber = 0;
-  int selectedLane = 0;
-  int selectedRow = 0;
-  int undoPossible = 0;
-  int undoLane = 0;
-  int undoRow = 0;
-  // The block the last landing put into the undo cell, so a later undo can
-  // tell whether the cell still holds it.
-  int undoBlock = 0;
-  std::int64_t addScore = 0;
   // Progression.
   int newMaxOctaUnlocked = 0;
   // Rewarded videos.
@@ -84,7 +74,13 @@ struct Hooks {
 struct Home {
   Home(data::Globals& globals, scene::Scene& s, platform::Services& services, data::GameData& save,
        scene::Node* screen, scene::Node* board_frame)
-      : g(globals), scene(s), sv(services), game_data(save), root(screen), frame(board_frame) {}
+      : g(globals),
+        scene(s),
+        sv(services),
+        game_data(save),
+        root(screen),
+        frame(board_frame),
+        turn(globals, services.random) {}
 
   data::Globals& g;
   scene::Scene& scene;
@@ -93,6 +89,8 @@ struct Home {
   scene::Node* root;   // the screen
   scene::Node* frame;  // the board's frame: cells, effects, tool panels
   ScreenFields f;
+  // The rules of the turn; the board view plays what it does.
+  Turn turn;
   Hooks hooks;
   Board* board = nullptr;
   Purse* wallet = nullptr;

@@ -1,7 +1,6 @@
 #include "board/board.h"
 #include "board/home_layout.h"
 #include "board/style.h"
-#include "data/count_ceiling.h"
 #include "scene/tween.h"
 
 namespace board {
@@ -19,64 +18,39 @@ scene::Color Board::view_tint(data::Cell c) const {
   return cells_[c.lane][c.row]->tint;
 }
 
-void Board::refresh_cells_around(data::Cell c) {
-  const data::Cell around[] = {
-      c, {c.lane, c.row - 1}, {c.lane, c.row + 1}, {c.lane + 1, c.row}, {c.lane - 1, c.row}};
-  for (data::Cell n : around) {
-    if (!data::is_playing_cell(n.lane, n.row)) continue;
-    const int id = data::block_at(h_.g.LanesArray, n);
-    if (id != 0) labels_[n.lane][n.row]->text = catalogue().label(id);
+void Board::refresh_cells_around(data::Cell c, const std::array<int, 5>& ids) {
+  const std::array<data::Cell, 5> cells = around(c);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const data::Cell n = cells[i];
+    if (data::is_playing_cell(n.lane, n.row) && ids[i] != 0)
+      labels_[n.lane][n.row]->text = catalogue().label(ids[i]);
   }
 }
 
 void Board::checkAdjacents() {
-  data::Globals& g = h_.g;
-  ScreenFields& f = h_.f;
   h_.holds.take(LaneHold::Turn);
-  found_adjacent = 0;
-  const std::vector<data::Cell> entries = g.FocusLaneRow;
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    const data::Cell c = *it;
-    refresh_cells_around(c);
-    if (std::optional<Merge> m = find_merge(g.LanesArray, c)) {
-      f.undoPossible = 0;
-      g.tempFocusLaneRow.push_back(m->next);
-      comboCounter();
-      combo_pos = cell_pos(m->keeper.lane, m->keeper.row);
-      for (const SlideSpec& s : m->slides)
+  const Pass pass = h_.turn.checkAdjacents();
+  for (const PassEntry& e : pass.entries) {
+    refresh_cells_around(e.focus, e.before);
+    if (e.merge) {
+      const Merge& m = *e.merge;
+      comboCounter(e.combo);
+      combo_pos = cell_pos(m.keeper.lane, m.keeper.row);
+      for (const SlideSpec& s : m.slides)
         slide(s.kind, cell_pos(s.target.lane, s.target.row), view_tint(s.tint1),
               view_tint(s.tint2));
-      for (data::Cell v : m->merging) cells_[v.lane][v.row]->tint = style::clear();
-      int& keeper = data::block_at(g.LanesArray, m->keeper);
-      keeper += m->k;
-      if (keeper > g.maxOcta) {
-        g.maxOcta = keeper;
-        g.maxOctaMinusOne = keeper - 1;
-        g.maxOctaMinusTwo = keeper - 2;
-        g.maxOctaPlusOne = keeper + 1;
-        g.newMaxOcta = 1;
-      }
-      f.addScore = catalogue().face_value(keeper) * g.myScoreMultiplier;
-      for (data::Cell e : m->emptied) data::block_at(g.LanesArray, e) = 0;
-      found_adjacent = 1;
+      for (data::Cell v : m.merging) cells_[v.lane][v.row]->tint = style::clear();
     }
-    refresh_cells_around(c);
-    g.score = data::capped_add(g.score, f.addScore);
-    f.addScore = 0;
-    show_score();
+    refresh_cells_around(e.focus, e.after);
   }
-  g.FocusLaneRow = g.tempFocusLaneRow;
-  g.tempFocusLaneRow.clear();
-  if (found_adjacent == 1) {
+  if (!pass.entries.empty()) show_score();
+  if (pass.merged)
     pause1();
-  } else {
-    g.FocusLaneRow.clear();
+  else
     finish_cycle();
-  }
 }
 
-void Board::comboCounter() {
-  const int n = ++h_.g.comboCounter;
+void Board::comboCounter(int n) {
   static constexpr const char* kCues[] = {"bip1", "bip2", "bip3", "bip4", "bip5", "bip6"};
   h_.play(kCues[std::min(n, 6) - 1]);
 }

@@ -105,12 +105,7 @@ void Progression::_on_Button_yes2_pressed() {
 }
 
 void Progression::removeMinBlocks() {
-  data::Globals& g = h_.g;
-  const int removal = data::Dict_numbers().removal_id(g.maxOcta);
-  for (int lane = 1; lane <= 5; ++lane)
-    for (int row = 1; row <= 7; ++row)
-      if (data::block_at(g.LanesArray, lane, row) == removal)
-        data::block_at(g.LanesArray, lane, row) = 0;
+  h_.turn.removeMinBlocks();
   h_.board->redraw();
   h_.board->pause3();
   h_.holds.release(LaneHold::Notice);

@@ -53,7 +53,7 @@ void HomeScreen::start() {
   board_->redraw();
   board_->write_labels();
   board::Home::call(h.hooks.set_undo_enabled, false);
-  h.f.addScore = 0;
+  h.turn.clear_add_score();
   ad_flows_->start_attention();
   board_->first_next_block();
   settings_menu_->obtain_share();
@@ -65,13 +65,14 @@ void HomeScreen::on_back() {
 
 nlohmann::json HomeScreen::fields() const {
   const board::ScreenFields& f = home_->f;
-  nlohmann::json j = {{"nextNumber", f.nextNumber},
-                      {"selectedLane", f.selectedLane},
-                      {"selectedRow", f.selectedRow},
-                      {"undoPossible", f.undoPossible},
-                      {"undoLane", f.undoLane},
-                      {"undoRow", f.undoRow},
-                      {"addScore", f.addScore},
+  const board::Turn& turn = home_->turn;
+  nlohmann::json j = {{"nextNumber", turn.next()},
+                      {"selectedLane", turn.selected_lane()},
+                      {"selectedRow", turn.selected_row()},
+                      {"undoPossible", turn.undo_possible_field()},
+                      {"undoLane", turn.undo_cell().lane},
+                      {"undoRow", turn.undo_cell().row},
+                      {"addScore", turn.add_score()},
                       {"newMaxOctaUnlocked", f.newMaxOctaUnlocked},
                       {"adBreakCounter", f.adBreakCounter},
                       {"btnPlayAd", f.btnPlayAd},

@@ -116,7 +116,7 @@ void Hammer::lift() {
   scene::tween_pos(h_.clock(), Sprite_bigHammer, Sprite_bigHammer->pos,
                    tools_layout::kBigHammerRest, 0.5);
   scene::tween_alpha(h_.clock(), Sprite_bigHammer, 1, 0, 0.5);
-  data::block_at(h_.g.LanesArray, hammer_lane, hammer_row) = 0;
+  h_.turn.smash({hammer_lane, hammer_row});
   Timer5.start();
 }
 

@@ -1,7 +1,5 @@
 #include "tools/swap.h"
 
-#include <utility>
-
 #include "board/board.h"
 #include "rewards/wallet.h"
 #include "scene/tween.h"
@@ -127,9 +125,7 @@ void Swap::shrink() {
 }
 
 void Swap::exchange() {
-  auto& lanes = h_.g.LanesArray;
-  std::swap(data::block_at(lanes, swap_lane1, swap_row1),
-            data::block_at(lanes, swap_lane2, swap_row2));
+  h_.turn.exchange({swap_lane1, swap_row1}, {swap_lane2, swap_row2});
   h_.board->draw_cell(swap_lane1, swap_row1);
   h_.board->draw_cell(swap_lane2, swap_row2);
   scene::Clock& clock = h_.clock();
@@ -146,8 +142,7 @@ void Swap::grown() {
 }
 
 void Swap::examine() {
-  h_.g.FocusLaneRow.push_back({swap_lane1, swap_row1});
-  h_.g.FocusLaneRow.push_back({swap_lane2, swap_row2});
+  h_.turn.check_swapped({swap_lane1, swap_row1}, {swap_lane2, swap_row2});
   h_.wallet->reduce_myDiamonds(price());
   h_.board->checkAdjacents();
 }

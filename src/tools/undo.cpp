@@ -13,17 +13,11 @@ Undo::Undo(board::Home& home, Hint& hint)
       Node_undo(tools_layout::build_undo(*home.root)),
       Sprite_next(home.node("Sprite_next")) {}
 
-bool Undo::cell_holds_shot() const {
-  const board::ScreenFields& f = h_.f;
-  return data::is_playing_cell(f.undoLane, f.undoRow) && data::Catalogue::is_block(f.undoBlock) &&
-         data::block_at(h_.g.LanesArray, f.undoLane, f.undoRow) == f.undoBlock;
-}
-
 void Undo::_on_btn_undo_pressed() {
   h_.play("click");
   // A tool, a continue or a restart may have changed the cell since the
   // turn end enabled the button: there is no shot left to take back.
-  if (!cell_holds_shot()) {
+  if (!h_.turn.undo_cell_holds_shot()) {
     btn_undo->enabled = false;
     return;
   }
@@ -36,7 +30,8 @@ void Undo::_on_btn_undo_pressed() {
   running_ = true;
   h_.holds.take(board::LaneHold::Undo);
 
-  scene::Node* cell = h_.board->cell(h_.f.undoLane, h_.f.undoRow);
+  const data::Cell at = h_.turn.undo_cell();
+  scene::Node* cell = h_.board->cell(at.lane, at.row);
   h_.clock().tween(
       0.8, Node_undo,
       [this, cell](float t) {
@@ -50,17 +45,15 @@ void Undo::_on_btn_undo_pressed() {
 }
 
 void Undo::take_back() {
-  board::ScreenFields& f = h_.f;
-  scene::Node* cell = h_.board->cell(f.undoLane, f.undoRow);
+  const data::Cell at = h_.turn.undo_cell();
+  scene::Node* cell = h_.board->cell(at.lane, at.row);
   cell->tint = cell->tint.with_alpha(0);
-  int& id = data::block_at(h_.g.LanesArray, f.undoLane, f.undoRow);
-  f.nextNumber = id;
-  id = 0;
-  h_.board->draw_cell(f.undoLane, f.undoRow);
+  h_.turn.undo();
+  h_.board->draw_cell(at.lane, at.row);
   cell->scale = 1;
 
   Sprite_next->scale = 0.01f;
-  h_.board->show_preview(f.nextNumber);
+  h_.board->show_preview(h_.turn.next());
   h_.clock().tween(
       0.2, Node_undo, [this](float t) { Sprite_next->scale = 0.01f + 0.99f * t; },
       [this] { done(); });

@@ -20,8 +20,6 @@ class Undo {
   nlohmann::json fields() const;
 
  private:
-  // The undo cell still holds the block the last landing put there.
-  bool cell_holds_shot() const;
   void take_back();
   void done();
 

@@ -254,7 +254,7 @@ bool Autoplayer::choose_extra() {
 
 bool Autoplayer::shoot() {
   const data::Lanes& lanes = app_.globals().LanesArray;
-  const int next = view_.home().f.nextNumber;
+  const int next = view_.home().turn.next();
   std::vector<int> open;
   std::vector<int> best;
   int best_score = -1;
