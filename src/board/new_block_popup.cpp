@@ -56,24 +56,20 @@ void ScnNewBlock::set_block(const BlockSprite& b, int id) {
 
 void ScnNewBlock::open() {
   data::Globals& g = h_.g;
-  const data::Catalogue& catalogue = data::Dict_numbers();
   stop_trying_to_load = 0;
   ten_second_completed = 0;
   if (!h_.sv.ads.is_rewarded_loaded()) h_.sv.ads.load_rewarded();
   h_.play("newMaxOcta");
   Label_Goal->visible = false;
-  g.newMaxOcta = 0;
+  const bool new_tier = h_.turn.enter_new_max();
   Anim_rotateRay->play();
   Lbl_1->text = h_.random_word();
   Lbl_4->text = "+" + std::to_string(reward_once());
-  const std::string& letter = catalogue.tier_letter(g.maxOcta);
-  if (letter != g.myLevel) {
+  if (new_tier) {
     Anim_arrow->play();
-    g.myLevel = letter;
+    const std::string& letter = g.myLevel;
     Lbl_1->text = "Stage -" + letter + "- Unlocked";
-    const int multiplier = catalogue.tier_multiplier(g.maxOcta);
-    Lbl_2->text = "Score Multiplier is now:   x" + std::to_string(multiplier);
-    g.myScoreMultiplier = multiplier;
+    Lbl_2->text = "Score Multiplier is now:   x" + std::to_string(g.myScoreMultiplier);
     Lbl_4->text = "+" + std::to_string(reward_once());
     Label_Goal->text = "Next goal: 512" + letter;
     Label_Goal->visible = true;
@@ -82,7 +78,6 @@ void ScnNewBlock::open() {
   }
   set_block(Sprite_Max4, g.maxOctaPlusOne);
   set_block(Sprite_Max3, g.maxOcta);
-  g.myLevel = catalogue.tier_letter(g.maxOcta);
   h_.game_data.save_game(g);
   set_block(Sprite_Max2, g.maxOctaMinusOne);
   set_block(Sprite_Max1, g.maxOctaMinusTwo);

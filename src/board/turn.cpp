@@ -200,6 +200,15 @@ void Turn::removeMinBlocks() {
   phase_ = Phase::Compacting;
 }
 
+bool Turn::enter_new_max() {
+  g_.newMaxOcta = 0;
+  const std::string& letter = catalogue().tier_letter(g_.maxOcta);
+  if (letter == g_.myLevel) return false;
+  g_.myLevel = letter;
+  g_.myScoreMultiplier = catalogue().tier_multiplier(g_.maxOcta);
+  return true;
+}
+
 void Turn::unlock_next_blocks() {
   g_.numbers = catalogue().spawn_set(g_.maxOcta);
   g_.comboCounter = 0;

@@ -122,6 +122,9 @@ class Turn {
   void continue_game();
   // The smallest block leaves the board; the gaps close next.
   void removeMinBlocks();
+  // The popup of a new highest block takes note of it. True when the block
+  // opens a new tier, whose letter and score multiplier then apply.
+  bool enter_new_max();
   // The new highest block's set of next blocks, and the combo starts anew.
   void unlock_next_blocks();
   // The combo count, paid once and reset.
