@@ -233,4 +233,23 @@ void Turn::restart() {
   phase_ = Phase::Idle;
 }
 
+TurnEnd resolve(Turn& turn) {
+  for (;;) {
+    switch (turn.phase()) {
+      case Phase::Sliding:
+        turn.land();
+        break;
+      case Phase::Checking:
+        turn.checkAdjacents();
+        break;
+      case Phase::Compacting:
+        turn.fill_blanks();
+        break;
+      case Phase::Idle:
+      case Phase::TurnEnd:
+        return turn.finish_cycle();
+    }
+  }
+}
+
 }  // namespace board

@@ -154,4 +154,8 @@ class Turn {
   int found_adjacent_ = 0;
 };
 
+// Runs the steps of a turn under way to its turn end at once, without the
+// view's waits: what a replay of the rules needs. A turn at rest just ends.
+TurnEnd resolve(Turn& turn);
+
 }  // namespace board
