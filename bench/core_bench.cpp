@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "app/driver/autoplay.h"
-#include "platform/memory_storage.h"
 #include "app/driver/scripted_app.h"
 #include "board/board.h"
-#include "board/merge_rule.h"
 #include "data/game_data.h"
 #include "platform/file_storage.h"
+#include "platform/memory_storage.h"
+#include "rules/merge_rule.h"
 #include "shell/home_screen.h"
 
 namespace {
@@ -38,7 +38,7 @@ void BM_find_merge_full_board(benchmark::State& state) {
   const data::Lanes lanes = full_board();
   const std::vector<data::Cell> cells = every_cell();
   for (auto _ : state) {
-    for (data::Cell c : cells) benchmark::DoNotOptimize(board::find_merge(lanes, c));
+    for (data::Cell c : cells) benchmark::DoNotOptimize(rules::find_merge(lanes, c));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cells.size()));
 }
@@ -59,14 +59,14 @@ struct Game {
     s.driver.handle("tap Button_start");
     s.app.advance(1);
   }
-  board::Home& home() { return static_cast<shell::HomeScreen*>(s.app.screen())->home(); }
+  screen::Home& home() { return static_cast<shell::HomeScreen*>(s.app.screen())->home(); }
 };
 
 // The game's own merge pass over a full focus list of a full board: every
 // cell examined, the merges it finds carried out with their effects.
 void BM_checkAdjacents_full_board(benchmark::State& state) {
   Game game;
-  board::Home& h = game.home();
+  screen::Home& h = game.home();
   const data::Lanes lanes = full_board();
   const std::vector<data::Cell> cells = every_cell();
   for (auto _ : state) {

@@ -9,12 +9,14 @@ declare -A allowed=(
   [platform]=""
   [platform/sdl]="platform scene"
   [data]="platform scene"
-  [board]="data platform scene"
-  [rewards]="board data platform scene"
-  [tools]="board rewards data platform scene"
-  [shell]="board rewards tools data platform scene"
-  [app]="shell board rewards tools data platform platform/sdl scene"
-  [web]="app shell board rewards tools data platform scene"
+  [rules]="data platform scene"
+  [screen]="rules data platform scene"
+  [board]="screen rules data platform scene"
+  [rewards]="board screen rules data platform scene"
+  [tools]="board rewards screen rules data platform scene"
+  [shell]="board rewards tools screen rules data platform scene"
+  [app]="shell board rewards tools screen rules data platform platform/sdl scene"
+  [web]="app shell board rewards tools screen rules data platform scene"
 )
 
 layer_of() {

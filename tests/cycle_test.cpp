@@ -129,7 +129,7 @@ TEST(Cycle, TheMergePassExaminesTheLastEntryFirst) {
   save.board[1] = {5, 0, 0, 0, 0, 0, 0};
   save.board[2] = {5, 0, 0, 0, 0, 0, 0};
   start_game(h, save, 0);
-  board::Home& hm = home(h);
+  screen::Home& hm = home(h);
   hm.g.FocusLaneRow = {{1, 1}, {3, 1}};
   hm.board->checkAdjacents();
   EXPECT_EQ(cell(h, 3, 1), 6);  // B kept the block by `left`

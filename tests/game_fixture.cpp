@@ -71,7 +71,7 @@ int cell(Harness& h, int lane, int row) {
   return h.g().LanesArray[lane][row][2];
 }
 
-board::Home& home(Harness& h) {
+screen::Home& home(Harness& h) {
   return dynamic_cast<shell::HomeScreen&>(*h.app().screen()).home();
 }
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "board/home.h"
 #include "harness.h"
+#include "screen/home.h"
 
 // A board as five lanes of seven block ids, lane 1 first, row 1 first.
 using Board = std::array<std::array<int, 7>, 5>;
@@ -41,7 +41,7 @@ Board board_of(Harness& h);
 // The id in lane, row (1-based).
 int cell(Harness& h, int lane, int row);
 // The game screen's shared context, for the few checks no button reaches.
-board::Home& home(Harness& h);
+screen::Home& home(Harness& h);
 // Whether the lane buttons take a shot (they are enabled and disabled together).
 bool lanes_enabled(Harness& h);
 // A whole file's text.

@@ -1,11 +1,11 @@
-#include "board/merge_rule.h"
+#include "rules/merge_rule.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using board::Pattern;
 using data::Cell;
+using rules::Pattern;
 
 // Builds a grid from five lanes of seven ids.
 data::Lanes grid(std::initializer_list<std::array<int, 7>> lanes) {
@@ -100,9 +100,9 @@ TEST(MergeRule, PatternTable) {
   };
   for (const PatternCase& c : cases) {
     SCOPED_TRACE(c.what);
-    auto m = board::find_merge(c.board, c.focus);
+    auto m = rules::find_merge(c.board, c.focus);
     ASSERT_TRUE(m.has_value());
-    EXPECT_STREQ(board::pattern_name(m->pattern), board::pattern_name(c.pattern));
+    EXPECT_STREQ(rules::pattern_name(m->pattern), rules::pattern_name(c.pattern));
     EXPECT_EQ(m->keeper, c.keeper);
     EXPECT_EQ(m->k, c.k);
     EXPECT_EQ(m->emptied, c.emptied);
@@ -126,39 +126,39 @@ TEST(MergeRule, NoMergeCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FALSE(board::find_merge(c.board, c.focus).has_value());
+    EXPECT_FALSE(rules::find_merge(c.board, c.focus).has_value());
   }
 }
 
 TEST(MergeRule, AMergePastTheLastBlockDoesNotApply) {
   // 259 with equal front, right and left would become 262, which has no
   // row; the later patterns each need a neighbour not to match, so none applies.
-  EXPECT_FALSE(board::find_merge(grid({{0, 259}, {259, 259}, {0, 259}}), {2, 2}).has_value());
+  EXPECT_FALSE(rules::find_merge(grid({{0, 259}, {259, 259}, {0, 259}}), {2, 2}).has_value());
   // Two 259s still make the last block.
-  auto m = board::find_merge(grid({{259, 259}}), {1, 2});
+  auto m = rules::find_merge(grid({{259, 259}}), {1, 2});
   ASSERT_TRUE(m.has_value());
   EXPECT_EQ(m->pattern, Pattern::front);
   // 258 with three equal neighbours would pass 260; with two it reaches it.
-  EXPECT_FALSE(board::find_merge(grid({{0, 258}, {258, 258}, {0, 258}}), {2, 2}).has_value());
-  EXPECT_EQ(board::find_merge(grid({{0, 0}, {258, 258}, {0, 258}}), {2, 2})->pattern,
+  EXPECT_FALSE(rules::find_merge(grid({{0, 258}, {258, 258}, {0, 258}}), {2, 2}).has_value());
+  EXPECT_EQ(rules::find_merge(grid({{0, 0}, {258, 258}, {0, 258}}), {2, 2})->pattern,
             Pattern::frontright);
   // Two 260s touch but cannot merge at all.
-  EXPECT_FALSE(board::find_merge(grid({{260, 260}}), {1, 2}).has_value());
+  EXPECT_FALSE(rules::find_merge(grid({{260, 260}}), {1, 2}).has_value());
 }
 
 TEST(MergeRule, SlidesFollowThePattern) {
   data::Lanes g = grid({{0, 2, 0, 0, 0, 0, 0}, {2, 2, 0, 0, 0, 0, 0}, {0, 2, 0, 0, 0, 0, 0}});
-  auto m = board::find_merge(g, {2, 2});
+  auto m = rules::find_merge(g, {2, 2});
   ASSERT_TRUE(m.has_value());
   ASSERT_EQ(m->slides.size(), 3u);
-  EXPECT_EQ(m->slides[0].kind, board::Slide::toLeft);
+  EXPECT_EQ(m->slides[0].kind, rules::Slide::toLeft);
   EXPECT_EQ(m->slides[0].tint2, (Cell{2, 1}));
-  EXPECT_EQ(m->slides[1].kind, board::Slide::up);
-  EXPECT_EQ(m->slides[2].kind, board::Slide::down);
+  EXPECT_EQ(m->slides[1].kind, rules::Slide::up);
+  EXPECT_EQ(m->slides[2].kind, rules::Slide::down);
   EXPECT_EQ(m->slides[2].tint2, (Cell{1, 2}));
-  auto front = board::find_merge(grid({{4, 4}}), {1, 2});
+  auto front = rules::find_merge(grid({{4, 4}}), {1, 2});
   ASSERT_EQ(front->slides.size(), 1u);
-  EXPECT_EQ(front->slides[0].kind, board::Slide::toRight);
+  EXPECT_EQ(front->slides[0].kind, rules::Slide::toRight);
   EXPECT_EQ(front->slides[0].target, (Cell{1, 1}));
 }
 
@@ -188,7 +188,7 @@ TEST(Compaction, ClosesGapsAndAppendsTheCellsOfEveryShift) {
     SCOPED_TRACE(c.what);
     data::Lanes g = grid({{0}, {0}, c.lane});
     std::vector<Cell> focus{{5, 5}};
-    board::compact(g, focus);
+    rules::compact(g, focus);
     for (int row = 1; row <= 7; ++row) EXPECT_EQ(g[3][row][2], c.after[row - 1]) << row;
     ASSERT_EQ(focus.size(), c.rows_appended.size() + 1);
     EXPECT_EQ(focus[0], (Cell{5, 5}));  // what the list held stays first
@@ -203,10 +203,10 @@ TEST(GameOverTest, BlockedOnlyWhenFullAndNoBottomBlockEqualsTheNext) {
                            {4, 5, 6, 7, 2, 3, 4},
                            {5, 6, 7, 2, 3, 4, 5},
                            {6, 7, 2, 3, 4, 5, 6}});
-  EXPECT_TRUE(board::board_blocked(full, 7));
-  EXPECT_FALSE(board::board_blocked(full, 4));  // lane 3's bottom block
+  EXPECT_TRUE(rules::board_blocked(full, 7));
+  EXPECT_FALSE(rules::board_blocked(full, 4));  // lane 3's bottom block
   full[5][7][2] = 0;
-  EXPECT_FALSE(board::board_blocked(full, 7));
+  EXPECT_FALSE(rules::board_blocked(full, 7));
 }
 
 }  // namespace

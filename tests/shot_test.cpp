@@ -123,16 +123,16 @@ TEST(Shot, ALaneTapDuringARunningCycleStartsNoSecondTurn) {
   SaveSpec save;
   save.board[0] = {2, 0, 0, 0, 0, 0, 0};
   start_game(h, save, kDraw2A);
-  board::LaneHolds& holds = home(h).holds;
-  holds.take(board::LaneHold::Video);
+  screen::LaneHolds& holds = home(h).holds;
+  holds.take(screen::LaneHold::Video);
   EXPECT_EQ(h.tap("btn_lane1")["ignored"], "disabled");
-  holds.release(board::LaneHold::Video);
+  holds.release(screen::LaneHold::Video);
   h.random().queue(kDraw2A);
   h.tap("btn_lane1");  // lands under the 2A: a merge cycle follows
   h.advance(0.31);
   // Another flow (a video's close, say) ends mid-cycle.
-  holds.take(board::LaneHold::Video);
-  holds.release(board::LaneHold::Video);
+  holds.take(screen::LaneHold::Video);
+  holds.release(screen::LaneHold::Video);
   EXPECT_EQ(h.tap("btn_lane4")["ignored"], "disabled");
   EXPECT_EQ(cell(h, 4, 1), 0);
   h.advance(1.0);

@@ -1,4 +1,4 @@
-#include "board/turn.h"
+#include "rules/turn.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 namespace {
 
-using board::Phase;
-using board::Shot;
-using board::Turn;
 using data::Cell;
+using rules::Phase;
+using rules::Shot;
+using rules::Turn;
 
 // A record with five lanes of seven ids (row 1 first) and a fixed next block.
 struct Model {
@@ -33,7 +33,7 @@ struct Model {
     return ids;
   }
   // A shot played to its turn end, with the next block drawn as the view draws it.
-  board::TurnEnd play(int lane) {
+  rules::TurnEnd play(int lane) {
     const Shot s = turn.shoot(lane);
     EXPECT_NE(s.kind, Shot::Kind::Refused);
     if (s.kind != Shot::Kind::Slides) turn.draw_next();
@@ -41,7 +41,7 @@ struct Model {
       turn.land();
       turn.draw_next();
     }
-    return board::resolve(turn);
+    return rules::resolve(turn);
   }
 };
 
@@ -80,7 +80,7 @@ TEST(Turn, AShotWalksThePhasesAndEveryMergeOfAChainCounts) {
   EXPECT_EQ(m.g.comboCounter, 2);
   EXPECT_EQ(m.g.maxOcta, 4);
 
-  const board::TurnEnd end = m.turn.finish_cycle();
+  const rules::TurnEnd end = m.turn.finish_cycle();
   EXPECT_FALSE(end.undo_allowed) << "a shot that merged cannot be taken back";
   EXPECT_FALSE(end.blocked);
   EXPECT_FALSE(end.new_max) << "below 10 the highest block brings no popup";
@@ -93,11 +93,11 @@ TEST(Turn, APassReportsEachEntryWithTheBlocksAroundItBeforeAndAfter) {
   Model m({{5, 5, 0, 0, 0, 0, 0}}, 2);
   data::Globals& g = m.g;
   g.FocusLaneRow = {{1, 2}};
-  const board::Pass pass = m.turn.checkAdjacents();
+  const rules::Pass pass = m.turn.checkAdjacents();
   ASSERT_EQ(pass.entries.size(), 1u);
-  const board::PassEntry& e = pass.entries[0];
+  const rules::PassEntry& e = pass.entries[0];
   ASSERT_TRUE(e.merge);
-  EXPECT_EQ(e.merge->pattern, board::Pattern::front);
+  EXPECT_EQ(e.merge->pattern, rules::Pattern::front);
   EXPECT_EQ(e.before, (std::array<int, 5>{5, 5, 0, 0, 0}));
   EXPECT_EQ(e.after, (std::array<int, 5>{0, 6, 0, 0, 0}));
   EXPECT_EQ(e.combo, 1);
@@ -143,7 +143,7 @@ TEST(Turn, NoMergePassesTheLastBlock) {
   EXPECT_EQ(stay.lane(2)[0], 260);
 
   Model reach({{259, 0, 0, 0, 0, 0, 0}, {0}}, 259);
-  const board::TurnEnd end = reach.play(2);
+  const rules::TurnEnd end = reach.play(2);
   EXPECT_EQ(reach.lane(1)[0] + reach.lane(2)[0], 260);
   EXPECT_EQ(reach.g.maxOcta, 260);
   EXPECT_TRUE(end.new_max);
@@ -158,20 +158,20 @@ TEST(Turn, TurnEnds) {
                                                                  {1, 2, 3, 4, 5, 6, 0}};
   Model blocked(nearly_full, 20);
   blocked.g.numbers = {21, 21, 21, 21, 21, 21};
-  const board::TurnEnd over = blocked.play(5);
+  const rules::TurnEnd over = blocked.play(5);
   EXPECT_TRUE(over.blocked);
   EXPECT_FALSE(over.praise || over.new_max);
   EXPECT_EQ(blocked.g.gameover, 1);
 
   Model matching(nearly_full, 20);
   matching.g.numbers = {14, 14, 14, 14, 14, 14};
-  const board::TurnEnd on = matching.play(5);
+  const rules::TurnEnd on = matching.play(5);
   EXPECT_FALSE(on.blocked) << "a full board whose bottom row holds the next block is not over";
   EXPECT_TRUE(on.undo_allowed) << "a shot that merged nothing can be taken back";
 
   // 2A under 2A, 4A, 8A and 16A up the lane: four merges in a row are praised.
   Model combo({{5, 4, 3, 2, 0, 0, 0}}, 2);
-  const board::TurnEnd praised = combo.play(1);
+  const rules::TurnEnd praised = combo.play(1);
   EXPECT_TRUE(praised.praise);
   EXPECT_EQ(combo.lane(1), (Lane{6, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(combo.g.score, 4 + 8 + 16 + 32);
@@ -179,7 +179,7 @@ TEST(Turn, TurnEnds) {
   EXPECT_EQ(combo.g.comboCounter, 0);
 
   Model popup({{9, 0, 0, 0, 0, 0, 0}}, 9);
-  const board::TurnEnd unlocked = popup.play(1);
+  const rules::TurnEnd unlocked = popup.play(1);
   EXPECT_TRUE(unlocked.new_max) << "a new highest block of 10 brings the popup";
   EXPECT_EQ(popup.g.newMaxOcta, 1);
   EXPECT_FALSE(popup.turn.enter_new_max()) << "10 is still tier A";
@@ -193,14 +193,14 @@ TEST(Turn, ToolsAndTheContinueChangeTheGridAndTheTurnResolvesIt) {
   Model smash({{3, 5, 3, 0, 0, 0, 0}}, 2);
   smash.turn.smash({1, 2});
   EXPECT_EQ(smash.turn.phase(), Phase::Compacting);
-  board::resolve(smash.turn);
+  rules::resolve(smash.turn);
   EXPECT_EQ(smash.lane(1), (Lane{4, 0, 0, 0, 0, 0, 0}));
 
   // The swap brings 8A beside 8A.
   Model swap({{3, 0, 0, 0, 0, 0, 0}, {5, 3, 0, 0, 0, 0, 0}}, 2);
   swap.turn.exchange({2, 1}, {2, 2});
   swap.turn.check_swapped({2, 1}, {2, 2});
-  board::resolve(swap.turn);
+  rules::resolve(swap.turn);
   EXPECT_EQ(swap.lane(1), (Lane{0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(swap.lane(2), (Lane{4, 5, 0, 0, 0, 0, 0}));
 
@@ -213,7 +213,7 @@ TEST(Turn, ToolsAndTheContinueChangeTheGridAndTheTurnResolvesIt) {
   EXPECT_EQ(undo.lane(1), (Lane{7, 0, 0, 0, 0, 0, 0}));
   undo.play(1);
   undo.turn.smash({1, 2});
-  board::resolve(undo.turn);
+  rules::resolve(undo.turn);
   EXPECT_FALSE(undo.turn.undo_cell_holds_shot()) << "the hammer took the shot's block";
 
   // The continue frees twelve cells of a finished game.
@@ -226,8 +226,8 @@ TEST(Turn, ToolsAndTheContinueChangeTheGridAndTheTurnResolvesIt) {
   over.g.gameover = 1;
   over.turn.continue_game();
   EXPECT_EQ(over.g.gameover, 0);
-  for (Cell c : board::kContinueCells) EXPECT_EQ(data::block_at(over.g.LanesArray, c), 0);
-  board::resolve(over.turn);
+  for (Cell c : rules::kContinueCells) EXPECT_EQ(data::block_at(over.g.LanesArray, c), 0);
+  rules::resolve(over.turn);
   for (int lane = 1; lane <= 5; ++lane) {
     const Lane ids = over.lane(lane);
     for (int row = 1; row < 7; ++row)
@@ -242,7 +242,7 @@ TEST(Turn, TheSmallestBlockLeavesWhenANewHighestBlockSaysSo) {
   Model m({{smallest, highest, smallest, 0, 0, 0, 0}, {smallest, 0, 0, 0, 0, 0, 0}}, 2);
   m.g.maxOcta = highest;
   m.turn.removeMinBlocks();
-  board::resolve(m.turn);
+  rules::resolve(m.turn);
   EXPECT_EQ(m.lane(1), (Lane{highest, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(m.lane(2), (Lane{0, 0, 0, 0, 0, 0, 0}));
 }

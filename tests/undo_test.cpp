@@ -168,12 +168,12 @@ TEST(Undo, NoShotNorToolWhileItRunsAndTheLanesComeBackAsTheyWere) {
   Harness h;
   shoot_32A_into_lane_2(h, undo_board(1000));
   // Only lane 2 open, as the tutorial leaves them.
-  board::LaneHolds& holds = home(h).holds;
+  screen::LaneHolds& holds = home(h).holds;
   holds.only_lane(2);
-  holds.take(board::LaneHold::Video);
+  holds.take(screen::LaneHold::Video);
   h.tap("btn_undo");
   EXPECT_EQ(h.g().myDiamonds, 1000) << "no undo while a video holds the lanes";
-  holds.release(board::LaneHold::Video);
+  holds.release(screen::LaneHold::Video);
   h.tap("btn_undo");
   h.advance(0.5);
   EXPECT_EQ(h.tap("btn_lane2")["ignored"], "disabled");
@@ -181,8 +181,8 @@ TEST(Undo, NoShotNorToolWhileItRunsAndTheLanesComeBackAsTheyWere) {
   h.tap("btn_hammer");
   EXPECT_TRUE(sounds(h).empty());
   // Another flow ending mid-undo cannot open the lanes either.
-  holds.take(board::LaneHold::Presentation);
-  holds.release(board::LaneHold::Presentation);
+  holds.take(screen::LaneHold::Presentation);
+  holds.release(screen::LaneHold::Presentation);
   EXPECT_FALSE(enabled(h, "btn_lane2"));
   h.advance(kShrink + kGrowth - 0.5 - 0.01);
   EXPECT_FALSE(enabled(h, "btn_lane2"));

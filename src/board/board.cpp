@@ -16,7 +16,7 @@ const data::Catalogue& catalogue() {
 
 }  // namespace
 
-Board::Board(Home& home)
+Board::Board(screen::Home& home)
     : h_(home),
       Timer1(home.clock(), home.root, "Timer1", 0.01,
              [this] {

@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
-#include "board/home.h"
-#include "board/merge_rule.h"
+#include "rules/merge_rule.h"
 #include "scene/anim.h"
 #include "scene/geometry.h"
 #include "scene/timer.h"
+#include "screen/home.h"
 
 namespace board {
 
@@ -15,7 +15,7 @@ namespace board {
 // the shot, the merge pass and the resolution cycle with its turn end.
 class Board {
  public:
-  explicit Board(Home& home);
+  explicit Board(screen::Home& home);
 
   // --- view (board_view.cpp) ---
   // Rewrites every cell view from the grid.
@@ -71,13 +71,13 @@ class Board {
   // The lane buttons as the holds leave them.
   void apply_lanes();
   void land_after_slide(data::Cell at, int block);
-  void slide(Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2);
+  void slide(rules::Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2);
   void combo_praise();
   // Writes the labels of the cells around c from the blocks the pass saw there.
   void refresh_cells_around(data::Cell c, const std::array<int, 5>& ids);
   scene::Color view_tint(data::Cell c) const;
 
-  Home& h_;
+  screen::Home& h_;
   std::array<std::array<scene::Node*, 8>, 6> cells_{};
   std::array<std::array<scene::Node*, 8>, 6> labels_{};
   std::array<scene::Node*, 6> lanes_{};

@@ -4,17 +4,17 @@
 namespace board {
 
 void Board::pause1() {
-  h_.holds.take(LaneHold::Turn);
+  h_.holds.take(screen::LaneHold::Turn);
   Timer1.start();
 }
 
 void Board::pause2() {
-  h_.holds.take(LaneHold::Turn);
+  h_.holds.take(screen::LaneHold::Turn);
   Timer2.start();
 }
 
 void Board::pause3() {
-  h_.holds.take(LaneHold::Turn);
+  h_.holds.take(screen::LaneHold::Turn);
   Timer3.start();
 }
 
@@ -24,13 +24,13 @@ void Board::finish_cycle() {
   show_level();
   clear_anim_instances();
 
-  const TurnEnd end = h_.turn.finish_cycle();
-  Home::call(h_.hooks.set_undo_enabled, end.undo_allowed);
+  const rules::TurnEnd end = h_.turn.finish_cycle();
+  screen::Home::call(h_.hooks.set_undo_enabled, end.undo_allowed);
 
   auto rest = [this] {
     ++h_.f.adBreakCounter;
     auto tutorial = [this] {
-      if (h_.f.training_mode == 1) Home::call(h_.hooks.training_mode_lanes_anims);
+      if (h_.f.training_mode == 1) screen::Home::call(h_.hooks.training_mode_lanes_anims);
     };
     if (h_.hooks.advert_break_check)
       h_.hooks.advert_break_check(tutorial);
@@ -39,20 +39,20 @@ void Board::finish_cycle() {
   };
 
   if (end.blocked) {
-    Home::call(h_.hooks.submit_score);
-    Home::call(h_.hooks.enter_game_over);
-    h_.holds.release(LaneHold::Turn);
+    screen::Home::call(h_.hooks.submit_score);
+    screen::Home::call(h_.hooks.enter_game_over);
+    h_.holds.release(screen::LaneHold::Turn);
     rest();
     return;
   }
   if (end.new_max) {
-    h_.holds.take(LaneHold::Popup);
-    h_.holds.release(LaneHold::Turn);
-    Home::call(h_.hooks.submit_score);
+    h_.holds.take(screen::LaneHold::Popup);
+    h_.holds.release(screen::LaneHold::Turn);
+    screen::Home::call(h_.hooks.submit_score);
     h_.f.newMaxOctaUnlocked = 1;
-    Home::call(h_.hooks.create_popup);
+    screen::Home::call(h_.hooks.create_popup);
     h_.clock().after(1.0, h_.root, [this, rest] {
-      Home::call(h_.hooks.show_popup);
+      screen::Home::call(h_.hooks.show_popup);
       h_.turn.unlock_next_blocks();
       h_.game_data.save_game(h_.g);
       generateNextNumber();
@@ -60,7 +60,7 @@ void Board::finish_cycle() {
     });
     return;
   }
-  h_.holds.release(LaneHold::Turn);
+  h_.holds.release(screen::LaneHold::Turn);
   if (end.praise) combo_praise();
   rest();
 }

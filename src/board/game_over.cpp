@@ -12,7 +12,7 @@ constexpr double kOfferSeconds = 11.0;
 
 }  // namespace
 
-GameOver::GameOver(Home& home) : h_(home) {
+GameOver::GameOver(screen::Home& home) : h_(home) {
   Node_GameOver1 = game_over_layout::build_offer(*h_.root);
   Node_GameOver2 = game_over_layout::build_final(*h_.root);
   Label_GO_remainingTime = Node_GameOver1->require("Label_GO_remainingTime");
@@ -30,10 +30,10 @@ GameOver::GameOver(Home& home) : h_(home) {
 }
 
 void GameOver::enter_game_over() {
-  h_.holds.take(LaneHold::GameOver);
+  h_.holds.take(screen::LaneHold::GameOver);
   // The blocking shot left the undo on; taken back now, it would free a cell
   // while the game still ends.
-  Home::call(h_.hooks.set_undo_enabled, false);
+  screen::Home::call(h_.hooks.set_undo_enabled, false);
   Node_GameOver1->visible = true;
   paused_left_ = 0;
   Timer_GO->start(kOfferSeconds);
@@ -89,7 +89,7 @@ void GameOver::_on_Button_continue_pressed() {
   paused_left_ = Timer_GO->time_left();
   Timer_GO->stop();
   stop_countdown_display();
-  Home::call(h_.hooks.show_video, VideoFor::Continue);
+  screen::Home::call(h_.hooks.show_video, screen::VideoFor::Continue);
 }
 
 void GameOver::resume_countdown() {
@@ -109,9 +109,9 @@ void GameOver::carry_out_continue() {
   Node_GameOver2->visible = false;
   h_.sv.ads.show_banner();
   h_.turn.continue_game();
-  for (data::Cell c : kContinueCells) h_.board->draw_cell(c.lane, c.row);
+  for (data::Cell c : rules::kContinueCells) h_.board->draw_cell(c.lane, c.row);
   h_.board->fill_blanks();
-  h_.holds.release(LaneHold::GameOver);
+  h_.holds.release(screen::LaneHold::GameOver);
 }
 
 void GameOver::_on_btn_restart_pressed() {
@@ -132,9 +132,9 @@ void GameOver::restart_reset() {
   // The prices follow the multiplier just reset.
   h_.wallet->write_cost_labels();
   // The undo record names a cell of the board just emptied.
-  Home::call(h_.hooks.set_undo_enabled, false);
+  screen::Home::call(h_.hooks.set_undo_enabled, false);
   Node_GameOver2->visible = false;
-  h_.holds.release(LaneHold::GameOver);
+  h_.holds.release(screen::LaneHold::GameOver);
 }
 
 nlohmann::json GameOver::fields() const {

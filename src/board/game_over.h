@@ -3,8 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "board/home.h"
 #include "scene/timer.h"
+#include "screen/home.h"
 
 namespace board {
 
@@ -12,7 +12,7 @@ namespace board {
 // the continue that clears twelve cells, and the restart reset.
 class GameOver {
  public:
-  explicit GameOver(Home& home);
+  explicit GameOver(screen::Home& home);
 
   void enter_game_over();
   void _on_Button_continue_pressed();
@@ -34,7 +34,7 @@ class GameOver {
   void stop_countdown_display();
   void show_remaining_time();
 
-  Home& h_;
+  screen::Home& h_;
   scene::Node* Node_GameOver1 = nullptr;
   scene::Node* Node_GameOver2 = nullptr;
   scene::Node* Label_GO_remainingTime = nullptr;

@@ -5,6 +5,7 @@
 
 #include "board/panel_layout.h"
 #include "board/style.h"
+#include "data/globals.h"
 
 namespace board::home_layout {
 
@@ -112,12 +113,12 @@ Node* build_board(Node& screen) {
   auto columns = scene::make_group("Node_laneColumns", {0, 0}, {0, 0});
   auto slots = scene::make_group("Node_slots", {0, 0}, {0, 0});
   for (int lane = 1; lane <= 5; ++lane) {
-    const float x = 61 + 92.0f * (lane - 1);
+    const auto x = static_cast<float>(data::cell_x(lane));
     auto col = panel_box("Lane_column" + std::to_string(lane), {x - 2, 76}, {90, 646},
                          Color{255, 255, 255, 10}, style::kRadius);
     columns->add(std::move(col));
     for (int row = 1; row <= 7; ++row) {
-      const float y = 80 + 92.0f * (row - 1);
+      const auto y = static_cast<float>(data::cell_y(row));
       slots->add(panel_box("Slot_" + std::to_string(lane) + "_" + std::to_string(row), {x, y},
                            {style::kCell, style::kCell}, style::slot(), style::kRadius));
     }
@@ -129,7 +130,8 @@ Node* build_board(Node& screen) {
     for (int row = 1; row <= 7; ++row) {
       const std::string suffix = std::to_string(lane) + "_" + std::to_string(row);
       cells->add(make_tile("btn_" + suffix, "lbl_" + suffix,
-                           {61 + 92.0f * (lane - 1), 80 + 92.0f * (row - 1)}));
+                           {static_cast<float>(data::cell_x(lane)),
+                            static_cast<float>(data::cell_y(row))}));
     }
   // What the tool banner's back button takes of the cell below it.
   cells->find("btn_5_1")->hit_margin.top = 80 - style::kToolBackHitBottom;
@@ -141,7 +143,7 @@ Node* build_board(Node& screen) {
   // Lane buttons lie over the cells but draw nothing: hidden in the tool
   // modes, they let the cell buttons below take the taps.
   for (int lane = 1; lane <= 5; ++lane) {
-    const float x = 61 + 92.0f * (lane - 1);
+    const auto x = static_cast<float>(data::cell_x(lane));
     frame->add(scene::make_button("btn_lane" + std::to_string(lane), {x - 3, 74}, {92, 660}));
   }
   auto combo = scene::make_group("Node_combo", {0, 0}, {576, 760});

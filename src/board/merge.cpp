@@ -19,7 +19,7 @@ scene::Color Board::view_tint(data::Cell c) const {
 }
 
 void Board::refresh_cells_around(data::Cell c, const std::array<int, 5>& ids) {
-  const std::array<data::Cell, 5> cells = around(c);
+  const std::array<data::Cell, 5> cells = rules::around(c);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const data::Cell n = cells[i];
     if (data::is_playing_cell(n.lane, n.row) && ids[i] != 0)
@@ -28,15 +28,15 @@ void Board::refresh_cells_around(data::Cell c, const std::array<int, 5>& ids) {
 }
 
 void Board::checkAdjacents() {
-  h_.holds.take(LaneHold::Turn);
-  const Pass pass = h_.turn.checkAdjacents();
-  for (const PassEntry& e : pass.entries) {
+  h_.holds.take(screen::LaneHold::Turn);
+  const rules::Pass pass = h_.turn.checkAdjacents();
+  for (const rules::PassEntry& e : pass.entries) {
     refresh_cells_around(e.focus, e.before);
     if (e.merge) {
-      const Merge& m = *e.merge;
+      const rules::Merge& m = *e.merge;
       comboCounter(e.combo);
       combo_pos = cell_pos(m.keeper.lane, m.keeper.row);
-      for (const SlideSpec& s : m.slides)
+      for (const rules::SlideSpec& s : m.slides)
         slide(s.kind, cell_pos(s.target.lane, s.target.row), view_tint(s.tint1),
               view_tint(s.tint2));
       for (data::Cell v : m.merging) cells_[v.lane][v.row]->tint = style::clear();
@@ -55,7 +55,7 @@ void Board::comboCounter(int n) {
   h_.play(kCues[std::min(n, 6) - 1]);
 }
 
-void Board::slide(Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2) {
+void Board::slide(rules::Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2) {
   scene::Node* copy = anim_instances_->add(home_layout::make_scn_anims());
   const scene::Vec2 c = target + scene::Vec2{43, 43};
   struct Shape {
@@ -66,16 +66,16 @@ void Board::slide(Slide kind, scene::Vec2 target, scene::Color tint1, scene::Col
   };
   Shape s{};
   switch (kind) {
-    case Slide::up:
+    case rules::Slide::up:
       s = {1, 2, true, target + scene::Vec2{43, 135}};
       break;
-    case Slide::down:
+    case rules::Slide::down:
       s = {3, 4, false, target + scene::Vec2{43, -49}};
       break;
-    case Slide::toLeft:
+    case rules::Slide::toLeft:
       s = {5, 6, false, target + scene::Vec2{135, 43}};
       break;
-    case Slide::toRight:
+    case rules::Slide::toRight:
       s = {7, 8, false, target + scene::Vec2{-49, 43}};
       break;
   }

@@ -17,7 +17,7 @@ constexpr int kLastHopefulAttempt = 7;
 
 }  // namespace
 
-ScnNewBlock::ScnNewBlock(Home& home, Progression& progression)
+ScnNewBlock::ScnNewBlock(screen::Home& home, Progression& progression)
     : scene::Node("ScnNewBlock"), h_(home), progression_(progression) {
   layout::build(*this);
   Lbl_1 = require("Lbl_1");
@@ -124,7 +124,7 @@ void ScnNewBlock::show_own_video() {
   Node_Loading->visible = false;
   Anim_loading->stop();
   stop_trying_to_load = 1;
-  Home::call(h_.hooks.show_video, VideoFor::NewBlock);
+  screen::Home::call(h_.hooks.show_video, screen::VideoFor::NewBlock);
 }
 
 // Attempts that find a video already shown pass without waiting.

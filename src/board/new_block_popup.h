@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "board/block_sprite.h"
-#include "board/home.h"
 #include "scene/anim.h"
 #include "scene/node.h"
 #include "scene/timer.h"
+#include "screen/home.h"
 
 namespace board {
 
@@ -18,7 +18,7 @@ class Progression;
 // timer and wait it still has.
 class ScnNewBlock : public scene::Node {
  public:
-  ScnNewBlock(Home& home, Progression& progression);
+  ScnNewBlock(screen::Home& home, Progression& progression);
 
   // The opening steps; run once the popup is in Node_Scn_Instances.
   void open();
@@ -46,7 +46,7 @@ class ScnNewBlock : public scene::Node {
   void pay(int times);
   int reward_once() const;
 
-  Home& h_;
+  screen::Home& h_;
   Progression& progression_;
   scene::Node* Lbl_1 = nullptr;
   scene::Node* Lbl_2 = nullptr;

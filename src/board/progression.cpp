@@ -13,7 +13,7 @@ namespace layout = progression_layout;
 
 }  // namespace
 
-Progression::Progression(Home& home) : h_(home) {
+Progression::Progression(screen::Home& home) : h_(home) {
   Node_Scn_Instances = layout::build_holder(*h_.root);
   Node_NewMax =
       layout::build_notice(*h_.root, "Node_NewMax", "Button_yes1", "New block in play", "GREAT!");
@@ -56,7 +56,7 @@ void Progression::discard_popups() {
   std::vector<scene::Node*> held;
   for (const auto& c : Node_Scn_Instances->children()) held.push_back(c.get());
   for (scene::Node* p : held) h_.scene.discard(p);
-  h_.holds.release(LaneHold::Popup);
+  h_.holds.release(screen::LaneHold::Popup);
 }
 
 void Progression::destroy_Node_Scn_Instances() {
@@ -69,7 +69,7 @@ void Progression::destroy_Node_Scn_Instances() {
 }
 
 void Progression::open_new_block_notice() {
-  h_.holds.take(LaneHold::Notice);
+  h_.holds.take(screen::LaneHold::Notice);
   h_.f.newMaxOctaUnlocked = 0;
   h_.wallet->hide_presentation();
   NewMax_rotateRay->play();
@@ -108,7 +108,7 @@ void Progression::removeMinBlocks() {
   h_.turn.removeMinBlocks();
   h_.board->redraw();
   h_.board->pause3();
-  h_.holds.release(LaneHold::Notice);
+  h_.holds.release(screen::LaneHold::Notice);
 }
 
 void Progression::_on_rewarded() {

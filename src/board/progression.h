@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "board/block_sprite.h"
-#include "board/home.h"
 #include "scene/anim.h"
+#include "screen/home.h"
 
 namespace board {
 
@@ -16,7 +16,7 @@ class ScnNewBlock;
 // blocks.
 class Progression {
  public:
-  explicit Progression(Home& home);
+  explicit Progression(screen::Home& home);
 
   // Discards the popup, opens the notices when owed and gives the lanes back.
   void destroy_Node_Scn_Instances();
@@ -39,7 +39,7 @@ class Progression {
   void show_popup();
   void discard_popups();
 
-  Home& h_;
+  screen::Home& h_;
   scene::Node* Node_Scn_Instances = nullptr;
   scene::Node* Node_NewMax = nullptr;
   scene::Node* Node_NewMin = nullptr;

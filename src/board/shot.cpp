@@ -5,19 +5,19 @@
 namespace board {
 
 void Board::_on_btn_lane_pressed(int lane) {
-  h_.holds.take(LaneHold::Turn);
+  h_.holds.take(screen::LaneHold::Turn);
   // An undo must not run on the cell and next block this shot is using;
   // the next turn end sets the button again.
-  Home::call(h_.hooks.set_undo_enabled, false);
+  screen::Home::call(h_.hooks.set_undo_enabled, false);
   Action_btn_lane_pressed(lane);
 }
 
 void Board::Action_btn_lane_pressed(int lane) {
   h_.play("bip0");
-  const Shot shot = h_.turn.shoot(lane);
+  const rules::Shot shot = h_.turn.shoot(lane);
   const data::Cell at = shot.cell;
   switch (shot.kind) {
-    case Shot::Kind::Slides: {
+    case rules::Shot::Kind::Slides: {
       const scene::Vec2 centre{43, 43};
       slider_->visible = true;
       slider_->tint = data::Dict_numbers().tint(shot.block).with_alpha(0.3f);
@@ -27,7 +27,7 @@ void Board::Action_btn_lane_pressed(int lane) {
                        [this, at, block = shot.block] { land_after_slide(at, block); });
       break;
     }
-    case Shot::Kind::Drops: {
+    case rules::Shot::Kind::Drops: {
       scene::Node* view = cells_[at.lane][7];
       labels_[at.lane][7]->text = data::Dict_numbers().label(shot.block);
       view->scale = 0.01f;
@@ -37,17 +37,17 @@ void Board::Action_btn_lane_pressed(int lane) {
       pause2();
       break;
     }
-    case Shot::Kind::Hits:
+    case rules::Shot::Kind::Hits:
       draw_cell(at.lane, 7);
       generateNextNumber();
       show_score();
       pause2();
       break;
-    case Shot::Kind::Refused:
-      h_.holds.release(LaneHold::Turn);
+    case rules::Shot::Kind::Refused:
+      h_.holds.release(screen::LaneHold::Turn);
       break;
   }
-  Home::call(h_.hooks.discard_popups);
+  screen::Home::call(h_.hooks.discard_popups);
 }
 
 void Board::land_after_slide(data::Cell at, int block) {
@@ -60,7 +60,7 @@ void Board::land_after_slide(data::Cell at, int block) {
 }
 
 void Board::fill_blanks() {
-  h_.holds.take(LaneHold::Turn);
+  h_.holds.take(screen::LaneHold::Turn);
   h_.clock().after(0.1, h_.root, [this] {
     h_.turn.fill_blanks();
     redraw();

@@ -15,7 +15,7 @@ constexpr double kBreakVideoAfter = 2.0;
 
 }  // namespace
 
-AdFlows::AdFlows(board::Home& home, board::Progression& progression, board::GameOver& game_over)
+AdFlows::AdFlows(screen::Home& home, board::Progression& progression, board::GameOver& game_over)
     : h_(home), progression_(progression), game_over_(game_over) {
   Node_btnPlayAd = ad_flows_layout::build_play_ad_panel(*h_.root);
   Node_adBreak = ad_flows_layout::build_break_panel(*h_.root);
@@ -35,7 +35,7 @@ AdFlows::AdFlows(board::Home& home, board::Progression& progression, board::Game
   h_.hooks.advert_break_check = [this](std::function<void()> then) {
     advert_break_check(std::move(then));
   };
-  h_.hooks.show_video = [this](board::VideoFor purpose) { show_video(purpose); };
+  h_.hooks.show_video = [this](screen::VideoFor purpose) { show_video(purpose); };
   h_.sv.ads.set_listener(this);
 }
 
@@ -45,7 +45,7 @@ AdFlows::~AdFlows() {
 
 void AdFlows::setup() {
   data::Globals& g = h_.g;
-  board::ScreenFields& f = h_.f;
+  screen::ScreenFields& f = h_.f;
   f.adBreakCounter = 0;
   f.returnFromAdBreakorPlayAd = 0;
   f.newMaxOctaUnlocked = 0;
@@ -60,9 +60,9 @@ void AdFlows::start_attention() {
   Anim_ShowAds->play();
 }
 
-void AdFlows::show_video(board::VideoFor purpose) {
+void AdFlows::show_video(screen::VideoFor purpose) {
   if (!h_.sv.ads.is_rewarded_loaded()) return;
-  h_.holds.take(board::LaneHold::Video);
+  h_.holds.take(screen::LaneHold::Video);
   video_for_ = purpose;
   video_on_screen_ = true;
   rewarded_ = false;
@@ -75,7 +75,7 @@ void AdFlows::_on_btn_playAd_pressed() {
   h_.sv.ads.hide_banner();
   Node_btnPlayAd->visible = true;
   if (h_.sv.ads.is_rewarded_loaded())
-    show_video(board::VideoFor::PlayAd);
+    show_video(screen::VideoFor::PlayAd);
   else
     play_ad_label_->text = "No ads available\nTry again later";
 }
@@ -88,15 +88,15 @@ void AdFlows::_on_btn_PlayAd_back_pressed() {
 }
 
 void AdFlows::advert_break_check(std::function<void()> then) {
-  board::ScreenFields& f = h_.f;
+  screen::ScreenFields& f = h_.f;
   if (f.adBreakCounter < data::Globals::adBreakCounterLimit || !h_.sv.ads.is_rewarded_loaded()) {
     then();
     return;
   }
-  board::Home::call(h_.hooks.submit_score);
+  screen::Home::call(h_.hooks.submit_score);
   f.adBreakCounter = 0;
   f.adBreak = 1;
-  h_.holds.take(board::LaneHold::AdBreak);
+  h_.holds.take(screen::LaneHold::AdBreak);
   // Another flow's video may end the break during its waits; a break
   // already ended must not put its panel back up for good.
   h_.clock().after(kBreakPanelAfter, Node_adBreak, [this, then] {
@@ -108,7 +108,7 @@ void AdFlows::advert_break_check(std::function<void()> then) {
     h_.clock().after(kBreakVideoAfter, Node_adBreak, [this, then] {
       if (h_.f.adBreak == 1) {
         if (h_.sv.ads.is_rewarded_loaded())
-          show_video(board::VideoFor::AdBreak);
+          show_video(screen::VideoFor::AdBreak);
         else
           end_break();
       }
@@ -126,7 +126,7 @@ void AdFlows::clear_break() {
   h_.f.adBreak = 0;
   Node_adBreak->visible = false;
   Anim_loading->stop();
-  h_.holds.release(board::LaneHold::AdBreak);
+  h_.holds.release(screen::LaneHold::AdBreak);
 }
 
 void AdFlows::on_rewarded(const std::string&, int) {
@@ -135,15 +135,15 @@ void AdFlows::on_rewarded(const std::string&, int) {
     return;
   }
   rewarded_ = true;
-  h_.holds.release(board::LaneHold::Video);
-  board::ScreenFields& f = h_.f;
+  h_.holds.release(screen::LaneHold::Video);
+  screen::ScreenFields& f = h_.f;
   f.returnFromAdBreakorPlayAd = 1;
   // Only the flow the video was shown for is paid, and only while it still waits.
   switch (video_for_) {
-    case board::VideoFor::NewBlock:
+    case screen::VideoFor::NewBlock:
       progression_._on_rewarded();
       break;
-    case board::VideoFor::PlayAd:
+    case screen::VideoFor::PlayAd:
       if (f.btnPlayAd != 1) break;
       f.btnPlayAd = 0;
       h_.sv.ads.show_banner();
@@ -151,14 +151,14 @@ void AdFlows::on_rewarded(const std::string&, int) {
       h_.g.reward = data::Globals::rewardForWatchingAd;
       h_.wallet->returnFromReward();
       break;
-    case board::VideoFor::AdBreak:
+    case screen::VideoFor::AdBreak:
       if (f.adBreak != 1) break;
       clear_break();
       h_.sv.ads.show_banner();
       h_.g.reward = data::Globals::rewardForAdBreak;
       h_.wallet->returnFromReward();
       break;
-    case board::VideoFor::Continue:
+    case screen::VideoFor::Continue:
       if (f.btnContinueDontFail == 1) game_over_.carry_out_continue();
       break;
   }
@@ -171,23 +171,23 @@ void AdFlows::on_closed() {
   }
   video_on_screen_ = false;
   rewarded_ = false;
-  h_.holds.release(board::LaneHold::Video);
-  board::ScreenFields& f = h_.f;
+  h_.holds.release(screen::LaneHold::Video);
+  screen::ScreenFields& f = h_.f;
   h_.sv.ads.load_rewarded();
   h_.sv.ads.show_banner();
   switch (video_for_) {
-    case board::VideoFor::NewBlock:
+    case screen::VideoFor::NewBlock:
       progression_._on_closed();
       break;
-    case board::VideoFor::PlayAd:
+    case screen::VideoFor::PlayAd:
       if (f.btnPlayAd != 1) break;
       f.btnPlayAd = 0;
       Node_btnPlayAd->visible = false;
       break;
-    case board::VideoFor::AdBreak:
+    case screen::VideoFor::AdBreak:
       if (f.adBreak == 1) clear_break();
       break;
-    case board::VideoFor::Continue:
+    case screen::VideoFor::Continue:
       if (f.btnContinueDontFail != 1) break;
       f.btnContinueDontFail = 0;
       game_over_.resume_countdown();

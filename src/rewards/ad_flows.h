@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "board/home.h"
 #include "platform/ads.h"
 #include "scene/anim.h"
+#include "screen/home.h"
 
 namespace board {
 class GameOver;
@@ -21,7 +21,7 @@ namespace rewards {
 // the flow that asked for the video.
 class AdFlows : public platform::AdsListener {
  public:
-  AdFlows(board::Home& home, board::Progression& progression, board::GameOver& game_over);
+  AdFlows(screen::Home& home, board::Progression& progression, board::GameOver& game_over);
   ~AdFlows() override;
   AdFlows(const AdFlows&) = delete;
   AdFlows& operator=(const AdFlows&) = delete;
@@ -42,12 +42,12 @@ class AdFlows : public platform::AdsListener {
   nlohmann::json fields() const;
 
  private:
-  void show_video(board::VideoFor purpose);
+  void show_video(screen::VideoFor purpose);
   void end_break();
   // The break's flag, panel and hold, gone together.
   void clear_break();
 
-  board::Home& h_;
+  screen::Home& h_;
   board::Progression& progression_;
   board::GameOver& game_over_;
   scene::Node* Node_btnPlayAd = nullptr;
@@ -59,7 +59,7 @@ class AdFlows : public platform::AdsListener {
   std::unique_ptr<scene::Anim> Anim_ShowAds;
   // A video this screen showed is up; its reward is reported at most once.
   bool video_on_screen_ = false;
-  board::VideoFor video_for_ = board::VideoFor::PlayAd;
+  screen::VideoFor video_for_ = screen::VideoFor::PlayAd;
   bool rewarded_ = false;
 };
 

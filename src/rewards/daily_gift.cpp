@@ -5,7 +5,7 @@
 
 namespace rewards {
 
-DailyGift::DailyGift(board::Home& home)
+DailyGift::DailyGift(screen::Home& home)
     : h_(home),
       Timer_DG_1(home.clock(), home.root, "Timer_DG_1", 0.2, [this] { DG_WaitTimer_1 = 1; }),
       Timer_DG_10(home.clock(), home.root, "Timer_DG_10", 0.1, [this] { DG_WaitTimer_10 = 1; }),

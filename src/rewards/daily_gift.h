@@ -3,9 +3,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "board/home.h"
 #include "scene/anim.h"
 #include "scene/timer.h"
+#include "screen/home.h"
 
 namespace rewards {
 
@@ -13,7 +13,7 @@ namespace rewards {
 // for a bonus of 100 to 299 diamonds.
 class DailyGift {
  public:
-  explicit DailyGift(board::Home& home);
+  explicit DailyGift(screen::Home& home);
 
   // Screen start: the red mark on the gift button shows while the gift waits.
   void set_mark();
@@ -56,7 +56,7 @@ class DailyGift {
   // What closing the panel undoes, whichever button closes it.
   void close();
 
-  board::Home& h_;
+  screen::Home& h_;
   scene::Node* Node_dailyGift = nullptr;
   scene::Node* Spr_redMark = nullptr;
   scene::Node* btn_DG = nullptr;

@@ -15,7 +15,7 @@ constexpr std::int64_t kCountUpFrom = 50;
 
 }  // namespace
 
-Wallet::Wallet(board::Home& home) : h_(home) {
+Wallet::Wallet(screen::Home& home) : h_(home) {
   lbl_myDiamonds = h_.node("lbl_myDiamonds");
   icon_group_ = h_.node("Node_Sprites");
   label_group_ = h_.node("Node_Labels");
@@ -33,12 +33,12 @@ Wallet::Wallet(board::Home& home) : h_(home) {
     write_cost_labels();
     const int removal = data::Dict_numbers().removal_id(h_.g.maxOcta);
     if (removal != 0 && h_.f.newMaxOctaUnlocked == 1) {
-      board::Home::call(h_.hooks.open_new_block_notice);
-      h_.holds.release(board::LaneHold::Presentation);
+      screen::Home::call(h_.hooks.open_new_block_notice);
+      h_.holds.release(screen::LaneHold::Presentation);
     } else {
       // A second reward after the notices were shown has nothing left to lead on to.
       Node_RewardedAnim->visible = false;
-      h_.holds.release(board::LaneHold::Presentation);
+      h_.holds.release(screen::LaneHold::Presentation);
     }
     h_.f.returnFromAdBreakorPlayAd = 0;
   };
@@ -135,14 +135,14 @@ void Wallet::count_down(std::int64_t steps_left, std::int64_t still_owed) {
 }
 
 void Wallet::returnFromReward() {
-  h_.holds.take(board::LaneHold::Presentation);
+  h_.holds.take(screen::LaneHold::Presentation);
   icon_group_->z = style::kZCounterRaised;
   label_group_->z = style::kZCounterRaised;
   Node_RewardedAnim->visible = true;
   Label_reward->text = "+" + std::to_string(h_.g.reward.value_or(0));
   Anim_bigDiamond->play();
   h_.board->show_tier();
-  board::Home::call(h_.hooks.discard_popups);
+  screen::Home::call(h_.hooks.discard_popups);
 }
 
 }  // namespace rewards

@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "board/home.h"
-#include "board/purse.h"
 #include "scene/anim.h"
+#include "screen/home.h"
+#include "screen/purse.h"
 
 namespace rewards {
 
 // The diamond balance with its counting display, the big-diamond
 // presentation and the tool price labels. Every gain and loss goes here.
-class Wallet : public board::Purse {
+class Wallet : public screen::Purse {
  public:
-  explicit Wallet(board::Home& home);
+  explicit Wallet(screen::Home& home);
 
   // Adds `gain` to the balance and saves it, then counts the label up to it
   // and saves again; the caller goes on at once.
@@ -40,7 +40,7 @@ class Wallet : public board::Purse {
   void count_down(std::int64_t steps_left, std::int64_t still_owed);
   void step_label(std::int64_t change);
 
-  board::Home& h_;
+  screen::Home& h_;
   scene::Node* lbl_myDiamonds = nullptr;
   scene::Node* icon_group_ = nullptr;
   scene::Node* label_group_ = nullptr;

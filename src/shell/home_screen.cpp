@@ -18,8 +18,8 @@ namespace shell {
 
 HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
   scene::Node* frame = board::home_layout::build(*this);
-  home_ = std::make_unique<board::Home>(app.globals(), app.scene(), app.services(), app.game_data(),
-                                        this, frame);
+  home_ = std::make_unique<screen::Home>(app.globals(), app.scene(), app.services(),
+                                         app.game_data(), this, frame);
   board_ = std::make_unique<board::Board>(*home_);
   home_->board = board_.get();
   wallet_ = std::make_unique<rewards::Wallet>(*home_);
@@ -38,7 +38,7 @@ HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
 HomeScreen::~HomeScreen() = default;
 
 void HomeScreen::start() {
-  board::Home& h = *home_;
+  screen::Home& h = *home_;
   data::Globals& g = h.g;
 
   ad_flows_->setup();
@@ -46,13 +46,13 @@ void HomeScreen::start() {
   start_panel_->show();
   wallet_->lower_counter();
   h.game_data.load_game(g);
-  board::Home::call(h.hooks.submit_score);
+  screen::Home::call(h.hooks.submit_score);
   tutorial_->choose();
   daily_gift_->set_mark();
   g.newMaxOcta = 0;
   board_->redraw();
   board_->write_labels();
-  board::Home::call(h.hooks.set_undo_enabled, false);
+  screen::Home::call(h.hooks.set_undo_enabled, false);
   h.turn.clear_add_score();
   ad_flows_->start_attention();
   board_->first_next_block();
@@ -64,8 +64,8 @@ void HomeScreen::on_back() {
 }
 
 nlohmann::json HomeScreen::fields() const {
-  const board::ScreenFields& f = home_->f;
-  const board::Turn& turn = home_->turn;
+  const screen::ScreenFields& f = home_->f;
+  const rules::Turn& turn = home_->turn;
   nlohmann::json j = {{"nextNumber", turn.next()},
                       {"selectedLane", turn.selected_lane()},
                       {"selectedRow", turn.selected_row()},

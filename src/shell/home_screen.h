@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "board/home.h"
+#include "screen/home.h"
 #include "shell/screen.h"
 
 namespace board {
@@ -36,10 +36,10 @@ class HomeScreen : public Screen {
   void on_back() override;
   nlohmann::json fields() const override;
 
-  board::Home& home() { return *home_; }
+  screen::Home& home() { return *home_; }
 
  private:
-  std::unique_ptr<board::Home> home_;
+  std::unique_ptr<screen::Home> home_;
   std::unique_ptr<board::Board> board_;
   std::unique_ptr<rewards::Wallet> wallet_;
   std::unique_ptr<StartPanel> start_panel_;

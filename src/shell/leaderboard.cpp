@@ -21,7 +21,7 @@ bool valid_profile(const std::string& text) {
 
 }  // namespace
 
-Leaderboard::Leaderboard(board::Home& home) : h_(home) {
+Leaderboard::Leaderboard(screen::Home& home) : h_(home) {
   Node_leaderboard = leaderboard_layout::build(*h_.root);
   Node_GameOver2 = h_.node("Node_GameOver2");
   Node_leaderboard->require("btn_leaderboard_back")->on_pressed = [this] {

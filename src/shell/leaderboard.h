@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "board/home.h"
 #include "platform/game_services.h"
+#include "screen/home.h"
 
 namespace shell {
 
@@ -12,7 +12,7 @@ namespace shell {
 // button that signs in, submits and shows the platform's leaderboard.
 class Leaderboard : public platform::GameServicesListener {
  public:
-  explicit Leaderboard(board::Home& home);
+  explicit Leaderboard(screen::Home& home);
   ~Leaderboard() override;
   Leaderboard(const Leaderboard&) = delete;
   Leaderboard& operator=(const Leaderboard&) = delete;
@@ -34,7 +34,7 @@ class Leaderboard : public platform::GameServicesListener {
  private:
   platform::GameServices& services() { return h_.sv.game_services; }
 
-  board::Home& h_;
+  screen::Home& h_;
   scene::Node* Node_leaderboard = nullptr;
   // The final game-over panel: a score submitted under it opens no leaderboard.
   const scene::Node* Node_GameOver2 = nullptr;

@@ -17,7 +17,7 @@ constexpr const char* kBackKeyPanels[] = {"Node_settings", "Node_leaderboard", "
 
 }  // namespace
 
-SettingsMenu::SettingsMenu(board::Home& home, App& app) : h_(home), app_(app) {
+SettingsMenu::SettingsMenu(screen::Home& home, App& app) : h_(home), app_(app) {
   Node_settings = settings_layout::build_settings(*h_.root);
   Node_restartDialog = Node_settings->require("Node_restartDialog");
   btn_sound = Node_settings->require("btn_sound");
@@ -55,7 +55,7 @@ void SettingsMenu::on_back() {
 }
 
 void SettingsMenu::_on_btn_menu_pressed() {
-  board::Home::call(h_.hooks.submit_score);
+  screen::Home::call(h_.hooks.submit_score);
   h_.play("click");
   btn_sound->pressed = h_.g.sound == 0;
   settings_layout::show_sound(*btn_sound);
@@ -118,7 +118,7 @@ void SettingsMenu::_on_btn_restart_no_pressed() {
 void SettingsMenu::_on_btn_restart_yes_pressed() {
   Node_restartDialog->visible = false;
   Node_settings->visible = false;
-  board::Home::call(h_.hooks.restart_reset);
+  screen::Home::call(h_.hooks.restart_reset);
   // This screen, and this menu with it, is discarded here: nothing may follow.
   app_.change_screen(std::make_unique<SplashScreen>(app_));
 }

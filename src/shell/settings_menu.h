@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/home.h"
+#include "screen/home.h"
 
 namespace shell {
 
@@ -12,7 +12,7 @@ class App;
 // buttons, and the quit confirmation on the back key.
 class SettingsMenu {
  public:
-  SettingsMenu(board::Home& home, App& app);
+  SettingsMenu(screen::Home& home, App& app);
 
   // End of the start-up: outside the tutorial the share button gets the
   // share service, when the device has one.
@@ -36,7 +36,7 @@ class SettingsMenu {
   nlohmann::json fields() const;
 
  private:
-  board::Home& h_;
+  screen::Home& h_;
   App& app_;
   scene::Node* Node_settings = nullptr;
   scene::Node* Node_restartDialog = nullptr;

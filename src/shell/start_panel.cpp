@@ -5,7 +5,7 @@
 
 namespace shell {
 
-StartPanel::StartPanel(board::Home& home) : h_(home) {
+StartPanel::StartPanel(screen::Home& home) : h_(home) {
   Node_Start = start_layout::build(*h_.root);
   Anim_Start = std::make_unique<scene::Anim>(h_.clock(), Node_Start, "Anim_Start", 1.6, true);
   Anim_StartTapped = std::make_unique<scene::Anim>(h_.clock(), Node_Start, "Anim_StartTapped", 0.4);

@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "board/home.h"
 #include "scene/anim.h"
+#include "screen/home.h"
 
 namespace shell {
 
 // The start panel shown at every start of the game screen.
 class StartPanel {
  public:
-  explicit StartPanel(board::Home& home);
+  explicit StartPanel(screen::Home& home);
 
   // Shows the panel and starts its waiting animation.
   void show();
@@ -22,7 +22,7 @@ class StartPanel {
   std::function<void()> on_started;
 
  private:
-  board::Home& h_;
+  screen::Home& h_;
   scene::Node* Node_Start = nullptr;
   std::unique_ptr<scene::Anim> Anim_Start;
   std::unique_ptr<scene::Anim> Anim_StartTapped;

@@ -13,7 +13,7 @@ constexpr double kLastWords = 2.0;
 
 }  // namespace
 
-Tutorial::Tutorial(board::Home& home, StartPanel& start_panel)
+Tutorial::Tutorial(screen::Home& home, StartPanel& start_panel)
     : h_(home),
       Timer_training_line(home.clock(), home.root, "Timer_training_line", kSecondLine),
       Timer_training_end(home.clock(), home.root, "Timer_training_end", kLastWords) {
@@ -52,7 +52,7 @@ Tutorial::Tutorial(board::Home& home, StartPanel& start_panel)
 }
 
 void Tutorial::choose() {
-  board::ScreenFields& f = h_.f;
+  screen::ScreenFields& f = h_.f;
   if (h_.g.score != 0) {
     f.training_mode = 0;
     return;
@@ -100,7 +100,7 @@ void Tutorial::say(const std::string& first, const std::string& second, int step
 }
 
 void Tutorial::training_mode_lanes_anims() {
-  board::ScreenFields& f = h_.f;
+  screen::ScreenFields& f = h_.f;
   stop_fingers();
   switch (f.training_mode_step) {
     case 1:

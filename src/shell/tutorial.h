@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "board/home.h"
 #include "scene/anim.h"
 #include "scene/timer.h"
+#include "screen/home.h"
 
 namespace shell {
 
@@ -17,7 +17,7 @@ class StartPanel;
 // inside normal play and moves on at each turn end.
 class Tutorial {
  public:
-  Tutorial(board::Home& home, StartPanel& start_panel);
+  Tutorial(screen::Home& home, StartPanel& start_panel);
 
   // Screen start: a score of 0 starts the tutorial.
   void choose();
@@ -35,7 +35,7 @@ class Tutorial {
   void say(const std::string& first, const std::string& second, int step_after);
   void stop_fingers();
 
-  board::Home& h_;
+  screen::Home& h_;
   scene::Node* Node_training = nullptr;
   scene::Node* Label_training = nullptr;
   scene::Node* Label_training2 = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/style.h"
+#include "data/globals.h"
 
 namespace shell::tutorial_layout {
 
@@ -12,10 +13,10 @@ using scene::Node;
 using scene::Rect;
 
 // Where a finger press lands: the bottom cell of a lane, on screen.
-constexpr float kTipY = style::kFrameY + 80 + 92 * 6 + 30;
+constexpr float kTipY = style::kFrameY + data::cell_y(7) + 30;
 
 float lane_centre(int lane) {
-  return 61 + 92.0f * static_cast<float>(lane - 1) + 43;
+  return static_cast<float>(data::cell_x(lane) + 43);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr Vec2 kCellCentre{43, 43};
 
 }  // namespace
 
-Hammer::Hammer(board::Home& home, Hint& hint)
+Hammer::Hammer(screen::Home& home, Hint& hint)
     : h_(home),
       hint_(hint),
       Node_hammer(tools_layout::build_hammer(*home.frame)),
@@ -45,7 +45,7 @@ void Hammer::_on_btn_hammer_pressed() {
     hint_.show();
     return;
   }
-  h_.holds.take(board::LaneHold::ToolMode);
+  h_.holds.take(screen::LaneHold::ToolMode);
   h_.board->lanes_invisible();
   h_.f.btn_hammer_pressed = 1;
   Node_hammer->visible = true;
@@ -57,7 +57,7 @@ void Hammer::_on_btn_hammer_back_pressed() {
   h_.play("click");
   h_.board->lanes_visible();
   h_.f.btn_hammer_pressed = 0;
-  h_.holds.release(board::LaneHold::ToolMode);
+  h_.holds.release(screen::LaneHold::ToolMode);
   Node_hammer->visible = false;
   Anim_hammer1->stop();
   Anim_hammer2->stop();
@@ -88,9 +88,9 @@ void Hammer::hammer_simulation() {
   h_.f.btn_hammer_pressed = 0;
   // The smash is a turn: the lanes and the undo stay off until its cycle's
   // turn end, even if the back button shows the lanes early.
-  h_.holds.take(board::LaneHold::Turn);
-  h_.holds.release(board::LaneHold::ToolMode);
-  board::Home::call(h_.hooks.set_undo_enabled, false);
+  h_.holds.take(screen::LaneHold::Turn);
+  h_.holds.release(screen::LaneHold::ToolMode);
+  screen::Home::call(h_.hooks.set_undo_enabled, false);
 
   Sprite_smasheffect1->visible = false;
   Sprite_smasheffect2->visible = false;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "board/home.h"
 #include "scene/anim.h"
 #include "scene/timer.h"
+#include "screen/home.h"
 #include "tools/hint.h"
 
 namespace tools {
@@ -14,7 +14,7 @@ namespace tools {
 // is then compacted and resolved as after a shot.
 class Hammer {
  public:
-  Hammer(board::Home& home, Hint& hint);
+  Hammer(screen::Home& home, Hint& hint);
 
   void _on_btn_hammer_pressed();
   void _on_btn_hammer_back_pressed();
@@ -33,7 +33,7 @@ class Hammer {
   void explode();
   void pay();
 
-  board::Home& h_;
+  screen::Home& h_;
   Hint& hint_;
   scene::Node* hammer_button = nullptr;
   int hammer_lane = 0;

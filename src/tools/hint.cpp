@@ -4,7 +4,7 @@
 
 namespace tools {
 
-Hint::Hint(board::Home& home)
+Hint::Hint(screen::Home& home)
     : h_(home),
       Node_communication(tools_layout::build_hint(*home.root)),
       Timer_comm1(home.clock(), Node_communication, "Timer_comm1", 5.0, [this] { hide(); }) {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "board/home.h"
 #include "scene/anim.h"
 #include "scene/timer.h"
+#include "screen/home.h"
 
 namespace tools {
 
@@ -13,7 +13,7 @@ namespace tools {
 // come from. Every refused tap shows it for another 5 s.
 class Hint {
  public:
-  explicit Hint(board::Home& home);
+  explicit Hint(screen::Home& home);
 
   void show();
   nlohmann::json fields() const;
@@ -21,7 +21,7 @@ class Hint {
  private:
   void hide();
 
-  board::Home& h_;
+  screen::Home& h_;
   scene::Node* Node_communication = nullptr;
   std::unique_ptr<scene::Anim> Anim_arrow;
   scene::Timer Timer_comm1;

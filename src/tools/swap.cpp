@@ -13,7 +13,7 @@ constexpr scene::Vec2 kCellCentre{43, 43};
 
 }  // namespace
 
-Swap::Swap(board::Home& home, Hint& hint)
+Swap::Swap(screen::Home& home, Hint& hint)
     : h_(home),
       hint_(hint),
       Node_swap(tools_layout::build_swap(*home.frame)),
@@ -43,7 +43,7 @@ void Swap::_on_btn_swap_pressed() {
     hint_.show();
     return;
   }
-  h_.holds.take(board::LaneHold::ToolMode);
+  h_.holds.take(screen::LaneHold::ToolMode);
   h_.board->lanes_invisible();
   h_.f.btn_swap_pressed = 1;
   swap_button1 = nullptr;
@@ -63,7 +63,7 @@ void Swap::_on_btn_swap_back_pressed() {
 // What leaving the mode and the end of the exchange share.
 void Swap::end_mode() {
   h_.f.btn_swap_pressed = 0;
-  h_.holds.release(board::LaneHold::ToolMode);
+  h_.holds.release(screen::LaneHold::ToolMode);
   swap_button1 = nullptr;
   swap_button2 = nullptr;
   Node_swap->visible = false;
@@ -95,9 +95,9 @@ void Swap::select(scene::Node* button, int lane, int row) {
     // The exchange is a turn from here on: no way back, no lanes, no undo
     // until its cycle's turn end.
     btn_swap_back->visible = false;
-    h_.holds.take(board::LaneHold::Turn);
-    h_.holds.release(board::LaneHold::ToolMode);
-    board::Home::call(h_.hooks.set_undo_enabled, false);
+    h_.holds.take(screen::LaneHold::Turn);
+    h_.holds.release(screen::LaneHold::ToolMode);
+    screen::Home::call(h_.hooks.set_undo_enabled, false);
     swapFlag = 0;
   }
   if (swapFlag == 1 && swap_button1 == nullptr && swap_button2 == nullptr) {

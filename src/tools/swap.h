@@ -3,9 +3,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "board/home.h"
 #include "scene/anim.h"
 #include "scene/timer.h"
+#include "screen/home.h"
 #include "tools/hint.h"
 
 namespace tools {
@@ -14,7 +14,7 @@ namespace tools {
 // cells are then examined for merges as after a shot.
 class Swap {
  public:
-  Swap(board::Home& home, Hint& hint);
+  Swap(screen::Home& home, Hint& hint);
 
   void _on_btn_swap_pressed();
   void _on_btn_swap_back_pressed();
@@ -32,7 +32,7 @@ class Swap {
   void grown();
   void examine();
 
-  board::Home& h_;
+  screen::Home& h_;
   Hint& hint_;
   scene::Node* swap_button1 = nullptr;
   scene::Node* swap_button2 = nullptr;

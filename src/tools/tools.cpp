@@ -4,7 +4,7 @@
 
 namespace tools {
 
-Tools::Tools(board::Home& home)
+Tools::Tools(screen::Home& home)
     : h_(home), hint_(home), hammer_(home, hint_), swap_(home, hint_), undo_(home, hint_) {
   h_.node("btn_hammer")->on_pressed = [this] {
     if (!busy()) hammer_._on_btn_hammer_pressed();

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/home.h"
+#include "screen/home.h"
 #include "tools/hammer.h"
 #include "tools/hint.h"
 #include "tools/swap.h"
@@ -14,7 +14,7 @@ namespace tools {
 // dispatch of the 35 cell buttons.
 class Tools {
  public:
-  explicit Tools(board::Home& home);
+  explicit Tools(screen::Home& home);
 
   // A tap on cell (lane, row): the hammer's target, then the swap's choice.
   void _on_cell_pressed(int lane, int row);
@@ -26,7 +26,7 @@ class Tools {
   // is being resolved, nor while a tool's mode is on.
   bool busy() const;
 
-  board::Home& h_;
+  screen::Home& h_;
   Hint hint_;
   Hammer hammer_;
   Swap swap_;

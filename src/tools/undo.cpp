@@ -6,7 +6,7 @@
 
 namespace tools {
 
-Undo::Undo(board::Home& home, Hint& hint)
+Undo::Undo(screen::Home& home, Hint& hint)
     : h_(home),
       hint_(hint),
       btn_undo(home.node("btn_undo")),
@@ -28,7 +28,7 @@ void Undo::_on_btn_undo_pressed() {
   // Until the preview has grown back, a shot would use the same cell and
   // next block: the undo holds the lanes the way a turn does.
   running_ = true;
-  h_.holds.take(board::LaneHold::Undo);
+  h_.holds.take(screen::LaneHold::Undo);
 
   const data::Cell at = h_.turn.undo_cell();
   scene::Node* cell = h_.board->cell(at.lane, at.row);
@@ -63,7 +63,7 @@ void Undo::take_back() {
 
 void Undo::done() {
   running_ = false;
-  h_.holds.release(board::LaneHold::Undo);
+  h_.holds.release(screen::LaneHold::Undo);
 }
 
 nlohmann::json Undo::fields() const {

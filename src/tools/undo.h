@@ -3,7 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "board/home.h"
+#include "screen/home.h"
 #include "tools/hint.h"
 
 namespace tools {
@@ -12,7 +12,7 @@ namespace tools {
 // the next block again, when that shot set off no merge.
 class Undo {
  public:
-  Undo(board::Home& home, Hint& hint);
+  Undo(screen::Home& home, Hint& hint);
 
   void _on_btn_undo_pressed();
   void set_enabled(bool on) { btn_undo->enabled = on; }
@@ -23,7 +23,7 @@ class Undo {
   void take_back();
   void done();
 
-  board::Home& h_;
+  screen::Home& h_;
   Hint& hint_;
   scene::Node* btn_undo = nullptr;
   scene::Node* Node_undo = nullptr;

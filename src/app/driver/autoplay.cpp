@@ -201,7 +201,7 @@ bool Autoplayer::press_counting_cycle(scene::Node* button, std::int64_t& count) 
 }
 
 bool Autoplayer::use_tool_mode() {
-  const board::ScreenFields& f = view_.home().f;
+  const screen::ScreenFields& f = view_.home().f;
   if (f.btn_hammer_pressed == 1) {
     scene::Node* target = filled_cell(nullptr);
     if (target == nullptr) return press(HomeView::HammerBack);
@@ -218,7 +218,7 @@ bool Autoplayer::use_tool_mode() {
 }
 
 bool Autoplayer::play_turn() {
-  const board::Home& h = view_.home();
+  const screen::Home& h = view_.home();
   if (h.cycle_running() || !view_.lanes_enabled()) return false;
   if (view_.shown(HomeView::RedMark) && view_.tappable(HomeView::DailyGift))
     return press(HomeView::DailyGift);

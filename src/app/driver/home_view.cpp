@@ -101,8 +101,8 @@ bool HomeView::lanes_enabled() const {
 }
 
 bool HomeView::lanes_held_by_what_is_shown(bool video_showing) const {
-  using board::LaneHold;
-  const board::LaneHolds& holds = home_->holds;
+  using screen::LaneHold;
+  const screen::LaneHolds& holds = home_->holds;
   if (!holds.any()) return false;
   const scene::Node* held_popup = popup();
   const std::pair<LaneHold, bool> waits[] = {
@@ -119,7 +119,7 @@ bool HomeView::lanes_held_by_what_is_shown(bool video_showing) const {
 }
 
 std::string HomeView::describe() const {
-  const board::ScreenFields& f = home_->f;
+  const screen::ScreenFields& f = home_->f;
   std::string out = "shown:";
   for (const auto& panel : screen_->children())
     if (panel->visible && panel->kind() == scene::NodeKind::Group) out += " " + panel->name();

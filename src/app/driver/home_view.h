@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "board/home.h"
 #include "scene/node.h"
+#include "screen/home.h"
 #include "shell/app.h"
 
 namespace shell {
@@ -71,7 +71,7 @@ class HomeView {
   // Forgets the looked-up nodes; the next refresh looks them up afresh.
   void forget() { screen_ = nullptr; }
 
-  board::Home& home() const { return *home_; }
+  screen::Home& home() const { return *home_; }
   scene::Node* get(Key k) const { return nodes_[k]; }
   scene::Node* lane(int lane) const;
   scene::Node* cell(int lane, int row) const;
@@ -100,7 +100,7 @@ class HomeView {
  private:
   shell::App& app_;
   const shell::HomeScreen* screen_ = nullptr;
-  board::Home* home_ = nullptr;
+  screen::Home* home_ = nullptr;
   std::array<scene::Node*, kKeys> nodes_{};
 };
 

@@ -1,6 +1,6 @@
-#include "board/merge_rule.h"
+#include "rules/merge_rule.h"
 
-namespace board {
+namespace rules {
 
 namespace {
 
@@ -129,4 +129,4 @@ bool board_blocked(const data::Lanes& lanes, int next) {
   return true;
 }
 
-}  // namespace board
+}  // namespace rules

@@ -5,20 +5,19 @@
 #include <string>
 #include <type_traits>
 
-#include "board/lane_holds.h"
-#include "board/purse.h"
-#include "board/turn.h"
 #include "data/game_data.h"
 #include "data/globals.h"
 #include "platform/services.h"
+#include "rules/turn.h"
 #include "scene/scene.h"
+#include "screen/lane_holds.h"
+#include "screen/purse.h"
 
 namespace board {
-
 class Board;
 }  // namespace board
 
-namespace board {
+namespace screen {
 
 // Fields of the game screen that more than one of its parts reads or
 // writes. Not saved; they start anew with every game screen.
@@ -90,9 +89,9 @@ struct Home {
   scene::Node* frame;  // the board's frame: cells, effects, tool panels
   ScreenFields f;
   // The rules of the turn; the board view plays what it does.
-  Turn turn;
+  rules::Turn turn;
   Hooks hooks;
-  Board* board = nullptr;
+  board::Board* board = nullptr;
   Purse* wallet = nullptr;
   LaneHolds holds;
 
@@ -118,4 +117,4 @@ struct Home {
   }
 };
 
-}  // namespace board
+}  // namespace screen

@@ -1,8 +1,8 @@
-#include "board/turn.h"
+#include "rules/turn.h"
 
 #include "data/count_ceiling.h"
 
-namespace board {
+namespace rules {
 
 namespace {
 
@@ -252,4 +252,4 @@ TurnEnd resolve(Turn& turn) {
   }
 }
 
-}  // namespace board
+}  // namespace rules

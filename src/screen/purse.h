@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace board {
+namespace screen {
 
 // The diamond balance and its displays as the game screen's parts use them.
 // The wallet, a layer above the board, is the one implementation.
@@ -22,4 +22,4 @@ class Purse {
   virtual void hide_presentation() = 0;
 };
 
-}  // namespace board
+}  // namespace screen

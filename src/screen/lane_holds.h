@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace board {
+namespace screen {
 
 // The flows that keep the lane buttons off while they run.
 enum class LaneHold {
@@ -46,4 +46,4 @@ class LaneHolds {
   int only_ = 0;
 };
 
-}  // namespace board
+}  // namespace screen

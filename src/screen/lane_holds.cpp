@@ -1,8 +1,8 @@
-#include "board/lane_holds.h"
+#include "screen/lane_holds.h"
 
 #include <array>
 
-namespace board {
+namespace screen {
 
 namespace {
 
@@ -40,4 +40,4 @@ void LaneHolds::changed() {
   if (on_change) on_change();
 }
 
-}  // namespace board
+}  // namespace screen

@@ -5,7 +5,7 @@
 
 #include "data/globals.h"
 
-namespace board {
+namespace rules {
 
 // The neighbour patterns, in the order they are tried.
 enum class Pattern { frontrightleft, frontright, frontleft, rightleft, right, left, front, rear };
@@ -44,4 +44,4 @@ void compact(data::Lanes& lanes, std::vector<data::Cell>& focus);
 // True when no playing cell is empty and no lane's row-7 block equals `next`.
 bool board_blocked(const data::Lanes& lanes, int next);
 
-}  // namespace board
+}  // namespace rules

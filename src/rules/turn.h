@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "board/merge_rule.h"
 #include "data/globals.h"
 #include "platform/random.h"
+#include "rules/merge_rule.h"
 
-namespace board {
+namespace rules {
 
 // Where a turn stands. The board view's waits move it from one step to the
 // next.
@@ -158,4 +158,4 @@ class Turn {
 // view's waits: what a replay of the rules needs. A turn at rest just ends.
 TurnEnd resolve(Turn& turn);
 
-}  // namespace board
+}  // namespace rules
