@@ -35,12 +35,12 @@ void TestAds::show_rewarded() {
   loaded_ = false;
   earned_ = false;
   card_ = test_ads_layout::build_card(scene_->root());
-  card_->find("btn_testAdvert_close")->on_pressed = [this] { close_video(); };
+  card_->require("btn_testAdvert_close")->on_pressed = [this] { close_video(); };
   count_down(kVideoSeconds);
 }
 
 void TestAds::count_down(int seconds_left) {
-  scene::Node* countdown = card_->find("Label_testAdvert_countdown");
+  scene::Node* countdown = card_->require("Label_testAdvert_countdown");
   if (seconds_left > 0) {
     countdown->text = "Reward in " + std::to_string(seconds_left) + " s";
     scene_->clock().after(1.0, card_, [this, seconds_left] { count_down(seconds_left - 1); });
@@ -48,7 +48,7 @@ void TestAds::count_down(int seconds_left) {
   }
   earned_ = true;
   countdown->text = "Reward earned";
-  card_->find("btn_testAdvert_close_caption")->text = "CLOSE";
+  card_->require("btn_testAdvert_close_caption")->text = "CLOSE";
 }
 
 // Like a real network: the reward comes before the close of the same video.
