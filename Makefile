@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` plays, `make test` runs every test.
 JOBS ?= $(shell nproc)
 BUILD ?= build
-export SDL_AUDIODRIVER ?= dummy
+# Tests, benchmarks and scripted screenshots play to no device; `make run` uses the real one.
+QUIET_AUDIO = SDL_AUDIODRIVER=dummy
 
 .PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format lint \
         web web-test screenshots golden package
@@ -31,10 +32,10 @@ asan: deps
 	cmake --build $(BUILD)/asan -j $(JOBS)
 
 test-debug: debug
-	cd $(BUILD)/debug && SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)/debug && SDL_VIDEODRIVER=dummy $(QUIET_AUDIO) ctest --output-on-failure -j $(JOBS)
 
 test-asan: asan
-	cd $(BUILD)/asan && SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+	cd $(BUILD)/asan && SDL_VIDEODRIVER=dummy $(QUIET_AUDIO) ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 test: test-debug test-asan
@@ -44,12 +45,12 @@ fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBLOCKRISE_FUZZ=ON -DBLOCKRISE_APP=OFF -DBLOCKRISE_TESTS=OFF >/dev/null
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
-	bash fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
+	$(QUIET_AUDIO) bash fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=ON -DBLOCKRISE_TESTS=OFF >/dev/null
 	cmake --build $(BUILD)/bench -j $(JOBS)
-	bash bench/run.sh $(BUILD)/bench
+	$(QUIET_AUDIO) bash bench/run.sh $(BUILD)/bench
 
 # The browser build: web/dist/ is the whole page, for any static file server.
 # The optimizer of Debian's emscripten needs Debian's JS modules on NODE_PATH.
@@ -64,17 +65,17 @@ web:
 # phone-sized touch screens (docs/phone*.png).
 web-test: web debug
 	@bash scripts/install-web-deps.sh --test
-	BLOCKRISE_DESKTOP=$(BUILD)/debug/blockrise node --test web/test/scenarios.mjs
+	$(QUIET_AUDIO) BLOCKRISE_DESKTOP=$(BUILD)/debug/blockrise node --test web/test/scenarios.mjs
 	node --test web/test/worker.mjs
 	node --test web/test/browser.mjs
 
 # The key screens as docs/screenshots/*.png, from scripted scenes.
 screenshots: debug
-	bash scripts/screenshots.sh $(BUILD)/debug/blockrise docs/screenshots
+	$(QUIET_AUDIO) bash scripts/screenshots.sh $(BUILD)/debug/blockrise docs/screenshots
 
 # Makes the golden images of tests/golden/ anew after a change of looks.
 golden: debug
-	bash tests/golden_check.sh $(BUILD)/debug/blockrise --update
+	$(QUIET_AUDIO) bash tests/golden_check.sh $(BUILD)/debug/blockrise --update
 
 # Every include follows the layers (scripts/check-layers.sh names them), and
 # clang-tidy finds nothing of the checks in .clang-tidy.

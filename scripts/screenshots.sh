@@ -72,6 +72,7 @@ scene() {
   local dir="$work/$name"
   mkdir -p "$dir"
   [ -n "$save_text" ] && printf '%s' "$save_text" >"$dir/mn6.json"
+  [ -n "${LEADERBOARD:-}" ] && printf '%s' "$LEADERBOARD" >"$dir/leaderboard.json"
   # shellcheck disable=SC2086
   printf '%b\nquit\n' "$commands" |
     "$program" --headless --data-dir "$dir" --seed 7 --date 2027-03-05 $options \
@@ -128,8 +129,11 @@ run() {
     play_ad) scene play_ad "$(mid_game)" "--ads none" "$(play 0)\ntap btn_playAd\nadvance 0.3\n$(shot play_ad)" ;;
     test_advert) scene test_advert "$(mid_game)" "--ads test" \
       "$(play 0)\nadvance 2\ntap btn_playAd\nadvance 2.2\n$(shot test_advert)" ;;
-    leaderboard) scene leaderboard "$(mid_game)" "--services local" \
-      "$(play 0)\ntap btn_ranking\nadvance 0.5\n$(shot leaderboard)" ;;
+    leaderboard)
+      # Other players on this computer, the player among them.
+      LEADERBOARD='{"signedIn":true,"leaderboards":{"leaderboard-placeholder":[{"player":"Mira","score":152340},{"player":"jonas","score":97215},{"player":"Ana Sofia","score":61375},{"player":"kit","score":20480},{"player":"Oskar","score":9216}]}}' \
+        scene leaderboard "$(mid_game)" "--services local" \
+        "$(play 0)\ntap btn_ranking\nadvance 0.5\n$(shot leaderboard)" ;;
     *) echo "screenshots: no scene $1" >&2; exit 2 ;;
   esac
 }

@@ -84,6 +84,24 @@ TEST(GameOver, DeclineShowsTheFinalPanelAtOnce) {
   EXPECT_EQ(h.text("Label_GO_score"), "1.234.567");
 }
 
+TEST(GameOver, TheFinalPanelMarksAGameThatEndedOnTheBestScore) {
+  struct Case {
+    long long score, best;
+    bool marked;
+  };
+  for (const Case& c : {Case{1234567, 2000000, false}, Case{2000000, 2000000, true},
+                        Case{2500000, 2000000, true}}) {
+    SCOPED_TRACE(c.score);
+    Harness h;
+    SaveSpec save = almost_full();
+    save.score = c.score;
+    save.best = c.best;
+    block_the_board(h, save);
+    h.tap("Node_GameOver1/Button_no");
+    EXPECT_EQ(h.shown("Label_GO_newBest"), c.marked);
+  }
+}
+
 TEST(GameOver, AContinueWithoutAVideoEmptiesTwelveCellsAndHoldsTheLanesUntilItsTurnEnd) {
   Harness h;
   block_the_board(h);

@@ -29,6 +29,41 @@ double pitch(const std::vector<float>& s, double seconds) {
   return crossings / (static_cast<double>(n) / kRate);
 }
 
+std::vector<float> sine(double freq, double amplitude, double seconds) {
+  std::vector<float> s(static_cast<std::size_t>(seconds * kRate));
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<float>(amplitude * std::sin(2 * 3.14159265358979 * freq * i / kRate));
+  return s;
+}
+
+// What a cue sounds like over time: in each quarter of it, the strength of
+// every semitone from A1 to A8 (Goertzel over a Hann window), the whole
+// scaled to unit length.
+std::vector<double> sound_print(const std::vector<float>& s) {
+  constexpr int kQuarters = 4;
+  constexpr int kSemitones = 84;
+  std::vector<double> print;
+  const std::size_t n = s.size() / kQuarters;
+  for (int q = 0; q < kQuarters; ++q) {
+    for (int k = 0; k < kSemitones; ++k) {
+      const double w = 2 * 3.14159265358979 * 55.0 * std::pow(2.0, k / 12.0) / kRate;
+      double s1 = 0;
+      double s2 = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * i / n);
+        const double s0 = hann * s[q * n + i] + 2 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+      }
+      print.push_back(std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2)));
+    }
+  }
+  double length = 0;
+  for (double v : print) length += v * v;
+  for (double& v : print) v /= std::sqrt(length);
+  return print;
+}
+
 }  // namespace
 
 TEST(SoundSynth, EveryCueHasItsOwnAudibleCleanlyEndingSound) {
@@ -88,4 +123,45 @@ TEST(SoundSynth, Pcm16CopiesEachSampleToEveryChannelAndClamps) {
   const std::vector<std::int16_t> expected = {-32767, -32767, 0, 0, 16384, 16384, 32767, 32767};
   EXPECT_EQ(pcm, expected);
   EXPECT_EQ(platform::to_pcm16({0.25f}, 1), std::vector<std::int16_t>{8192});
+}
+
+TEST(SoundSynth, EveryCueIsEquallyLoudAndNeverClips) {
+  double quietest = 1;
+  double loudest = 0;
+  for (std::string_view cue : platform::kSoundCues) {
+    SCOPED_TRACE(std::string(cue));
+    const std::vector<float> s = render(cue);
+    const double level = platform::loudness(s, kRate);
+    quietest = std::min(quietest, level);
+    loudest = std::max(loudest, level);
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, 0.9f);
+  }
+  EXPECT_NEAR(quietest, platform::kCueLoudness, platform::kCueLoudness * 0.06);
+  // Within half a decibel of each other.
+  EXPECT_LT(20 * std::log10(loudest / quietest), 0.5);
+}
+
+TEST(SoundSynth, LoudnessIsHeardAsTheEarHearsIt) {
+  const double tone = platform::loudness(sine(1000, 0.5, 0.5), kRate);
+  EXPECT_NEAR(platform::loudness(sine(1000, 0.25, 0.5), kRate), tone / 2, tone * 0.01);
+  // Deep bass counts for little, the upper middle a little more.
+  EXPECT_LT(platform::loudness(sine(40, 0.5, 0.5), kRate), tone * 0.3);
+  EXPECT_GT(platform::loudness(sine(3000, 0.5, 0.5), kRate), tone * 1.2);
+  // A blip of 20 ms is softer than the same tone held.
+  EXPECT_LT(platform::loudness(sine(1000, 0.5, 0.02), kRate), tone * 0.6);
+  EXPECT_EQ(platform::loudness({}, kRate), 0);
+}
+
+TEST(SoundSynth, NoTwoCuesSoundAlike) {
+  std::vector<std::vector<double>> prints;
+  for (std::string_view cue : platform::kSoundCues) prints.push_back(sound_print(render(cue)));
+  for (std::size_t a = 0; a < prints.size(); ++a) {
+    for (std::size_t b = a + 1; b < prints.size(); ++b) {
+      double likeness = 0;
+      for (std::size_t i = 0; i < prints[a].size(); ++i) likeness += prints[a][i] * prints[b][i];
+      EXPECT_LT(likeness, 0.9) << platform::kSoundCues[a] << " and " << platform::kSoundCues[b];
+    }
+  }
 }

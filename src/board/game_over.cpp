@@ -64,6 +64,7 @@ void GameOver::show_final_panel() {
   Node_GameOver2->visible = true;
   Label_GO_score->text = data::comma_sep(h_.g.score);
   Label_GO_best->text = data::comma_sep(h_.g.bestScore);
+  game_over_layout::show_new_best(*Node_GameOver2, h_.g.score > 0 && h_.g.score >= h_.g.bestScore);
 }
 
 void GameOver::_on_Timer_GO_timeout() {

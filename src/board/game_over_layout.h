@@ -9,5 +9,7 @@ namespace board::game_over_layout {
 scene::Node* build_offer(scene::Node& screen);
 // Node_GameOver2, hidden, added to the screen.
 scene::Node* build_final(scene::Node& screen);
+// Marks the final panel's score as a new best, or shows it plain.
+void show_new_best(scene::Node& final_panel, bool new_best);
 
 }  // namespace board::game_over_layout

@@ -51,12 +51,13 @@ void build_top_bar(Node& screen) {
   // The diamond counter: an icon group and a label group, raised above the
   // big-diamond presentation while it shows.
   auto icons = scene::make_group("Node_Sprites", {0, 0}, {0, 0});
-  icons->add(scene::make_sprite("Sprite_diamondIcon", "diamond", {406, 58}, {34, 34}));
+  // The gem stands where the other boxes have their caption, the balance
+  // centred under it, as the score and the best are.
+  icons->add(scene::make_sprite("Sprite_diamondIcon", "diamond", kCounterGem, {28, 28}));
   screen.add(std::move(icons));
   auto labels = scene::make_group("Node_Labels", {0, 0}, {0, 0});
-  auto balance = scene::make_label("lbl_myDiamonds", {426, 36}, {130, 44}, "0", 18);
+  auto balance = scene::make_label("lbl_myDiamonds", {384, 48}, {176, 40}, "0", 18);
   balance->bold = true;
-  balance->halign = scene::HAlign::Left;
   labels->add(std::move(balance));
   screen.add(std::move(labels));
 
@@ -256,8 +257,8 @@ void build_combo_anims(Node& screen, scene::Anim& combo1, scene::Anim& gems) {
   Node* gem_group = screen.find("Node_combo_gems");
   // The gems rise from the praise and fly into the diamond counter.
   gems.track(gem_group, scene::Anim::Prop::Visible, {{0, 1}, {0.79, 1}, {0.8, 0}})
-      .track(gem_group, scene::Anim::Prop::X, {{0, 0}, {0.15, 0}, {0.8, 118}})
-      .track(gem_group, scene::Anim::Prop::Y, {{0, 40}, {0.15, 0}, {0.8, -462}})
+      .track(gem_group, scene::Anim::Prop::X, {{0, 0}, {0.15, 0}, {0.8, kCounterGem.x - 288}})
+      .track(gem_group, scene::Anim::Prop::Y, {{0, 40}, {0.15, 0}, {0.8, kCounterGem.y - 520}})
       .track(gem_group, scene::Anim::Prop::Alpha, {{0, 0}, {0.1, 1}, {0.65, 1}, {0.8, 0.2f}});
 }
 

@@ -8,6 +8,9 @@
 // lanes, the preview, the tool bar, the side buttons and the combo praise.
 namespace board::home_layout {
 
+// Where the diamond counter's gem stands: rewards fly into it.
+inline constexpr scene::Vec2 kCounterGem{472, 34};
+
 // Builds everything under `screen`; returns the board's frame.
 scene::Node* build(scene::Node& screen);
 // One block tile (a button with its label), as the board and the panels show it.

@@ -14,9 +14,7 @@ using scene::Node;
 constexpr float kBlock = 100;
 
 void build_block_row(Node& main) {
-  auto rays = scene::make_sprite("Sprite_rays", "rays", {288, 400}, {260, 260});
-  rays->tint = style::white();
-  main.add(std::move(rays));
+  panel_layout::add_rays(main, "Sprite_rays", {288, 400}, 300);
   for (int i = 0; i < 4; ++i) {
     const RowPlace& place = kClimb[static_cast<std::size_t>(i)];
     auto block = home_layout::make_block_sprite("Sprite_Max" + std::to_string(i + 1), place.from,
@@ -88,7 +86,7 @@ void build(Node& popup) {
 
 void build_anims(Node& popup, scene::Anim& rotate_ray, scene::Anim& arrow, scene::Anim& goal,
                  scene::Anim& loading) {
-  rotate_ray.track(popup.find("Sprite_rays"), P::Rotation, {{0, 0}, {rotate_ray.length(), 360}});
+  panel_layout::track_rays(rotate_ray, popup, "Sprite_rays", rotate_ray.length());
   Node* a = popup.find("Sprite_arrow");
   arrow.track(a, P::Visible, {{0, 1}})
       .track(a, P::Y, {{0, 211}, {0.4, 201}, {arrow.length(), 211}});

@@ -20,14 +20,20 @@ std::unique_ptr<scene::Node> make_panel(const std::string& name, int z) {
   return panel;
 }
 
-scene::Node* add_card(scene::Node& parent, const std::string& name, scene::Rect box) {
+scene::Node* add_card(scene::Node& parent, const std::string& name, scene::Rect box,
+                      scene::Color rim) {
   auto card = scene::make_group(name, {box.x, box.y}, {box.w, box.h});
   card->draw_box = true;
   card->tint = style::panel();
   card->radius = style::kRadiusLarge;
-  card->border_width = 3;
-  card->border_color = style::gold().with_alpha(0.6f);
+  card->border_width = style::kRim;
+  card->border_color = rim;
   return parent.add(std::move(card));
+}
+
+scene::Node* add_title(scene::Node& parent, const std::string& name, scene::Rect box,
+                       const std::string& text, float font) {
+  return add_caption(parent, name, box, text, font, style::gold(), true);
 }
 
 scene::Node* add_caption(scene::Node& parent, const std::string& name, scene::Rect box,
@@ -36,6 +42,34 @@ scene::Node* add_caption(scene::Node& parent, const std::string& name, scene::Re
   label->text_color = color;
   label->bold = bold;
   return parent.add(std::move(label));
+}
+
+namespace {
+
+// The rays repeat every 22.5 degrees: turns by whole repeats loop seamlessly.
+constexpr float kRaysRepeat = 22.5f;
+
+}  // namespace
+
+scene::Node* add_rays(scene::Node& parent, const std::string& name, scene::Vec2 centre,
+                      float size) {
+  parent.add(scene::make_sprite(name + "Glow", "glow", centre, {size * 0.9f, size * 0.9f}));
+  auto back = scene::make_sprite(name + "Back", "rays", centre, {size * 0.78f, size * 0.78f});
+  back->rotation = kRaysRepeat / 2;
+  back->tint = style::white().with_alpha(0.45f);
+  parent.add(std::move(back));
+  auto rays = scene::make_sprite(name, "rays", centre, {size, size});
+  rays->tint = style::white();
+  return parent.add(std::move(rays));
+}
+
+void track_rays(scene::Anim& anim, scene::Node& parent, const std::string& name, double length) {
+  scene::Node* glow = parent.find(name + "Glow");
+  scene::Node* back = parent.find(name + "Back");
+  anim.track(parent.find(name), scene::Anim::Prop::Rotation, {{0, 0}, {length, 2 * kRaysRepeat}})
+      .track(back, scene::Anim::Prop::Rotation,
+             {{0, kRaysRepeat / 2}, {length, kRaysRepeat / 2 - kRaysRepeat}})
+      .track(glow, scene::Anim::Prop::Scale, {{0, 1}, {length / 2, 1.06f}, {length, 1}});
 }
 
 void reach_fingertip(scene::Node& button) {

@@ -28,9 +28,7 @@ scene::Node* build_notice(scene::Node& screen, const std::string& name, const st
   panel_layout::add_caption(*main, "Lbl_1", {48, 262, 480, 56}, "", 36, style::gold(), true);
   panel_layout::add_caption(*main, name + "_caption", {48, 322, 480, 32}, caption, 21, style::dim(),
                             true);
-  auto rays = scene::make_sprite("Sprite_rays", "rays", kBlockCentre, {320, 320});
-  rays->tint = style::white().with_alpha(0.9f);
-  main->add(std::move(rays));
+  panel_layout::add_rays(*main, "Sprite_rays", kBlockCentre, 340);
   main->add(home_layout::make_block_sprite("Sprite_Max2", kBlockCentre, 130, true));
   panel_layout::add_button(*panel, button, {168, 652, 240, 80}, button_caption, style::good(),
                            scene::Color{20, 22, 40, 255}, 28);
@@ -38,7 +36,7 @@ scene::Node* build_notice(scene::Node& screen, const std::string& name, const st
 }
 
 void build_notice_anims(scene::Node& notice, scene::Anim& rotate_ray, scene::Anim& scale) {
-  rotate_ray.track(notice.find("Sprite_rays"), P::Rotation, {{0, 0}, {rotate_ray.length(), 360}});
+  panel_layout::track_rays(rotate_ray, notice, "Sprite_rays", rotate_ray.length());
   scale.track(notice.find("Sprite_Max2"), P::Scale, {{0, 0.2f}, {0.3, 1.2f}, {scale.length(), 1}});
 }
 

@@ -35,6 +35,15 @@ inline scene::Color good() {
 inline scene::Color shade() {
   return scene::Color{8, 10, 28, 200};
 }
+// The rim of every card: the gold at 60 % over the panel, mixed ahead so the
+// corners, where the rim's pieces meet, show no seams.
+inline scene::Color rim() {
+  return scene::Color::hex("a49b57");
+}
+// A second shade, between a card and a dialog opened over it.
+inline scene::Color veil() {
+  return scene::Color{8, 10, 28, 150};
+}
 inline scene::Color clear() {
   return scene::Color{255, 255, 255, 0};
 }
@@ -43,6 +52,9 @@ inline constexpr float kCaption = 15;
 inline constexpr float kBody = 22;
 inline constexpr float kTitle = 40;
 inline constexpr float kTileText = 28;
+// Titles of panels and dialogs: gold, bold.
+inline constexpr float kPanelTitle = 36;
+inline constexpr float kRim = 3;
 
 inline constexpr float kRadiusSmall = 10;
 inline constexpr float kRadius = 16;

@@ -7,9 +7,11 @@ namespace platform {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-// Every voice fades out over its last few milliseconds so it ends without a click.
-constexpr double kRelease = 0.012;
+constexpr double kPi = 3.14159265358979;
+constexpr double kTwoPi = 2 * kPi;
+// The loudest a cue's sample may be, so cues never clip alone.
+constexpr double kCeiling = 0.9;
+constexpr double kWindow = 0.1;
 
 class NoiseSource {
  public:
@@ -23,26 +25,55 @@ class NoiseSource {
   std::uint32_t state_ = 0x2545f491u;
 };
 
-double shape(Wave wave, double phase) {
+// A state-variable filter (trapezoidal form): stable for any cutoff below
+// half the rate, even while the cutoff glides.
+class Filter {
+ public:
+  struct Out {
+    double low;
+    double band;
+  };
+  Out step(double in, double cutoff, double resonance, int rate) {
+    const double g = std::tan(kPi * std::min(cutoff, 0.45 * rate) / rate);
+    const double k = 1 / resonance;
+    const double a1 = 1 / (1 + g * (g + k));
+    const double a2 = g * a1;
+    const double a3 = g * a2;
+    const double v3 = in - ic2_;
+    const double v1 = a1 * ic1_ + a2 * v3;
+    const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
+    ic1_ = 2 * v1 - ic1_;
+    ic2_ = 2 * v2 - ic2_;
+    return {v2, v1};
+  }
+
+ private:
+  double ic1_ = 0;
+  double ic2_ = 0;
+};
+
+double tone(Wave wave, double phase) {
   switch (wave) {
-    case Wave::Sine:
-      return std::sin(phase);
     case Wave::Triangle:
-      return 2.0 / 3.14159265358979 * std::asin(std::sin(phase));
+      return 2.0 / kPi * std::asin(std::sin(phase));
     case Wave::Square:
       // Rounded edges: bright without the harshness of a hard square.
-      return std::tanh(3.0 * std::sin(phase)) / std::tanh(3.0);
-    case Wave::Noise:
-      break;
+      return std::tanh(2.5 * std::sin(phase)) / std::tanh(2.5);
+    default:
+      return std::sin(phase);
   }
-  return 0;
 }
 
 double envelope(const Voice& v, double t) {
-  double e = v.attack > 0 && t < v.attack ? t / v.attack : 1.0;
+  // The attack rises along a quarter sine: no corner where it meets the decay.
+  double e = v.attack > 0 && t < v.attack ? std::sin(kPi / 2 * t / v.attack) : 1.0;
   if (t > v.attack) e *= std::exp(-v.decay * (t - v.attack));
+  const double release = std::clamp(static_cast<double>(v.release), 0.004, v.length / 2.0);
   const double left = v.length - t;
-  if (left < kRelease) e *= std::max(left, 0.0) / kRelease;
+  if (left < release) {
+    const double x = std::max(left, 0.0) / release;
+    e *= x * x;
+  }
   return e;
 }
 
@@ -52,38 +83,127 @@ double frequency(const Voice& v, double t) {
   return v.freq * std::pow(static_cast<double>(v.freq_end) / v.freq, t / v.length);
 }
 
-void add_voice(const Voice& v, int rate, std::vector<float>& out, NoiseSource& noise) {
+void add_voice(const Voice& v, int rate, std::vector<double>& out, NoiseSource& noise) {
   const auto first = static_cast<std::size_t>(std::lround(v.start * rate));
   const auto count = static_cast<std::size_t>(std::lround(v.length * rate));
   double phase = 0;
-  double low = 0;
+  double mod_phase = 0;
+  Filter filter;
   for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
     const double t = static_cast<double>(i) / rate;
     const double f = frequency(v, t);
     double sample = 0;
-    if (v.wave == Wave::Noise) {
-      // One-pole low-pass; the cutoff glides like a tone's pitch.
-      low += (1.0 - std::exp(-kTwoPi * f / rate)) * (noise.next() - low);
-      sample = low;
-    } else {
-      sample = shape(v.wave, phase);
-      phase = std::fmod(phase + kTwoPi * f / rate, kTwoPi);
+    switch (v.wave) {
+      case Wave::Noise:
+        sample = filter.step(noise.next(), f, 0.7, rate).low;
+        break;
+      case Wave::Air:
+        // Band-passed noise is quieter than its input: brought back up to the tone's level.
+        sample = 2.2 * filter.step(noise.next(), f, 2.0, rate).band;
+        break;
+      case Wave::Bell: {
+        const double depth = v.index * std::exp(-v.index_decay * t);
+        sample = std::sin(phase + depth * std::sin(mod_phase));
+        mod_phase = std::fmod(mod_phase + kTwoPi * f * v.ratio / rate, kTwoPi);
+        break;
+      }
+      default:
+        sample = tone(v.wave, phase);
+        break;
     }
-    out[first + i] += static_cast<float>(sample * v.volume * envelope(v, t));
+    phase = std::fmod(phase + kTwoPi * f / rate, kTwoPi);
+    out[first + i] += sample * v.volume * envelope(v, t);
   }
+}
+
+// A second-order section (the cookbook's forms), for the loudness weighting.
+class Biquad {
+ public:
+  static Biquad high_pass(double freq, int rate) {
+    const double w = kTwoPi * freq / rate;
+    const double alpha = std::sin(w) / (2 * 0.7071);
+    const double c = std::cos(w);
+    return {(1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha};
+  }
+  static Biquad high_shelf(double freq, double gain_db, int rate) {
+    const double a = std::pow(10.0, gain_db / 40);
+    const double w = kTwoPi * freq / rate;
+    const double c = std::cos(w);
+    const double alpha = std::sin(w) / 2 * std::sqrt(2.0);
+    const double root = 2 * std::sqrt(a) * alpha;
+    return {a * ((a + 1) + (a - 1) * c + root),
+            -2 * a * ((a - 1) + (a + 1) * c),
+            a * ((a + 1) + (a - 1) * c - root),
+            (a + 1) - (a - 1) * c + root,
+            2 * ((a - 1) - (a + 1) * c),
+            (a + 1) - (a - 1) * c - root};
+  }
+  double step(double x) {
+    const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+ private:
+  Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
+      : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0) {}
+  double b0_, b1_, b2_, a1_, a2_;
+  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+template <class Samples>
+double weighted_loudness(const Samples& samples, int rate) {
+  if (rate <= 0 || samples.empty()) return 0;
+  Biquad rumble = Biquad::high_pass(100, rate);
+  Biquad presence = Biquad::high_shelf(1500, 4, rate);
+  const auto window = static_cast<std::size_t>(kWindow * rate);
+  // Squares of the weighted signal, then the loudest window's mean, the
+  // window sliding over a tail of silence too.
+  std::vector<double> squares(samples.size() + window, 0.0);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double w = presence.step(rumble.step(samples[i]));
+    squares[i] = w * w;
+  }
+  double sum = 0;
+  double loudest = 0;
+  for (std::size_t i = 0; i < squares.size(); ++i) {
+    sum += squares[i];
+    if (i >= window) sum -= squares[i - window];
+    loudest = std::max(loudest, sum);
+  }
+  return std::sqrt(std::max(loudest, 0.0) / static_cast<double>(window));
 }
 
 }  // namespace
 
 std::vector<float> synthesize(const SoundRecipe& recipe, int sample_rate) {
   if (sample_rate <= 0) return {};
-  double end = 0;
-  for (const Voice& v : recipe.voices) end = std::max(end, static_cast<double>(v.start + v.length));
-  std::vector<float> out(static_cast<std::size_t>(std::ceil(end * sample_rate)), 0.0f);
+  std::vector<double> dry(static_cast<std::size_t>(std::ceil(recipe_length(recipe) * sample_rate)),
+                          0.0);
   NoiseSource noise;
-  for (const Voice& v : recipe.voices) add_voice(v, sample_rate, out, noise);
-  for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+  for (const Voice& v : recipe.voices) add_voice(v, sample_rate, dry, noise);
+  std::vector<double> wet = dry;
+  if (recipe.room > 0) {
+    for (const Reflection& r : kRoomReflections) {
+      const auto delay = static_cast<std::size_t>(std::lround(r.delay * sample_rate));
+      for (std::size_t i = delay; i < wet.size(); ++i)
+        wet[i] += recipe.room * r.gain * dry[i - delay];
+    }
+  }
+  const double level = weighted_loudness(wet, sample_rate);
+  double peak = 0;
+  for (double s : wet) peak = std::max(peak, std::abs(s));
+  const double gain = level > 0 ? std::min(kCueLoudness / level, kCeiling / peak) : 0.0;
+  std::vector<float> out(wet.size());
+  for (std::size_t i = 0; i < wet.size(); ++i) out[i] = static_cast<float>(wet[i] * gain);
   return out;
+}
+
+double loudness(const std::vector<float>& samples, int sample_rate) {
+  return weighted_loudness(samples, sample_rate);
 }
 
 std::vector<std::int16_t> to_pcm16(const std::vector<float>& mono, int channels) {

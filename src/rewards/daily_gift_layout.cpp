@@ -57,22 +57,14 @@ Node* build(Node& screen) {
   dim->tint = style::shade();
   panel->add(std::move(dim));
 
-  auto card_box = scene::make_group("Node_DG_card", {kCardX, kCardY}, {kCardW, kCardH});
-  card_box->draw_box = true;
-  card_box->tint = style::panel();
-  card_box->radius = style::kRadiusLarge;
-  card_box->border_width = 3;
-  card_box->border_color = style::gold().with_alpha(0.6f);
-  Node& card = *panel->add(std::move(card_box));
-
-  board::panel_layout::add_caption(card, "Label_DG_title", {0, 22, kCardW, 52}, "DAILY GIFT",
-                                   style::kTitle, style::gold(), true);
+  Node& card =
+      *board::panel_layout::add_card(*panel, "Node_DG_card", {kCardX, kCardY, kCardW, kCardH});
+  board::panel_layout::add_title(card, "Label_DG_title", {0, 22, kCardW, 52}, "DAILY GIFT",
+                                 style::kTitle);
   board::panel_layout::add_caption(card, "Label_DG_hint", {0, 76, kCardW, 30},
                                    "Free diamonds once a day", style::kBody, style::dim(), false);
 
-  auto rays = scene::make_sprite("Sprite_DG_rays", "rays", {kCardW / 2, 212}, {210, 210});
-  rays->tint = style::white().with_alpha(0.9f);
-  card.add(std::move(rays));
+  board::panel_layout::add_rays(card, "Sprite_DG_rays", {kCardW / 2, 212}, 230);
   card.add(scene::make_sprite("Sprite_DG_gift", "gift", {kCardW / 2, 212}, {100, 100}));
 
   auto tray = scene::make_group("Node_DG_reels", {68, 312}, {344, 152});
@@ -132,7 +124,7 @@ Node* build(Node& screen) {
 
 void build_anims(Node& panel, scene::Anim& rays, scene::Anim& reveal) {
   using P = scene::Anim::Prop;
-  rays.track(panel.find("Sprite_DG_rays"), P::Rotation, {{0, 0}, {kRaysTurn, 360}});
+  board::panel_layout::track_rays(rays, panel, "Sprite_DG_rays", kRaysTurn);
   Node* bonus = panel.find("lbl_daily_2");
   Node* gift = panel.find("Sprite_DG_gift");
   Node* claim = panel.find("Node_btn_claim");

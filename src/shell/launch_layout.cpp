@@ -5,6 +5,8 @@
 #include <iterator>
 #include <utility>
 
+#include "board/block_style.h"
+#include "data/catalogue.h"
 #include "shell/app.h"
 
 namespace shell::launch_layout {
@@ -15,9 +17,8 @@ using scene::Anim;
 using scene::Color;
 using scene::Node;
 
-constexpr std::array<const char*, 5> kTileTints = {"990b52", "06d6a0", "FFBE0B", "00bbf9",
-                                                   "FF006E"};
-constexpr std::array<const char*, 5> kTileLabels = {"2", "4", "8", "16", "32"};
+// The title's blocks are the first ones a game shoots, "2A" to "32A", in their own tints.
+constexpr std::array<int, 5> kTileBlocks = {2, 3, 4, 5, 6};
 constexpr float kTile = 78;
 constexpr float kTileGap = 10;
 constexpr float kTitleY = 330;
@@ -62,7 +63,8 @@ void build_backdrop(Node& screen) {
     block->radius = d.size * 0.2f;
     block->rotation = d.turn;
     block->pivot = {d.size / 2, d.size / 2};
-    block->tint = Color::hex(kTileTints[static_cast<std::size_t>(d.tint)], 46);
+    block->tint = data::Dict_numbers().tint(kTileBlocks[static_cast<std::size_t>(d.tint)]);
+    block->tint.a = 46;
     bg->add(std::move(block));
   }
   screen.add(std::move(bg));
@@ -71,7 +73,8 @@ void build_backdrop(Node& screen) {
   title->pins = scene::Pins::with_middle();
   for (int i = 0; i < 5; ++i) {
     // A block as the board shows it, with a darker lip below its face.
-    const Color tint = Color::hex(kTileTints[static_cast<std::size_t>(i)]);
+    const int id = kTileBlocks[static_cast<std::size_t>(i)];
+    const Color tint = data::Dict_numbers().tint(id);
     auto tile =
         scene::make_group("Tile" + std::to_string(i + 1), {tile_x(i), kTitleY}, {kTile, kTile});
     tile->draw_box = true;
@@ -85,9 +88,10 @@ void build_backdrop(Node& screen) {
     top->radius = 14;
     top->tint = tint;
     tile->add(std::move(top));
-    auto face = scene::make_label("Face", {0, 0}, {kTile, kTile - 7}, kTileLabels[i], 34);
+    auto face =
+        scene::make_label("Face", {0, 0}, {kTile, kTile - 7}, data::Dict_numbers().label(id), 30);
     face->bold = true;
-    face->text_color = Color::hex("ffffff");
+    face->text_color = board::label_color_for(tint);
     tile->add(std::move(face));
     title->add(std::move(tile));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/panel_layout.h"
 #include "board/style.h"
 #include "data/comma_sep.h"
 #include "shell/app.h"
@@ -19,7 +20,7 @@ constexpr int kZOverlay = 100;
 constexpr float kCardX = 36;
 constexpr float kCardW = 504;
 constexpr float kRowH = 48;
-constexpr float kRowsTop = 244;
+constexpr float kRowsTop = 252;
 constexpr std::size_t kNameChars = 16;
 
 // At most `n` characters of UTF-8 text, with an ellipsis when cut.
@@ -41,22 +42,58 @@ Node* text(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std
   return parent.add(std::move(l));
 }
 
+// Gold, silver and bronze discs mark the first three places.
+Color medal(std::size_t rank) {
+  constexpr const char* kMedals[] = {"f8e55b", "c9d0e8", "e09a5b"};
+  return Color::hex(kMedals[rank - 1]);
+}
+
 void row(Node& card, std::size_t rank, const platform::ScoreEntry& e, bool mine, float y) {
   const std::string id = "Row_" + std::to_string(rank);
-  auto box = scene::make_group(id, {24, y}, {kCardW - 48, kRowH - 6});
+  constexpr float kW = kCardW - 48;
+  constexpr float kH = kRowH - 6;
+  auto box = scene::make_group(id, {24, y}, {kW, kH});
   box->draw_box = true;
   box->radius = style::kRadiusSmall;
-  box->tint = mine ? style::raised() : style::slot();
+  // Rows alternate faintly, so the eye follows a line from name to score.
+  box->tint = mine ? style::raised() : rank % 2 == 1 ? style::slot() : Color::hex("1b2045");
   box->border_width = mine ? 2 : 0;
   box->border_color = style::gold();
   Node& b = *card.add(std::move(box));
-  const Color rank_color = rank <= 3 ? style::gold() : style::dim();
-  text(b, id + "_rank", {8, 0}, {52, kRowH - 6}, std::to_string(rank), style::kBody, rank_color,
+  if (rank <= 3) {
+    auto disc = scene::make_group(id + "_medal", {14, 5}, {kH - 10, kH - 10});
+    disc->draw_box = true;
+    disc->radius = (kH - 10) / 2;
+    disc->tint = medal(rank);
+    b.add(std::move(disc));
+  }
+  const Color rank_color = rank <= 3 ? Color::hex("141628") : style::dim();
+  text(b, id + "_rank", {14, 0}, {kH - 10, kH}, std::to_string(rank), style::kBody - 2, rank_color,
        true);
-  text(b, id + "_player", {70, 0}, {240, kRowH - 6}, shorten(e.player, kNameChars), style::kBody,
+  const float name_w = mine ? 170 : 230;
+  text(b, id + "_player", {70, 0}, {name_w, kH}, shorten(e.player, kNameChars), style::kBody,
        mine ? style::gold() : style::white(), mine, scene::HAlign::Left);
-  text(b, id + "_score", {300, 0}, {kCardW - 48 - 316, kRowH - 6}, data::comma_sep(e.score),
-       style::kBody, style::white(), true, scene::HAlign::Right);
+  if (mine) {
+    auto you = scene::make_label(id + "_you", {246, 9}, {54, kH - 18}, "YOU", 13);
+    you->bold = true;
+    you->draw_box = true;
+    you->radius = (kH - 18) / 2;
+    you->tint = style::gold();
+    you->text_color = Color::hex("141628");
+    b.add(std::move(you));
+  }
+  text(b, id + "_score", {300, 0}, {kW - 316, kH}, data::comma_sep(e.score), style::kBody,
+       mine ? style::gold() : style::white(), true, scene::HAlign::Right);
+}
+
+// The columns' captions over the first row.
+void header(Node& card, float y) {
+  text(card, "LocalLeaderboard_rankHead", {24, y}, {kRowH + 8, 20}, "RANK", style::kCaption - 2,
+       style::dim(), true);
+  text(card, "LocalLeaderboard_playerHead", {94, y}, {200, 20}, "PLAYER", style::kCaption - 2,
+       style::dim(), true, scene::HAlign::Left);
+  text(card, "LocalLeaderboard_scoreHead", {324, y}, {kCardW - 48 - 316, 20}, "SCORE",
+       style::kCaption - 2, style::dim(), true, scene::HAlign::Right);
 }
 
 }  // namespace
@@ -104,23 +141,26 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
     if (ranked[i].player == player) lines += 2;
   if (ranked.empty()) lines = 3;
   const float height = kRowsTop + kRowH * static_cast<float>(lines) + 76;
-  auto card_box = scene::make_group("LocalLeaderboard_card", {kCardX, (App::kHeight - height) / 2},
-                                    {kCardW, height});
-  card_box->draw_box = true;
-  card_box->tint = style::panel();
-  card_box->radius = style::kRadiusLarge;
-  card_box->border_width = 3;
-  card_box->border_color = style::gold().with_alpha(0.6f);
-  Node& card = *screen->add(std::move(card_box));
+  Node& card = *board::panel_layout::add_card(
+      *screen, "LocalLeaderboard_card", {kCardX, (App::kHeight - height) / 2, kCardW, height});
   card.add(scene::make_sprite("LocalLeaderboard_trophy", "trophy", {kCardW / 2, 72}, {84, 84}));
-  text(card, "LocalLeaderboard_title", {0, 124}, {kCardW, 50}, "LEADERBOARD", style::kTitle,
-       style::gold(), true);
+  board::panel_layout::add_title(card, "LocalLeaderboard_title", {0, 124, kCardW, 50},
+                                 "LEADERBOARD", style::kTitle);
   text(card, "LocalLeaderboard_subtitle", {0, 176}, {kCardW, 32}, "Best scores on this computer",
        style::kBody - 2, style::dim(), false);
 
   if (ranked.empty()) {
-    text(card, "LocalLeaderboard_empty", {0, kRowsTop}, {kCardW, kRowH * 3},
-         "No scores yet.\nPress the trophy after a game!", style::kBody + 2, style::white(), false);
+    // An empty list still shows where the scores will go.
+    auto well = scene::make_group("LocalLeaderboard_emptyWell", {24, kRowsTop},
+                                  {kCardW - 48, kRowH * 3 - 6});
+    well->draw_box = true;
+    well->radius = style::kRadius;
+    well->tint = style::slot();
+    card.add(std::move(well));
+    text(card, "LocalLeaderboard_empty", {0, kRowsTop}, {kCardW, kRowH * 3 - 6},
+         "No scores yet.\nPress the trophy after a game!", style::kBody, style::dim(), false);
+  } else {
+    header(card, kRowsTop - 26);
   }
   float y = kRowsTop;
   for (std::size_t i = 0; i < ranked.size() && i < kRows; ++i, y += kRowH)

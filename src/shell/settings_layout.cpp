@@ -16,34 +16,10 @@ using scene::Vec2;
 constexpr float kCardW = 460;
 constexpr float kRowW = 380;
 constexpr float kRowH = 72;
+constexpr float kCardH = 720;
 
 Color ink() {
   return Color::hex("141833");
-}
-
-std::unique_ptr<Node> shade(const std::string& name, int z) {
-  auto panel = scene::make_group(name, {0, 0}, {576, 1024});
-  panel->modal = true;
-  panel->pins = scene::Pins::panel();
-  panel->visible = false;
-  panel->z = z;
-  // The shade is a box of its own: as the panel's tint its alpha would thin the card too.
-  auto dim = scene::make_group(name + "_shade", {0, 0}, {576, 1024});
-  dim->pins = scene::Pins::whole_screen();
-  dim->draw_box = true;
-  dim->tint = style::shade();
-  panel->add(std::move(dim));
-  return panel;
-}
-
-Node* card(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
-  auto c = scene::make_group(name, pos, size);
-  c->draw_box = true;
-  c->tint = style::panel();
-  c->radius = style::kRadiusLarge;
-  c->border_width = 2;
-  c->border_color = style::raised();
-  return parent.add(std::move(c));
 }
 
 Node* button(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& words,
@@ -59,23 +35,25 @@ Node* button(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const s
 
 void build_restart_dialog(Node& menu_card) {
   // It opens over the lower rows, so sound, contact and rate stay in reach.
-  auto dialog = scene::make_group("Node_restartDialog", {16, 372}, {kCardW - 32, 296});
-  dialog->draw_box = true;
-  dialog->tint = style::raised();
-  dialog->radius = style::kRadiusLarge;
-  dialog->border_width = 3;
-  dialog->border_color = style::accent();
+  const float w = kCardW - 32;
+  auto dialog = scene::make_group("Node_restartDialog", {16, 372}, {w, 296});
   dialog->modal = true;
   dialog->visible = false;
   dialog->z = 2;
   Node& d = *menu_card.add(std::move(dialog));
-  const float w = kCardW - 32;
-  board::panel_layout::add_caption(d, "Label_restartTitle", {0, 22, w, 40}, "Start a new game?", 30,
-                                   style::white(), true);
+  // A second shade over the menu sets the dialog apart; it takes no taps,
+  // so the rows above it still close the dialog.
+  auto veil = scene::make_group("Node_restartVeil", {-16, -372}, {kCardW, kCardH});
+  veil->draw_box = true;
+  veil->radius = style::kRadiusLarge;
+  veil->tint = style::veil();
+  d.add(std::move(veil));
+  board::panel_layout::add_card(d, "Node_restartDialog_card", {0, 0, w, 296}, style::accent());
+  board::panel_layout::add_title(d, "Label_restartTitle", {0, 22, w, 40}, "Start a new game?", 30);
   board::panel_layout::add_caption(
       d, "Label_restartText", {0, 70, w, 70},
       "Your board and score are cleared.\nBest score and diamonds stay.", 20, style::dim(), false);
-  button(d, "btn_restart_no", {24, 176}, {(w - 72) / 2, 84}, "Cancel", style::panel(),
+  button(d, "btn_restart_no", {24, 176}, {(w - 72) / 2, 84}, "Cancel", style::raised(),
          style::white());
   button(d, "btn_restart_yes", {48 + (w - 72) / 2, 176}, {(w - 72) / 2, 84}, "Restart",
          style::accent(), style::white());
@@ -84,11 +62,11 @@ void build_restart_dialog(Node& menu_card) {
 }  // namespace
 
 Node* build_settings(Node& screen) {
-  auto panel = shade("Node_settings", style::kZPanel);
-  Node& c = *card(*panel, "Node_settings_card", {58, 150}, {kCardW, 720});
+  auto panel = board::panel_layout::make_panel("Node_settings", style::kZPanel);
+  Node& c = *board::panel_layout::add_card(*panel, "Node_settings_card", {58, 150, kCardW, kCardH});
   const float x = (kCardW - kRowW) / 2;
-  board::panel_layout::add_caption(c, "Label_settings", {0, 24, kCardW, 52}, "SETTINGS",
-                                   style::kTitle, style::gold(), true);
+  board::panel_layout::add_title(c, "Label_settings", {0, 24, kCardW, 52}, "SETTINGS",
+                                 style::kTitle);
 
   auto row = scene::make_group("Node_soundRow", {x, 104}, {kRowW, kRowH});
   row->draw_box = true;
@@ -130,10 +108,9 @@ Node* build_settings(Node& screen) {
 }
 
 Node* build_quit(Node& screen) {
-  auto panel = shade("Node_backButton", style::kZQuit);
-  Node& c = *card(*panel, "Node_quit_card", {48, 352}, {480, 300});
-  board::panel_layout::add_caption(c, "Label_quitTitle", {0, 30, 480, 44}, "Leave the game?", 32,
-                                   style::white(), true);
+  auto panel = board::panel_layout::make_panel("Node_backButton", style::kZQuit);
+  Node& c = *board::panel_layout::add_card(*panel, "Node_quit_card", {48, 352, 480, 300});
+  board::panel_layout::add_title(c, "Label_quitTitle", {0, 30, 480, 44}, "Leave the game?");
   board::panel_layout::add_caption(c, "Label_quitText", {0, 82, 480, 56},
                                    "Your game is saved after every turn.", 20, style::dim(), false);
   button(c, "btn_quit_no", {28, 180}, {232, 84}, "Keep playing", style::good(), ink());

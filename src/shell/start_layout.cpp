@@ -1,5 +1,6 @@
 #include "shell/start_layout.h"
 
+#include "board/panel_layout.h"
 #include "board/style.h"
 
 namespace shell::start_layout {
@@ -17,17 +18,8 @@ scene::Node* build(scene::Node& screen) {
   panel->visible = false;
   panel->z = style::kZStart;
   // The button and its hint on a card, so they read over any board.
-  auto card = scene::make_group("Node_Start_card", {78, 366}, {420, 286});
-  card->draw_box = true;
-  card->tint = style::panel();
-  card->radius = style::kRadiusLarge;
-  card->border_width = 3;
-  card->border_color = style::gold().with_alpha(0.6f);
-  panel->add(std::move(card));
-  auto title = scene::make_label("Label_startTitle", {0, 386}, {576, 36}, "READY?", 24);
-  title->bold = true;
-  title->text_color = style::gold();
-  panel->add(std::move(title));
+  board::panel_layout::add_card(*panel, "Node_Start_card", {78, 366, 420, 286});
+  board::panel_layout::add_title(*panel, "Label_startTitle", {0, 384, 576, 40}, "READY?", 28);
   auto button = scene::make_button("Button_start", {138, 432}, {300, 110});
   button->draw_box = true;
   button->tint = style::good();

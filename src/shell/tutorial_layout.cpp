@@ -1,5 +1,7 @@
 #include "shell/tutorial_layout.h"
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "board/style.h"
@@ -15,6 +17,39 @@ using scene::Rect;
 // Where a finger press lands: the bottom cell of a lane, on screen.
 constexpr float kTipY = style::kFrameY + data::cell_y(7) + 30;
 
+// The shades' soft edges: layers, each a little further in from every edge
+// that lies on the screen, with the screen's own edges pushed out of sight.
+constexpr int kLayers = 8;
+constexpr float kLayerStep = 3;
+constexpr float kOffScreen = 40;
+
+// Layers of this alpha, stacked, make the shade's own.
+std::uint8_t layer_alpha() {
+  const double a = style::shade().a / 255.0;
+  return static_cast<std::uint8_t>(std::lround(255 * (1 - std::pow(1 - a, 1.0 / kLayers))));
+}
+
+void add_soft_shade(Node& rect, const scene::Rect& box, const scene::Pins& pins) {
+  using scene::Pin;
+  const auto inner = [](Pin pin) { return pin != Pin::Screen; };
+  for (int k = 0; k < kLayers; ++k) {
+    const float d = kLayerStep * static_cast<float>(k);
+    const float left = inner(pins.left) ? d : -kOffScreen;
+    const float top = inner(pins.top) ? d : -kOffScreen;
+    const float right = inner(pins.right) ? d : -kOffScreen;
+    const float bottom = inner(pins.bottom) ? d : -kOffScreen;
+    auto layer = scene::make_group(rect.name() + "_soft" + std::to_string(k + 1), {left, top},
+                                   {box.w - left - right, box.h - top - bottom});
+    layer->pins = pins;
+    layer->pins.swallow_screen = false;
+    layer->draw_box = true;
+    layer->radius = 10 + d;
+    layer->tint = style::shade();
+    layer->tint.a = layer_alpha();
+    rect.add(std::move(layer));
+  }
+}
+
 float lane_centre(int lane) {
   return static_cast<float>(data::cell_x(lane) + 43);
 }
@@ -28,9 +63,11 @@ Node* build(Node& screen) {
   panel->z = style::kZTutorial;
 
   // Shades over the top bar and the tool bar keep the first game on the
-  // board; the preview between the tools stays in sight.
-  // On a taller screen they reach its edges and keep to the board's and
-  // the bottom rows' edges.
+  // board; the preview between the tools stays in sight, in a channel down
+  // to the screen's foot (the fourth shade takes taps there but draws
+  // nothing, so no seam runs between it and its neighbours). Their edges
+  // are soft. On a taller screen they reach its edges and keep to the
+  // board's and the bottom rows' edges.
   using scene::Pin;
   const Rect shades[] = {
       {0, 0, 576, 202}, {0, 870, 238, 154}, {338, 870, 238, 154}, {238, 988, 100, 36}};
@@ -42,10 +79,9 @@ Node* build(Node& screen) {
     const Rect& r = shades[i];
     auto shade = scene::make_group("Rect_training" + std::to_string(i + 1), {r.x, r.y}, {r.w, r.h});
     shade->pins = pins[i];
-    shade->draw_box = true;
-    shade->tint = style::shade();
     shade->modal = true;
     shade->visible = false;
+    if (i < 3) add_soft_shade(*shade, r, pins[i]);
     panel->add(std::move(shade));
   }
 

@@ -1,16 +1,12 @@
 #include "web/web_sound.h"
 
-#include <algorithm>
-
 #include "platform/sound_recipes.h"
 
 namespace web {
 
 WebSound::WebSound(platform::Log& log) : log_(log) {
   for (const platform::SoundRecipe& r : platform::sound_recipes()) {
-    double end = 0;
-    for (const platform::Voice& v : r.voices) end = std::max(end, double{v.start + v.length});
-    length_[std::string(r.cue)] = end;
+    length_[std::string(r.cue)] = platform::recipe_length(r);
   }
 }
 

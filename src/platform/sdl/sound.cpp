@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/alsa_quiet.h"
 #include "platform/sound_recipes.h"
 #include "platform/sound_synth.h"
 
@@ -23,6 +24,7 @@ SdlSound::~SdlSound() {
 }
 
 bool SdlSound::open(std::string& error) {
+  quiet_alsa_diagnostics();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
