@@ -67,8 +67,12 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
     log_request(req, res);
   });
   if (!settings_.static_dir.empty()) {
-    if (!http_.set_mount_point("/", settings_.static_dir.string()))
+    static_files_ = StaticFiles::of(settings_.static_dir);
+    if (static_files_) {
+      static_files_->install(http_);
+    } else {
       log_("no static files: " + settings_.static_dir.string() + " is not a folder");
+    }
   }
 }
 

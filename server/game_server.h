@@ -10,6 +10,7 @@
 #include "server/redis.h"
 #include "server/secrets.h"
 #include "server/settings.h"
+#include "server/static_files.h"
 #include "server/store.h"
 
 namespace server {
@@ -38,6 +39,7 @@ class GameServer {
   Store store_;
   RateLimiter limiter_;
   Api api_;
+  std::optional<StaticFiles> static_files_;
   httplib::Server http_;
 };
 
