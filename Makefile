@@ -58,7 +58,8 @@ fuzz: deps
 	bash fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 bench: deps
-	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=ON -DBLOCKRISE_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=ON -DBLOCKRISE_TESTS=OFF \
+	  -DBLOCKRISE_SERVER=ON >/dev/null
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	bash bench/run.sh $(BUILD)/bench
 
@@ -92,7 +93,7 @@ golden: debug
 lint: deps
 	bash scripts/check-layers.sh
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
-	@run-clang-tidy -p $(BUILD)/debug -quiet -j $(JOBS) "$(CURDIR)/src/" \
+	@run-clang-tidy -p $(BUILD)/debug -quiet -j $(JOBS) "$(CURDIR)/src/" "$(CURDIR)/server/" \
 	  > $(BUILD)/clang-tidy.log 2>&1 && echo "clang-tidy: nothing found" \
 	  || { grep -E "warning:|error:" -A3 $(BUILD)/clang-tidy.log; exit 1; }
 

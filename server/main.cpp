@@ -1,5 +1,6 @@
 // blockrise-server: the game's online leaderboard (docs/architecture.md, "The leaderboard server").
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
     game_server.stop();
   });
   game_server.run();
-  pthread_kill(waiter.native_handle(), SIGTERM);
+  // Ends the wait when the server stopped on its own.
+  kill(getpid(), SIGTERM);
   waiter.join();
   std::cerr << "blockrise-server: stopped\n";
   return 0;

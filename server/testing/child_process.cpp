@@ -14,6 +14,7 @@ namespace server::testing {
 ChildProcess::ChildProcess(const std::vector<std::string>& command,
                            const std::filesystem::path& output) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace server::testing {
@@ -17,6 +19,19 @@ sockaddr_in loopback(int port) {
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   return address;
+}
+
+// Whether `answer` holds its head and all the body its Content-Length names.
+bool whole_answer(const std::string& answer) {
+  const size_t head_end = answer.find("\r\n\r\n");
+  if (head_end == std::string::npos) return false;
+  std::string head = answer.substr(0, head_end);
+  std::transform(head.begin(), head.end(), head.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const size_t field = head.find("\r\ncontent-length:");
+  if (field == std::string::npos) return true;
+  const size_t length = std::stoul(head.substr(field + 17));
+  return answer.size() >= head_end + 4 + length;
 }
 
 }  // namespace
@@ -50,7 +65,7 @@ std::string raw_http(int port, const std::string& request) {
   }
   std::string answer;
   char buffer[4096];
-  for (;;) {
+  while (!whole_answer(answer)) {
     const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
     if (got <= 0) break;
     answer.append(buffer, static_cast<size_t>(got));

@@ -59,6 +59,7 @@ TEST(Durability, AcceptedSubmissionsSurviveKillingRedisAndThenTheServer) {
   std::atomic<int> accepted{0};
   std::atomic<bool> over{false};
   std::vector<std::thread> load;
+  load.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     load.emplace_back([&, t] {
       ApiClient api(port);
