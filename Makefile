@@ -98,7 +98,7 @@ lint: deps
 	  || { grep -E "warning:|error:" -A3 $(BUILD)/clang-tidy.log; exit 1; }
 
 format:
-	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz server -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD)

@@ -38,7 +38,8 @@ int main() {
   std::vector<std::string> tokens;
   {
     server::testing::ApiClient api(server.port());
-    for (int c = 0; c < kClients; ++c) tokens.push_back(api.new_player("B" + std::to_string(c)).second);
+    for (int c = 0; c < kClients; ++c)
+      tokens.push_back(api.new_player("B" + std::to_string(c)).second);
   }
   std::atomic<int> sent{0};
   std::vector<std::vector<double>> latencies(kClients);

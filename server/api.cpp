@@ -25,7 +25,9 @@ void answer(httplib::Response& res, const Answer& a) {
   res.set_content(json_text(a.body), "application/json");
 }
 
-Refusal unauthorized(std::string error) { return Refusal{401, std::move(error)}; }
+Refusal unauthorized(std::string error) {
+  return Refusal{401, std::move(error)};
+}
 
 }  // namespace
 
@@ -104,10 +106,9 @@ Api::Outcome Api::create_player(const httplib::Request& req) {
   if (auto refusal = check_display_name(display_name)) return *refusal;
   const std::string id = new_player_id();
   store_.add_player(id, display_name);
-  return Answer{201,
-                {{"id", id},
-                 {"displayName", display_name},
-                 {"token", sign_token(secrets_.signing_key, id)}}};
+  return Answer{
+      201,
+      {{"id", id}, {"displayName", display_name}, {"token", sign_token(secrets_.signing_key, id)}}};
 }
 
 Api::Outcome Api::submit_score(const httplib::Request& req) {
@@ -131,8 +132,7 @@ Api::Outcome Api::top(const httplib::Request& req) {
   if (req.has_param("limit")) {
     const std::string text = req.get_param_value("limit");
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
-    if (error == std::errc::result_out_of_range)
-      return Refusal{422, "limit must be from 1 to 100"};
+    if (error == std::errc::result_out_of_range) return Refusal{422, "limit must be from 1 to 100"};
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
       return Refusal{400, "limit must be a whole number"};
     if (limit < 1 || limit > kMaxTop) return Refusal{422, "limit must be from 1 to 100"};
@@ -153,9 +153,10 @@ Api::Outcome Api::player(const httplib::Request& req) {
   std::optional<Standing> standing;
   if (is_player_id(id)) standing = store_.standing(settings_.leaderboard, id);
   if (!standing) return Refusal{404, "no such player on this leaderboard"};
-  return Answer{
-      200,
-      {{"rank", standing->rank}, {"score", standing->score}, {"displayName", standing->display_name}}};
+  return Answer{200,
+                {{"rank", standing->rank},
+                 {"score", standing->score},
+                 {"displayName", standing->display_name}}};
 }
 
 }  // namespace server

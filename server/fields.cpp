@@ -8,8 +8,12 @@ namespace server {
 
 namespace {
 
-Refusal bad_request(std::string error) { return Refusal{400, std::move(error)}; }
-Refusal unprocessable(std::string error) { return Refusal{422, std::move(error)}; }
+Refusal bad_request(std::string error) {
+  return Refusal{400, std::move(error)};
+}
+Refusal unprocessable(std::string error) {
+  return Refusal{422, std::move(error)};
+}
 
 // The code points of `text`, or nothing when it is not well-formed UTF-8
 // (overlong forms, surrogates and values past U+10FFFF included).
@@ -45,7 +49,9 @@ std::optional<std::vector<char32_t>> decode_utf8(std::string_view text) {
   return points;
 }
 
-bool is_control(char32_t point) { return point < 0x20 || (point >= 0x7F && point <= 0x9F); }
+bool is_control(char32_t point) {
+  return point < 0x20 || (point >= 0x7F && point <= 0x9F);
+}
 
 }  // namespace
 
@@ -60,7 +66,8 @@ std::variant<nlohmann::json, Refusal> read_object(std::string_view body,
     if (!known) return bad_request("unknown member \"" + key + "\"");
   }
   for (const char* member : members) {
-    if (!object.contains(member)) return bad_request(std::string("missing member \"") + member + "\"");
+    if (!object.contains(member))
+      return bad_request(std::string("missing member \"") + member + "\"");
   }
   return object;
 }
@@ -74,7 +81,8 @@ std::variant<std::string, Refusal> string_member(const nlohmann::json& object, c
 std::variant<long long, Refusal> integer_member(const nlohmann::json& object, const char* name) {
   const nlohmann::json& value = object.at(name);
   if (value.is_number_unsigned()) {
-    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
+    if (value.get<std::uint64_t>() >
+        static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
       return unprocessable(std::string("\"") + name + "\" is out of range");
     return static_cast<long long>(value.get<std::uint64_t>());
   }

@@ -21,12 +21,18 @@ std::string printable(const std::string& text) {
 
 std::string reason_of(int status) {
   switch (status) {
-    case 400: return "the request is malformed";
-    case 404: return "nothing here";
-    case 405: return "method not allowed";
-    case 413: return "the request body is too large";
-    case 414: return "the request address is too long";
-    default: return "the request cannot be served";
+    case 400:
+      return "the request is malformed";
+    case 404:
+      return "nothing here";
+    case 405:
+      return "method not allowed";
+    case 413:
+      return "the request body is too large";
+    case 414:
+      return "the request address is too long";
+    default:
+      return "the request cannot be served";
   }
 }
 
@@ -46,8 +52,8 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
   http_.set_payload_max_length(settings_.body_cap);
   api_.install(http_);
   // Every refusal is JSON, also those httplib makes itself (404, 413, 400).
-  http_.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& res) {
+  http_.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         Api::refuse(res, Refusal{res.status, reason_of(res.status)});
         return httplib::Server::HandlerResponse::Handled;
@@ -63,9 +69,8 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
         }
         Api::refuse(res, Refusal{500, "internal error"});
       });
-  http_.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    log_request(req, res);
-  });
+  http_.set_logger(
+      [this](const httplib::Request& req, const httplib::Response& res) { log_request(req, res); });
   if (!settings_.static_dir.empty()) {
     static_files_ = StaticFiles::of(settings_.static_dir);
     if (static_files_) {
@@ -86,9 +91,13 @@ std::optional<int> GameServer::bind() {
   return settings_.port;
 }
 
-void GameServer::run() { http_.listen_after_bind(); }
+void GameServer::run() {
+  http_.listen_after_bind();
+}
 
-void GameServer::stop() { http_.stop(); }
+void GameServer::stop() {
+  http_.stop();
+}
 
 void GameServer::log_request(const httplib::Request& req, const httplib::Response& res) const {
   log_(req.method + " " + printable(req.path) + " " + std::to_string(res.status));

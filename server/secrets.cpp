@@ -46,7 +46,8 @@ std::variant<Secrets, std::string> read_secrets(const std::filesystem::path& fil
   if (fd.get() < 0) return system_error("cannot open the secrets file", file);
   struct stat status {};
   if (::fstat(fd.get(), &status) != 0) return system_error("cannot inspect the secrets file", file);
-  if (!S_ISREG(status.st_mode)) return "the secrets file " + file.string() + " is not a regular file";
+  if (!S_ISREG(status.st_mode))
+    return "the secrets file " + file.string() + " is not a regular file";
   if (status.st_uid != ::geteuid()) {
     return "the secrets file " + file.string() + " belongs to another user; refusing to use it";
   }

@@ -11,13 +11,20 @@ namespace {
 
 std::string content_type(const std::filesystem::path& file) {
   static const std::map<std::string, std::string> types = {
-      {".html", "text/html; charset=utf-8"},  {".js", "text/javascript; charset=utf-8"},
-      {".mjs", "text/javascript; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-      {".json", "application/json"},          {".webmanifest", "application/manifest+json"},
-      {".wasm", "application/wasm"},          {".png", "image/png"},
-      {".svg", "image/svg+xml"},              {".ico", "image/x-icon"},
-      {".txt", "text/plain; charset=utf-8"},  {".woff2", "font/woff2"},
-      {".ttf", "font/ttf"},                   {".ogg", "audio/ogg"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".mjs", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".json", "application/json"},
+      {".webmanifest", "application/manifest+json"},
+      {".wasm", "application/wasm"},
+      {".png", "image/png"},
+      {".svg", "image/svg+xml"},
+      {".ico", "image/x-icon"},
+      {".txt", "text/plain; charset=utf-8"},
+      {".woff2", "font/woff2"},
+      {".ttf", "font/ttf"},
+      {".ogg", "audio/ogg"},
       {".wav", "audio/wav"},
   };
   const auto type = types.find(file.extension().string());
@@ -72,7 +79,8 @@ std::optional<std::filesystem::path> StaticFiles::find(const std::string& reques
   if (std::filesystem::is_directory(file, ec)) file /= "index.html";
   // Links are followed, and then must still end inside the folder.
   file = std::filesystem::canonical(file, ec);
-  if (ec || !inside(root_, file) || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  if (ec || !inside(root_, file) || !std::filesystem::is_regular_file(file, ec))
+    return std::nullopt;
   return file;
 }
 

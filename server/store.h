@@ -39,8 +39,7 @@ class Store {
   void add_player(std::string_view id, std::string_view display_name);
   // Keeps the greater of `score` and the player's best; nothing for a player
   // the store does not know.
-  std::optional<Standing> submit_best(std::string_view board, std::string_view id,
-                                      long long score);
+  std::optional<Standing> submit_best(std::string_view board, std::string_view id, long long score);
   std::vector<Entry> top(std::string_view board, int limit);
   // Nothing for an unknown player or one with no score on the board.
   std::optional<Standing> standing(std::string_view board, std::string_view id);

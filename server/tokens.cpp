@@ -64,7 +64,8 @@ std::optional<std::string> verify_token(const SigningKey& key, std::string_view 
     return std::nullopt;
   }
   const std::string message = message_of(player_id);
-  if (crypto_auth_hmacsha256_verify(mac.data(), reinterpret_cast<const unsigned char*>(message.data()),
+  if (crypto_auth_hmacsha256_verify(mac.data(),
+                                    reinterpret_cast<const unsigned char*>(message.data()),
                                     message.size(), key.data()) != 0) {
     return std::nullopt;
   }

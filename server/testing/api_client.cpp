@@ -19,7 +19,9 @@ ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
   client_.set_read_timeout(10);
 }
 
-ApiAnswer ApiClient::get(const std::string& path) { return answer_of(client_.Get(path)); }
+ApiAnswer ApiClient::get(const std::string& path) {
+  return answer_of(client_.Get(path));
+}
 
 ApiAnswer ApiClient::post(const std::string& path, const std::string& body,
                           const std::string& token) {
@@ -30,13 +32,14 @@ ApiAnswer ApiClient::post(const std::string& path, const std::string& body,
 
 std::pair<std::string, std::string> ApiClient::new_player(const std::string& display_name) {
   const ApiAnswer a = post("/api/v1/players", nlohmann::json{{"displayName", display_name}}.dump());
-  if (a.status != 201) throw std::runtime_error("no player made: status " + std::to_string(a.status));
+  if (a.status != 201)
+    throw std::runtime_error("no player made: status " + std::to_string(a.status));
   return {a.body.at("id").get<std::string>(), a.body.at("token").get<std::string>()};
 }
 
 ApiAnswer ApiClient::submit(const std::string& board, const std::string& token, long long score) {
-  return post("/api/v1/leaderboards/" + board + "/scores",
-              nlohmann::json{{"score", score}}.dump(), token);
+  return post("/api/v1/leaderboards/" + board + "/scores", nlohmann::json{{"score", score}}.dump(),
+              token);
 }
 
 }  // namespace server::testing

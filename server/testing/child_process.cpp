@@ -34,7 +34,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
   if (pid_ < 0) throw std::runtime_error("cannot start " + command.front());
 }
 
-ChildProcess::~ChildProcess() { stop(SIGKILL); }
+ChildProcess::~ChildProcess() {
+  stop(SIGKILL);
+}
 
 bool ChildProcess::running() {
   if (pid_ < 0) return false;

@@ -14,8 +14,10 @@ TEST_F(LeaderboardTest, RanksEachPlayersBestAndListsTheTop) {
   const auto [cy, cy_token] = api.new_player("Cy");
   const auto [dee, dee_token] = api.new_player("Dée 🎲");
 
-  EXPECT_EQ(api.submit(kBoard, ann_token, 300).body, (json{{"accepted", true}, {"score", 300}, {"rank", 1}}));
-  EXPECT_EQ(api.submit(kBoard, bob_token, 500).body, (json{{"accepted", true}, {"score", 500}, {"rank", 1}}));
+  EXPECT_EQ(api.submit(kBoard, ann_token, 300).body,
+            (json{{"accepted", true}, {"score", 300}, {"rank", 1}}));
+  EXPECT_EQ(api.submit(kBoard, bob_token, 500).body,
+            (json{{"accepted", true}, {"score", 500}, {"rank", 1}}));
   EXPECT_EQ(api.submit(kBoard, cy_token, 300).body["rank"], 2);
   EXPECT_EQ(api.submit(kBoard, dee_token, 9'999'999'999'999).body["rank"], 1);
 
@@ -23,7 +25,9 @@ TEST_F(LeaderboardTest, RanksEachPlayersBestAndListsTheTop) {
   ASSERT_EQ(top.status, 200);
   const json& entries = top.body["entries"];
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0], (json{{"rank", 1}, {"id", dee}, {"displayName", "Dée 🎲"}, {"score", 9'999'999'999'999}}));
+  EXPECT_EQ(
+      entries[0],
+      (json{{"rank", 1}, {"id", dee}, {"displayName", "Dée 🎲"}, {"score", 9'999'999'999'999}}));
   EXPECT_EQ(entries[1], (json{{"rank", 2}, {"id", bob}, {"displayName", "Bob"}, {"score", 500}}));
   // Equal bests share a rank; the greater id comes first.
   EXPECT_EQ(entries[2]["rank"], 3);
@@ -31,7 +35,8 @@ TEST_F(LeaderboardTest, RanksEachPlayersBestAndListsTheTop) {
   EXPECT_EQ(api.get(kTop).body["entries"].size(), 4u);
   EXPECT_EQ(api.get(kTop).body["entries"][3]["rank"], 3);
 
-  EXPECT_EQ(api.get(kPlayers + ann).body, (json{{"rank", 3}, {"score", 300}, {"displayName", "Ann"}}));
+  EXPECT_EQ(api.get(kPlayers + ann).body,
+            (json{{"rank", 3}, {"score", 300}, {"displayName", "Ann"}}));
   EXPECT_EQ(api.get(kPlayers + cy).body["rank"], 3);
   EXPECT_EQ(api.get(kPlayers + bob).body["rank"], 2);
 }

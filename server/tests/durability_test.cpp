@@ -89,7 +89,8 @@ TEST(Durability, AcceptedSubmissionsSurviveKillingRedisAndThenTheServer) {
   for (int t = 0; t < kThreads; ++t) {
     const Reply stored = connection.command({"ZSCORE", Store::board_key(kBoard), players[t].first});
     ASSERT_EQ(stored->type, REDIS_REPLY_STRING) << "player " << t;
-    EXPECT_GE(std::stoll(std::string(stored->str, stored->len)), best_accepted[t]) << "player " << t;
+    EXPECT_GE(std::stoll(std::string(stored->str, stored->len)), best_accepted[t])
+        << "player " << t;
   }
 
   game_server = start_server(folder, redis, port);

@@ -40,7 +40,8 @@ TEST_F(LeaderboardTest, RefusesTokensItDidNotSign) {
       {"another player's MAC", "Bearer " + id + "." + other_mac},
       {"the MAC alone", "Bearer " + mac},
       {"signed by another server", "Bearer " + sign_token(foreign_key, id)},
-      {"signed for nobody known", "Bearer " + sign_token(server.secrets().signing_key, new_player_id())},
+      {"signed for nobody known",
+       "Bearer " + sign_token(server.secrets().signing_key, new_player_id())},
       {"an id that is no id", "Bearer " + sign_token(server.secrets().signing_key, "ann")},
       {"a MAC too short", "Bearer " + token.substr(0, token.size() - 4)},
       {"a MAC too long", "Bearer " + token + "AAAA"},
@@ -53,7 +54,8 @@ TEST_F(LeaderboardTest, RefusesTokensItDidNotSign) {
     if (!c.authorization.empty()) headers.emplace("Authorization", c.authorization);
     const auto result = client.Post(kScores, headers, R"({"score":100})", "application/json");
     ASSERT_TRUE(result) << c.what;
-    expect_refusal(ApiAnswer{result->status, json::parse(result->body, nullptr, false)}, 401, c.what);
+    expect_refusal(ApiAnswer{result->status, json::parse(result->body, nullptr, false)}, 401,
+                   c.what);
     EXPECT_EQ(result->get_header_value("WWW-Authenticate"), "Bearer") << c.what;
   }
   EXPECT_EQ(scores_stored(), 0);
@@ -124,10 +126,10 @@ TEST_F(LeaderboardTest, RefusesMalformedRequestsAndStoresNothing) {
     httplib::Client client("127.0.0.1", server.port());
     const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
     httplib::Result result =
-        std::string(c.method) == "GET"      ? client.Get(c.path, headers)
-        : std::string(c.method) == "POST"   ? client.Post(c.path, headers, c.body, "application/json")
-        : std::string(c.method) == "PUT"    ? client.Put(c.path, headers, c.body, "application/json")
-                                            : client.Delete(c.path, headers);
+        std::string(c.method) == "GET"    ? client.Get(c.path, headers)
+        : std::string(c.method) == "POST" ? client.Post(c.path, headers, c.body, "application/json")
+        : std::string(c.method) == "PUT"  ? client.Put(c.path, headers, c.body, "application/json")
+                                          : client.Delete(c.path, headers);
     ASSERT_TRUE(result) << what;
     expect_refusal(ApiAnswer{result->status, json::parse(result->body, nullptr, false)}, c.status,
                    what);

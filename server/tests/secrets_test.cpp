@@ -61,8 +61,8 @@ TEST(Secrets, ADamagedFileIsRefusedWithoutShowingIt) {
                                  R"({"signing_key":5})", "[]"}) {
     std::filesystem::remove(file);
     std::ofstream(file) << text;
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const std::string error = error_of(load_or_create_secrets(file));
     EXPECT_NE(error.find("damaged"), std::string::npos) << text << ": " << error;
     EXPECT_EQ(error.find("pw-in-file"), std::string::npos);
