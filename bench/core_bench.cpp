@@ -8,10 +8,12 @@
 #include "app/driver/autoplay.h"
 #include "app/driver/scripted_app.h"
 #include "board/board.h"
+#include "bot_game.h"
 #include "data/game_data.h"
 #include "platform/file_storage.h"
 #include "platform/memory_storage.h"
 #include "rules/merge_rule.h"
+#include "rules/replay.h"
 #include "shell/home_screen.h"
 
 namespace {
@@ -96,6 +98,22 @@ void BM_turn_in_virtual_time(benchmark::State& state) {
   for (auto _ : state) player.play_turns(1);
 }
 BENCHMARK(BM_turn_in_virtual_time)->Unit(benchmark::kMicrosecond);
+
+// What the server pays to check one submission: a 10,000-turn game, read
+// from its text and played again through the rules.
+void BM_replay_10000_turns(benchmark::State& state) {
+  const BotGame game = play_bot_game(2026, 10000, 100000);
+  const std::string text = rules::to_text(game.log);
+  rules::ReplayLimits limits;
+  limits.continues_per_game = 100000;
+  for (auto _ : state) {
+    const rules::ParsedLog parsed = rules::parse_log(text);
+    const rules::Replay r = rules::replay(*parsed.log, limits);
+    if (!r.legal || r.turns != game.turns) state.SkipWithError("the replay did not reach the game");
+  }
+  state.counters["turns"] = game.turns;
+}
+BENCHMARK(BM_replay_10000_turns)->Unit(benchmark::kMillisecond);
 
 struct SaveFolder {
   std::filesystem::path dir =

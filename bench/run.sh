@@ -130,6 +130,8 @@ row "checkAdjacents, full board (game pass)" "$(core_us BM_checkAdjacents_full_b
   "35 cells, effects included"
 row "one turn in virtual time (autoplay)" "$(core_us BM_turn_in_virtual_time) us" "" \
   "$(calc "%.2f" "$virtual / $turns") virtual s a turn"
+row "replay of a 10,000-turn game" "$(calc "%.0f" "$(core_us BM_replay_10000_turns) / 1000") ms" "" \
+  "< 1000 ms: $(verdict "$(core_us BM_replay_10000_turns) < 1000000")"
 row "save (to disk, flushed)" "$(core_us BM_save) us" "" ""
 row "load (from disk, checked)" "$(core_us BM_load) us" "" ""
 row "headless autoplay" "$tps turns/s" "" \

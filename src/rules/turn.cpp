@@ -1,5 +1,7 @@
 #include "rules/turn.h"
 
+#include <utility>
+
 #include "data/count_ceiling.h"
 
 namespace rules {
@@ -127,6 +129,7 @@ Pass Turn::checkAdjacents() {
       addScore = catalogue().face_value(keeper) * g_.myScoreMultiplier;
       for (data::Cell emptied : m.emptied) data::block_at(g_.LanesArray, emptied) = 0;
       found_adjacent_ = 1;
+      ++merges_;
     }
     e.after = ids_around(e.focus);
     add(addScore);
@@ -151,6 +154,7 @@ void Turn::fill_blanks() {
 
 TurnEnd Turn::finish_cycle() {
   TurnEnd end;
+  end.merges = std::exchange(merges_, 0);
   end.undo_allowed = undoPossible == 1 && undo_cell_holds_shot();
   undoPossible = 1;
   g_.gameover = board_blocked(g_.LanesArray, nextNumber) ? 1 : 0;

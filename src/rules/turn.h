@@ -74,6 +74,7 @@ struct TurnEnd {
   bool blocked = false;       // game over
   bool new_max = false;       // a new highest block of 10 or more: the popup follows
   bool praise = false;        // a combo of four or more to praise and pay
+  int merges = 0;             // merges since the last turn end
 };
 
 // The rules of a turn, without a screen: the grid, the next block, the undo
@@ -152,6 +153,7 @@ class Turn {
   int undoBlock = 0;
   std::int64_t addScore = 0;
   int found_adjacent_ = 0;
+  int merges_ = 0;
 };
 
 // Runs the steps of a turn under way to its turn end at once, without the

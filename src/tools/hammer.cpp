@@ -84,7 +84,7 @@ void Hammer::select(scene::Node* button, int lane, int row) {
 
 void Hammer::hammer_simulation() {
   if (h_.f.btn_hammer_pressed != 1 || hammer_button == nullptr) return;
-  if (hammer_button->tint.a != 255) return;
+  if (data::block_at(h_.g.LanesArray, hammer_lane, hammer_row) == 0) return;
   h_.f.btn_hammer_pressed = 0;
   // The smash is a turn: the lanes and the undo stay off until its cycle's
   // turn end, even if the back button shows the lanes early.
