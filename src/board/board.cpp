@@ -18,6 +18,7 @@ const data::Catalogue& catalogue() {
 
 Board::Board(screen::Home& home)
     : h_(home),
+      effects_(home.scene, *home.frame),
       Timer1(home.clock(), home.root, "Timer1", 0.01,
              [this] {
                redraw();
