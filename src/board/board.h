@@ -59,6 +59,7 @@ class Board {
   scene::Node* cell(int lane, int row) const { return cells_[lane][row]; }
   scene::Node* cell_label(int lane, int row) const { return labels_[lane][row]; }
   scene::Node* lane_button(int lane) const { return lanes_[lane]; }
+  MergeEffects& effects() { return effects_; }
   // Top-left corner of a cell view, in the frame.
   static scene::Vec2 cell_pos(int lane, int row);
 

@@ -1,5 +1,6 @@
 #include "board/merge_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -140,6 +141,37 @@ void MergeEffects::end_shot() {
   if (shot_ == nullptr) return;
   scene_.discard(shot_);
   shot_ = nullptr;
+}
+
+void MergeEffects::exchange(data::Cell a, int id_a, data::Cell b, int id_b, double travel,
+                            double settle) {
+  const scene::Vec2 pa = top_left(a);
+  const scene::Vec2 pb = top_left(b);
+  const scene::Vec2 d = pb - pa;
+  const float length = std::max(1.0f, std::hypot(d.x, d.y));
+  // Square to the line between the cells, so the two pass side by side.
+  const scene::Vec2 side = scene::Vec2{-d.y / length, d.x / length} * 46.0f;
+  struct Leg {
+    scene::Vec2 from;
+    scene::Vec2 to;
+    int id;
+    scene::Vec2 bow;
+  };
+  for (const Leg& leg : {Leg{pa, pb, id_a, side}, Leg{pb, pa, id_b, side * -1.0f}}) {
+    scene::Node* face = layer_->add(layout::make_face(leg.id, leg.from));
+    scene_.clock().tween(
+        travel, face,
+        [face, leg](float t) {
+          const float u = linear(t);
+          const float s = u * u * (3 - 2 * u);
+          const auto arc = static_cast<float>(std::sin(std::numbers::pi * s));
+          face->pos = leg.from + (leg.to - leg.from) * s + leg.bow * arc;
+          face->scale = 1 - 0.18f * arc;
+        },
+        [this, face, settle] {
+          scene_.clock().after(settle, face, [this, face] { scene_.discard(face); });
+        });
+  }
 }
 
 void MergeEffects::refuse(int lane) {

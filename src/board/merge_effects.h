@@ -30,6 +30,9 @@ class MergeEffects {
   // A solid face of the shot block that travels with the see-through slide.
   void follow_shot(scene::Vec2 from, scene::Vec2 to, int id, double duration);
   void end_shot();
+  // The swap's two blocks travel to each other's cells over `travel`
+  // seconds, on curves that pass each other, and wait there for `settle`.
+  void exchange(data::Cell a, int id_a, data::Cell b, int id_b, double travel, double settle);
   // The lane that cannot take the block shakes.
   void refuse(int lane);
 
