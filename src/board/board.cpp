@@ -18,6 +18,7 @@ const data::Catalogue& catalogue() {
 
 Board::Board(screen::Home& home)
     : h_(home),
+      effects_(home.scene, *home.frame),
       Timer1(home.clock(), home.root, "Timer1", 0.01,
              [this] {
                redraw();
@@ -57,7 +58,9 @@ Board::Board(screen::Home& home)
   Anim_combo1->on_start = [this] {
     Anim_combo_gems->play();
     const int combo = h_.turn.take_combo();
-    if (combo > 0 && h_.wallet != nullptr) h_.wallet->increment_myDiamonds(combo);
+    const scene::Rect praise = lbl_Combo_1->world_rect();
+    if (combo > 0 && h_.wallet != nullptr)
+      h_.wallet->increment_myDiamonds(combo, {praise.x + praise.w / 2, praise.y + praise.h / 2});
   };
   Anim_combo1->on_end = [this] {
     lbl_Combo_1->visible = false;

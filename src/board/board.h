@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "board/merge_effects.h"
 #include "rules/merge_rule.h"
 #include "scene/anim.h"
 #include "scene/geometry.h"
@@ -58,6 +59,7 @@ class Board {
   scene::Node* cell(int lane, int row) const { return cells_[lane][row]; }
   scene::Node* cell_label(int lane, int row) const { return labels_[lane][row]; }
   scene::Node* lane_button(int lane) const { return lanes_[lane]; }
+  MergeEffects& effects() { return effects_; }
   // Top-left corner of a cell view, in the frame.
   static scene::Vec2 cell_pos(int lane, int row);
 
@@ -73,6 +75,8 @@ class Board {
   void land_after_slide(data::Cell at, int block);
   void slide(rules::Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2);
   void combo_praise();
+  // The faces, pop and sparks of one merge of the pass.
+  void dress_merge(const rules::PassEntry& e);
   // Writes the labels of the cells around c from the blocks the pass saw there.
   void refresh_cells_around(data::Cell c, const std::array<int, 5>& ids);
   scene::Color view_tint(data::Cell c) const;
@@ -91,6 +95,7 @@ class Board {
   scene::Node* lbl_level2 = nullptr;
   scene::Node* lbl_Combo_1 = nullptr;
   scene::Node* lbl_Combo_2 = nullptr;
+  MergeEffects effects_;
   scene::Timer Timer1;
   scene::Timer Timer2;
   scene::Timer Timer3;

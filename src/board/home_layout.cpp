@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "board/merge_effects_layout.h"
 #include "board/panel_layout.h"
 #include "board/style.h"
 #include "data/globals.h"
@@ -130,9 +131,9 @@ Node* build_board(Node& screen) {
   for (int lane = 1; lane <= 5; ++lane)
     for (int row = 1; row <= 7; ++row) {
       const std::string suffix = std::to_string(lane) + "_" + std::to_string(row);
-      cells->add(make_tile("btn_" + suffix, "lbl_" + suffix,
-                           {static_cast<float>(data::cell_x(lane)),
-                            static_cast<float>(data::cell_y(row))}));
+      cells->add(make_tile(
+          "btn_" + suffix, "lbl_" + suffix,
+          {static_cast<float>(data::cell_x(lane)), static_cast<float>(data::cell_y(row))}));
     }
   // What the tool banner's back button takes of the cell below it.
   cells->find("btn_5_1")->hit_margin.top = 80 - style::kToolBackHitBottom;
@@ -141,6 +142,7 @@ Node* build_board(Node& screen) {
   slider->visible = false;
   frame->add(std::move(slider));
   frame->add(scene::make_group("node_anim_instances", {0, 0}, {0, 0}));
+  merge_effects_layout::build(*frame);
   // Lane buttons lie over the cells but draw nothing: hidden in the tool
   // modes, they let the cell buttons below take the taps.
   for (int lane = 1; lane <= 5; ++lane) {
@@ -242,7 +244,9 @@ std::unique_ptr<Node> make_block_sprite(const std::string& name, Vec2 centre, fl
 std::unique_ptr<Node> make_scn_anims() {
   auto set = scene::make_group("scn_anims", {0, 0}, {0, 0});
   for (int i = 1; i <= 12; ++i) {
+    // Outlines: the labelled faces of the merge effects carry the blocks.
     auto s = make_block_sprite("Sprite_AnimOcta" + std::to_string(i), {0, 0}, style::kCell, false);
+    s->picture = "block_ring";
     s->visible = false;
     set->add(std::move(s));
   }

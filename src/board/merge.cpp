@@ -30,11 +30,13 @@ void Board::refresh_cells_around(data::Cell c, const std::array<int, 5>& ids) {
 void Board::checkAdjacents() {
   h_.holds.take(screen::LaneHold::Turn);
   const rules::Pass pass = h_.turn.checkAdjacents();
+  effects_.begin_pass();
   for (const rules::PassEntry& e : pass.entries) {
     refresh_cells_around(e.focus, e.before);
     if (e.merge) {
       const rules::Merge& m = *e.merge;
       comboCounter(e.combo);
+      dress_merge(e);
       combo_pos = cell_pos(m.keeper.lane, m.keeper.row);
       for (const rules::SlideSpec& s : m.slides)
         slide(s.kind, cell_pos(s.target.lane, s.target.row), view_tint(s.tint1),
@@ -48,6 +50,17 @@ void Board::checkAdjacents() {
     pause1();
   else
     finish_cycle();
+}
+
+void Board::dress_merge(const rules::PassEntry& e) {
+  const rules::Merge& m = *e.merge;
+  std::vector<data::Cell> absorbed;
+  for (data::Cell c : m.merging)
+    if (!(c == m.keeper)) absorbed.push_back(c);
+  // The pass reports the focus first and the cell above it second; the
+  // keeper is one of the two.
+  const bool keeps_focus = m.keeper == e.focus;
+  effects_.merge(m.keeper, absorbed, e.before[0], e.after[keeps_focus ? 0 : 1], e.combo);
 }
 
 void Board::comboCounter(int n) {

@@ -25,6 +25,8 @@ void Board::Action_btn_lane_pressed(int lane) {
       scene::tween_pos(h_.clock(), slider_, cell_pos(at.lane, 7) + centre,
                        cell_pos(at.lane, at.row) + centre, 0.15,
                        [this, at, block = shot.block] { land_after_slide(at, block); });
+      effects_.follow_shot(cell_pos(at.lane, 7) + centre, cell_pos(at.lane, at.row) + centre,
+                           shot.block, 0.15);
       break;
     }
     case rules::Shot::Kind::Drops: {
@@ -44,6 +46,7 @@ void Board::Action_btn_lane_pressed(int lane) {
       pause2();
       break;
     case rules::Shot::Kind::Refused:
+      effects_.refuse(lane);
       h_.holds.release(screen::LaneHold::Turn);
       break;
   }
@@ -52,6 +55,7 @@ void Board::Action_btn_lane_pressed(int lane) {
 
 void Board::land_after_slide(data::Cell at, int block) {
   slider_->visible = false;
+  effects_.end_shot();
   labels_[at.lane][at.row]->text = data::Dict_numbers().label(block);
   h_.turn.land();
   draw_cell(at.lane, at.row);

@@ -147,7 +147,8 @@ void DailyGift::_on_Button_DG_claim_pressed() {
   h_.g.day = today.day;
   h_.g.month = today.month;
   Spr_redMark->visible = false;
-  h_.wallet->increment_myDiamonds(DG_bonus);
+  const scene::Rect gem = Sprite_diamond->world_rect();
+  h_.wallet->increment_myDiamonds(DG_bonus, {gem.x + gem.w / 2, gem.y + gem.h / 2});
 }
 
 void DailyGift::_on_btn_DG_back_pressed() {

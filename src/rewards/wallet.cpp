@@ -4,6 +4,7 @@
 #include "board/style.h"
 #include "data/comma_sep.h"
 #include "data/count_ceiling.h"
+#include "rewards/price_tint_layout.h"
 #include "rewards/wallet_layout.h"
 
 namespace rewards {
@@ -15,7 +16,7 @@ constexpr std::int64_t kCountUpFrom = 50;
 
 }  // namespace
 
-Wallet::Wallet(screen::Home& home) : h_(home) {
+Wallet::Wallet(screen::Home& home) : h_(home), gems_(home.scene, *home.root) {
   lbl_myDiamonds = h_.node("lbl_myDiamonds");
   icon_group_ = h_.node("Node_Sprites");
   label_group_ = h_.node("Node_Labels");
@@ -27,7 +28,9 @@ Wallet::Wallet(screen::Home& home) : h_(home) {
   Anim_bigDiamond = std::make_unique<scene::Anim>(h_.clock(), h_.root, "Anim_bigDiamond", 2.0);
   wallet_layout::build_big_diamond_anim(*Node_RewardedAnim, *Anim_bigDiamond);
   Anim_bigDiamond->on_start = [this] {
-    if (h_.g.reward.has_value() && *h_.g.reward > 0) increment_myDiamonds(*h_.g.reward);
+    const scene::Rect big = Node_RewardedAnim->require("Sprite_bigDiamond")->world_rect();
+    if (h_.g.reward.has_value() && *h_.g.reward > 0)
+      increment_myDiamonds(*h_.g.reward, {big.x + big.w / 2, big.y + big.h / 2});
   };
   Anim_bigDiamond->on_end = [this] {
     write_cost_labels();
@@ -47,12 +50,23 @@ Wallet::Wallet(screen::Home& home) : h_(home) {
 void Wallet::show_balance() {
   if (counts_ == 0) shown_ = h_.g.myDiamonds;
   lbl_myDiamonds->text = data::comma_sep(shown_);
+  tint_prices();
 }
 
 void Wallet::write_cost_labels() {
   lbl_cost_hammer->text = std::to_string(data::Globals::costHammer + h_.g.myScoreMultiplier);
   lbl_cost_swap->text = std::to_string(data::Globals::costSwap + h_.g.myScoreMultiplier);
   lbl_cost_undo->text = std::to_string(data::Globals::costUndo);
+  tint_prices();
+}
+
+void Wallet::tint_prices() {
+  const std::int64_t m = h_.g.myScoreMultiplier;
+  const std::int64_t have = h_.g.myDiamonds;
+  lbl_cost_hammer->text_color =
+      price_tint_layout::price_color(have >= data::Globals::costHammer + m);
+  lbl_cost_swap->text_color = price_tint_layout::price_color(have >= data::Globals::costSwap + m);
+  lbl_cost_undo->text_color = price_tint_layout::price_color(have >= data::Globals::costUndo);
 }
 
 void Wallet::lower_counter() {
@@ -66,6 +80,7 @@ void Wallet::hide_presentation() {
 
 void Wallet::begin_count() {
   ++counts_;
+  tint_prices();
   h_.play("coins");
   lbl_myDiamonds->font_size = 26;
   lbl_myDiamonds->text_color = style::gold();
@@ -100,6 +115,14 @@ void Wallet::increment_myDiamonds(std::int64_t gain) {
     return;
   }
   count_up(landed);
+}
+
+void Wallet::increment_myDiamonds(std::int64_t gain, scene::Vec2 from) {
+  const std::int64_t before = h_.g.myDiamonds;
+  increment_myDiamonds(gain);
+  const std::int64_t landed = h_.g.myDiamonds - before;
+  if (landed > 0)
+    gems_.send(landed, from, gain < kCountUpFrom ? 1.0 : static_cast<double>(landed) * kStep);
 }
 
 void Wallet::count_up(std::int64_t left) {

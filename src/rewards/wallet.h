@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "rewards/gem_flight.h"
 #include "scene/anim.h"
 #include "screen/home.h"
 #include "screen/purse.h"
@@ -18,6 +19,7 @@ class Wallet : public screen::Purse {
   // Adds `gain` to the balance and saves it, then counts the label up to it
   // and saves again; the caller goes on at once.
   void increment_myDiamonds(std::int64_t gain) override;
+  void increment_myDiamonds(std::int64_t gain, scene::Vec2 from) override;
   // Takes `loss` off the balance, then counts the label down to it and saves;
   // the caller goes on at once.
   void reduce_myDiamonds(std::int64_t loss) override;
@@ -32,6 +34,7 @@ class Wallet : public screen::Purse {
   void hide_presentation() override;
 
   bool counting() const { return counts_ > 0; }
+  const GemFlight& gems() const { return gems_; }
 
  private:
   void begin_count();
@@ -39,6 +42,8 @@ class Wallet : public screen::Purse {
   void count_up(std::int64_t left);
   void count_down(std::int64_t steps_left, std::int64_t still_owed);
   void step_label(std::int64_t change);
+  // Each tool's price in gold, or in the warning colour when the balance cannot pay it.
+  void tint_prices();
 
   screen::Home& h_;
   scene::Node* lbl_myDiamonds = nullptr;
@@ -50,6 +55,7 @@ class Wallet : public screen::Purse {
   scene::Node* lbl_cost_swap = nullptr;
   scene::Node* lbl_cost_undo = nullptr;
   std::unique_ptr<scene::Anim> Anim_bigDiamond;
+  GemFlight gems_;
   int counts_ = 0;
   // The balance as the counter shows it; the running counts bring it to myDiamonds.
   std::int64_t shown_ = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "scene/geometry.h"
+
 namespace screen {
 
 // The diamond balance and its displays as the game screen's parts use them.
@@ -11,6 +13,8 @@ class Purse {
   virtual ~Purse() = default;
   // Adds `gain` with a counting display; the caller goes on at once.
   virtual void increment_myDiamonds(std::int64_t gain) = 0;
+  // The same, with gems flying from `from` (screen coordinates) to the counter.
+  virtual void increment_myDiamonds(std::int64_t gain, scene::Vec2 from) = 0;
   // Takes `loss` off with a counting display; the caller goes on at once.
   virtual void reduce_myDiamonds(std::int64_t loss) = 0;
   // The big-diamond presentation of `reward`.

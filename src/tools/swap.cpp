@@ -121,6 +121,10 @@ void Swap::shrink() {
   scene::Clock& clock = h_.clock();
   scene::tween_scale(clock, swap_button1, 1, 0.01f, 1.0);
   scene::tween_scale(clock, swap_button2, 1, 0.01f, 1.0, [this] { exchange(); });
+  const data::Cell a{swap_lane1, swap_row1};
+  const data::Cell b{swap_lane2, swap_row2};
+  h_.board->effects().exchange(a, data::block_at(h_.g.LanesArray, a), b,
+                               data::block_at(h_.g.LanesArray, b), 1.0, 0.2);
   h_.play("swap_zoomout");
 }
 

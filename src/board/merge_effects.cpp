@@ -1,0 +1,197 @@
+#include "board/merge_effects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "board/merge_effects_layout.h"
+#include "data/catalogue.h"
+#include "scene/tween.h"
+
+namespace board {
+
+namespace {
+
+namespace layout = merge_effects_layout;
+
+constexpr double kSlide = 0.2;
+constexpr double kPop = 0.1;
+constexpr double kBurst = 0.3;
+constexpr double kShake = 0.35;
+
+scene::Vec2 top_left(data::Cell c) {
+  return {static_cast<float>(data::cell_x(c.lane)), static_cast<float>(data::cell_y(c.row))};
+}
+
+// The clock eases every tween in; these effects want the plain fraction.
+float linear(float eased) {
+  return std::sqrt(eased);
+}
+
+}  // namespace
+
+MergeEffects::MergeEffects(scene::Scene& scene, scene::Node& frame)
+    : scene_(scene), layer_(frame.require("Node_mergeEffects")), frame_(frame) {
+  for (int lane = 1; lane <= 5; ++lane)
+    column_rest_[lane] = frame.require("Lane_column" + std::to_string(lane))->pos;
+}
+
+void MergeEffects::begin_pass() {
+  keepers_.clear();
+}
+
+void MergeEffects::forget(data::Cell c) {
+  auto it = keepers_.find({c.lane, c.row});
+  if (it == keepers_.end()) return;
+  scene_.discard(it->second);
+  keepers_.erase(it);
+}
+
+void MergeEffects::merge(data::Cell keeper, const std::vector<data::Cell>& absorbed, int id,
+                         int result, int step) {
+  forget(keeper);
+  for (data::Cell c : absorbed) forget(c);
+  const scene::Vec2 to = top_left(keeper);
+  for (data::Cell c : absorbed) {
+    // The absorbed block slides into the keeper and tucks under it.
+    scene::Node* face = layer_->add(layout::make_face(id, top_left(c)));
+    const scene::Vec2 from = face->pos;
+    scene_.clock().tween(
+        kSlide, face,
+        [face, from, to](float t) {
+          face->pos = from + (to - from) * t;
+          face->scale = 1 - 0.35f * t;
+        },
+        [this, face] { scene_.discard(face); });
+  }
+  scene::Node* face = layer_->add(layout::make_face(id, to));
+  keepers_[{keeper.lane, keeper.row}] = face;
+  scene_.clock().after(kSlide, face, [this, face, keeper, result, step] {
+    keepers_.erase({keeper.lane, keeper.row});
+    pop(face, result, step);
+  });
+}
+
+void MergeEffects::pop(scene::Node* face, int result, int step) {
+  layout::show_face(*face, result);
+  const scene::Color tint = data::Dict_numbers().tint(result);
+  const scene::Vec2 centre = face->pos + face->size * 0.5f;
+  burst(centre, tint, step);
+  if (step >= 2) {
+    // Later steps of a chain send a wave out behind the keeper.
+    auto wave_node = layout::make_flash(tint, face->pos);
+    scene::Node* wave = layer_->add(std::move(wave_node));
+    const float reach = 0.35f + 0.08f * static_cast<float>(std::min(step, 6));
+    scene_.clock().tween(
+        kBurst, wave,
+        [wave, reach](float t) {
+          const float u = linear(t);
+          wave->scale = 1 + reach * u;
+          wave->tint = wave->tint.with_alpha(0.6f * (1 - u));
+        },
+        [this, wave] { scene_.discard(wave); });
+  }
+  // The face is drawn over the wave and the sparks.
+  scene::Node* top = layer_->add(layer_->detach(face));
+  const float peak = layout::pop_for(step);
+  scene_.clock().tween(
+      kPop, top,
+      [top, peak](float t) {
+        const float u = linear(t);
+        // Up fast to the overshoot, then settle back to the cell's size.
+        top->scale =
+            u < 0.35f ? 1 + peak * (u / 0.35f) : 1 + peak * std::pow(1 - (u - 0.35f) / 0.65f, 2);
+      },
+      [this, top] { scene_.discard(top); });
+}
+
+void MergeEffects::burst(scene::Vec2 centre, scene::Color tint, int step) {
+  const int n = layout::sparks_for(step);
+  const float reach = 52 + 6 * static_cast<float>(std::min(step, 6));
+  for (int i = 0; i < n; ++i) {
+    // Evenly round, every other spark a little further and smaller.
+    const double angle = 2 * std::numbers::pi * (i + 0.5 * (step % 2)) / n;
+    const float far = reach * (i % 2 == 0 ? 1.0f : 0.72f);
+    const scene::Vec2 dir{static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+    const float size = i % 2 == 0 ? 14.0f : 10.0f;
+    scene::Node* spark = layer_->add(layout::make_spark(tint, centre, size));
+    const scene::Vec2 start = spark->pos + dir * 30.0f;
+    scene_.clock().tween(
+        kBurst, spark,
+        [spark, start, dir, far](float t) {
+          const float u = linear(t);
+          const float out = 1 - (1 - u) * (1 - u);
+          spark->pos = start + dir * (far * out);
+          spark->scale = 1 - 0.6f * u;
+          spark->tint = spark->tint.with_alpha(1 - u * u);
+        },
+        [this, spark] { scene_.discard(spark); });
+  }
+}
+
+void MergeEffects::follow_shot(scene::Vec2 from, scene::Vec2 to, int id, double duration) {
+  end_shot();
+  const scene::Vec2 half{43, 43};
+  shot_ = layer_->add(layout::make_face(id, from - half));
+  scene::tween_pos(scene_.clock(), shot_, from - half, to - half, duration);
+}
+
+void MergeEffects::end_shot() {
+  if (shot_ == nullptr) return;
+  scene_.discard(shot_);
+  shot_ = nullptr;
+}
+
+void MergeEffects::exchange(data::Cell a, int id_a, data::Cell b, int id_b, double travel,
+                            double settle) {
+  const scene::Vec2 pa = top_left(a);
+  const scene::Vec2 pb = top_left(b);
+  const scene::Vec2 d = pb - pa;
+  const float length = std::max(1.0f, std::hypot(d.x, d.y));
+  // Square to the line between the cells, so the two pass side by side.
+  const scene::Vec2 side = scene::Vec2{-d.y / length, d.x / length} * 46.0f;
+  struct Leg {
+    scene::Vec2 from;
+    scene::Vec2 to;
+    int id;
+    scene::Vec2 bow;
+  };
+  for (const Leg& leg : {Leg{pa, pb, id_a, side}, Leg{pb, pa, id_b, side * -1.0f}}) {
+    scene::Node* face = layer_->add(layout::make_face(leg.id, leg.from));
+    scene_.clock().tween(
+        travel, face,
+        [face, leg](float t) {
+          const float u = linear(t);
+          const float s = u * u * (3 - 2 * u);
+          const auto arc = static_cast<float>(std::sin(std::numbers::pi * s));
+          face->pos = leg.from + (leg.to - leg.from) * s + leg.bow * arc;
+          face->scale = 1 - 0.18f * arc;
+        },
+        [this, face, settle] {
+          scene_.clock().after(settle, face, [this, face] { scene_.discard(face); });
+        });
+  }
+}
+
+void MergeEffects::refuse(int lane) {
+  scene::Node* column = frame_.require("Lane_column" + std::to_string(lane));
+  const scene::Vec2 rest = column_rest_[lane];
+  scene::Node* warning = layer_->add(layout::make_refusal(rest));
+  scene_.clock().tween(
+      kShake, warning,
+      [this, column, warning, rest](float t) {
+        const float u = linear(t);
+        // Three quick swings that die away.
+        const auto swing = static_cast<float>(10 * std::sin(6 * std::numbers::pi * u) * (1 - u));
+        column->pos = rest + scene::Vec2{swing, 0};
+        warning->pos = column->pos;
+        warning->tint = warning->tint.with_alpha(1 - u * u);
+      },
+      [this, column, warning, rest] {
+        column->pos = rest;
+        scene_.discard(warning);
+      });
+}
+
+}  // namespace board

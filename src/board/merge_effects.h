@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "data/globals.h"
+#include "scene/clock.h"
+#include "scene/geometry.h"
+#include "scene/node.h"
+#include "scene/scene.h"
+
+namespace board {
+
+// What the board draws around its named effects so that a merge, a shot and
+// a refused tap read at a glance: labelled faces over the label-less copies,
+// the keeper's pop, sparks, and a lane that shakes. Nothing here touches a
+// cell view or the copies themselves, and every effect ends within the
+// timing of the step it dresses.
+class MergeEffects {
+ public:
+  MergeEffects(scene::Scene& scene, scene::Node& frame);
+
+  // One merge of equal blocks `id` into `keeper`, which becomes `result`;
+  // `step` is the chain's count so far. Lasts the slides' 0.2 s and a pop.
+  void merge(data::Cell keeper, const std::vector<data::Cell>& absorbed, int id, int result,
+             int step);
+  // A new pass: faces left by the last one have nothing to stand for.
+  void begin_pass();
+  // A solid face of the shot block that travels with the see-through slide.
+  void follow_shot(scene::Vec2 from, scene::Vec2 to, int id, double duration);
+  void end_shot();
+  // The swap's two blocks travel to each other's cells over `travel`
+  // seconds, on curves that pass each other, and wait there for `settle`.
+  void exchange(data::Cell a, int id_a, data::Cell b, int id_b, double travel, double settle);
+  // The lane that cannot take the block shakes.
+  void refuse(int lane);
+
+  scene::Node* layer() const { return layer_; }
+
+ private:
+  void pop(scene::Node* face, int result, int step);
+  void burst(scene::Vec2 centre, scene::Color tint, int step);
+  void forget(data::Cell c);
+
+  scene::Scene& scene_;
+  scene::Node* layer_;
+  scene::Node& frame_;
+  std::array<scene::Vec2, 6> column_rest_{};
+  scene::Node* shot_ = nullptr;
+  // The keeper faces of the pass under way, by cell: a later merge of the
+  // same pass that takes one of these cells replaces what it shows.
+  std::map<std::pair<int, int>, scene::Node*> keepers_;
+};
+
+}  // namespace board

@@ -1,0 +1,11 @@
+#include "rewards/price_tint_layout.h"
+
+#include "board/style.h"
+
+namespace rewards::price_tint_layout {
+
+scene::Color price_color(bool affordable) {
+  return affordable ? style::gold() : scene::Color::hex("ff5c7a");
+}
+
+}  // namespace rewards::price_tint_layout

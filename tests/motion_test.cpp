@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/catalogue.h"
+#include "data/comma_sep.h"
+#include "game_fixture.h"
+#include "rewards/wallet.h"
+#include "shell/home_screen.h"
+
+namespace {
+
+rewards::Wallet& wallet(Harness& h) {
+  return dynamic_cast<rewards::Wallet&>(*home(h).wallet);
+}
+
+// The texts of the labelled faces the merge effects show now.
+std::vector<std::string> face_labels(Harness& h) {
+  std::vector<std::string> out;
+  for (const auto& face : home(h).frame->require("Node_mergeEffects")->children())
+    for (const auto& child : face->children())
+      if (child->kind() == scene::NodeKind::Label && face->visible) out.push_back(child->text);
+  return out;
+}
+
+int copies(Harness& h) {
+  return static_cast<int>(home(h).frame->require("node_anim_instances")->children().size());
+}
+
+TEST(Motion, EveryMergingCopyIsCarriedByAFaceWithItsLabelAndTheKeeperShowsTheResult) {
+  Harness h;
+  SaveSpec save;
+  save.board[0] = {4, 0, 0, 0, 0, 0, 0};  // an "8A" in lane 1; another is shot under it
+  start_game(h, save, 2);
+  h.tap("btn_lane1");
+  // The shot travels as a solid face with its label.
+  h.advance(0.05);
+  EXPECT_EQ(face_labels(h), std::vector<std::string>{"8A"});
+  h.advance(0.1 + 0.15 + 0.001);  // the slide, then pause2: the pass has run
+  ASSERT_GT(copies(h), 0);
+  const std::string merging = data::Dict_numbers().label(4);
+  for (double t = 0; t < 0.19; t += 0.05) {
+    const std::vector<std::string> labels = face_labels(h);
+    // The keeper and the absorbed block, both still the blocks that merge.
+    ASSERT_EQ(labels.size(), 2U) << "at " << t;
+    for (const std::string& l : labels) EXPECT_EQ(l, merging) << "at " << t;
+    h.advance(0.05);
+  }
+  h.advance(0.02);  // the slides are over: the keeper pops with the result
+  EXPECT_EQ(copies(h), 0);
+  const std::vector<std::string> labels = face_labels(h);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), data::Dict_numbers().label(5)), labels.end());
+  h.advance(0.5);
+  EXPECT_TRUE(face_labels(h).empty());
+  EXPECT_EQ(cell(h, 1, 1), 5);
+}
+
+TEST(Motion, OnlyARefusedShotShakesItsLane) {
+  Harness h;
+  SaveSpec save;
+  save.board[0] = {2, 3, 4, 5, 6, 7, 3};  // full, and its bottom block is not the next one
+  start_game(h, save, 0);
+  const double rest1 = h.node("Lane_column1")["x"];
+  const double rest2 = h.node("Lane_column2")["x"];
+  h.tap("btn_lane1");
+  h.advance(0.1);
+  EXPECT_NE(h.node("Lane_column1")["x"].get<double>(), rest1);
+  h.advance(0.3);
+  EXPECT_EQ(h.node("Lane_column1")["x"].get<double>(), rest1);
+  h.tap("btn_lane2");
+  for (int i = 0; i < 12; ++i) {
+    h.advance(0.05);
+    EXPECT_EQ(h.node("Lane_column2")["x"].get<double>(), rest2);
+    EXPECT_EQ(h.node("Lane_column1")["x"].get<double>(), rest1);
+  }
+}
+
+// Gains of every kind of count: shown at once and held, counted one by one,
+// long enough to pass the window the gems land in.
+class GemsLandWithinTheCount : public ::testing::TestWithParam<int> {};
+
+TEST_P(GemsLandWithinTheCount, AndTheCountStillEndsAtTheBalance) {
+  Harness h;
+  SaveSpec save;
+  save.diamonds = 1000;
+  start_game(h, save);
+  rewards::Wallet& w = wallet(h);
+  const int gain = GetParam();
+  w.increment_myDiamonds(gain, {288, 500});
+  const int landed_before = w.gems().landed();
+  EXPECT_GT(w.gems().in_flight(), 0);
+  bool all_landed_while_counting = false;
+  while (w.counting()) {
+    h.advance(1.0 / 60);
+    if (w.gems().in_flight() == 0) all_landed_while_counting = true;
+  }
+  EXPECT_TRUE(all_landed_while_counting);
+  EXPECT_GT(w.gems().landed(), landed_before);
+  EXPECT_EQ(h.g().myDiamonds, 1000 + gain);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), data::comma_sep(1000 + gain));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gains, GemsLandWithinTheCount, ::testing::Values(1, 4, 49, 50, 100, 299));
+
+TEST(Motion, TheGiftsClaimSendsItsGems) {
+  Harness h;
+  SaveSpec save;
+  save.day = 4;
+  start_game(h, save);
+  h.calendar().set({.year = 2027, .month = 3, .day = 5});
+  h.tap("btn_dailyGift");
+  h.advance(0.75);
+  h.tap("btn_DG");
+  h.advance(1.2);
+  h.tap("Button_DG_claim");
+  EXPECT_GT(wallet(h).gems().in_flight(), 0);
+}
+
+TEST(Motion, APriceTheBalanceCannotPayShowsInTheWarningColour) {
+  Harness h;
+  SaveSpec save;
+  save.diamonds = 330;  // the hammer (321) yes, the swap (336) no
+  start_game(h, save);
+  const scene::Color hammer = home(h).root->require("lbl_cost_hammer")->text_color;
+  const scene::Color swap = home(h).root->require("lbl_cost_swap")->text_color;
+  EXPECT_NE(hammer, swap);
+  // The swap stays tappable: its tap shows the hint.
+  h.tap("btn_swap");
+  EXPECT_TRUE(h.shown("Node_communication"));
+  wallet(h).increment_myDiamonds(10);
+  EXPECT_EQ(home(h).root->require("lbl_cost_swap")->text_color, hammer);
+}
+
+}  // namespace
