@@ -91,7 +91,8 @@ Node* build(Node& screen) {
   bonus->bold = true;
   bonus->text_color = style::gold();
   bonus->halign = scene::HAlign::Right;
-  bonus->pivot = {kCardW / 2, 38};
+  // Grown about its right edge, the number stays clear of the gem beside it.
+  bonus->pivot = {kCardW / 2 + 34, 38};
   bonus->visible = false;
   card.add(std::move(bonus));
   auto diamond = scene::make_sprite("Sprite_diamond", "diamond", {kCardW / 2 + 78, 516}, {62, 62});
