@@ -4,7 +4,7 @@ BUILD ?= build
 export SDL_AUDIODRIVER ?= dummy
 
 .PHONY: all deps run release debug asan test test-debug test-asan fuzz bench clean format lint \
-        web web-test screenshots golden package
+        web web-test screenshots golden package serve
 
 all: release
 
@@ -17,6 +17,17 @@ release: deps
 
 run: release
 	$(BUILD)/release/blockrise
+
+# The leaderboard server with its own redis-server, data and secrets under
+# $(BUILD)/serve, serving web/dist (`make web` builds it) on 127.0.0.1.
+SERVE_PORT ?= 8000
+SERVE_REDIS_PORT ?= 6380
+serve: deps
+	cmake -S . -B $(BUILD)/server -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_APP=OFF \
+	  -DBLOCKRISE_TESTS=OFF -DBLOCKRISE_SERVER=ON >/dev/null
+	cmake --build $(BUILD)/server -j $(JOBS) --target blockrise-server
+	bash scripts/serve.sh $(BUILD)/server/server/blockrise-server $(BUILD)/serve $(SERVE_PORT) \
+	  $(SERVE_REDIS_PORT)
 
 # The Debian package of the release build, $(BUILD)/release/blockrise_VERSION_ARCH.deb.
 package: release
@@ -47,7 +58,8 @@ fuzz: deps
 	bash fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 bench: deps
-	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=ON -DBLOCKRISE_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_BENCH=ON -DBLOCKRISE_TESTS=OFF \
+	  -DBLOCKRISE_SERVER=ON >/dev/null
 	cmake --build $(BUILD)/bench -j $(JOBS)
 	bash bench/run.sh $(BUILD)/bench
 
@@ -81,7 +93,7 @@ golden: debug
 lint: deps
 	bash scripts/check-layers.sh
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug >/dev/null
-	@run-clang-tidy -p $(BUILD)/debug -quiet -j $(JOBS) "$(CURDIR)/src/" \
+	@run-clang-tidy -p $(BUILD)/debug -quiet -j $(JOBS) "$(CURDIR)/src/" "$(CURDIR)/server/" \
 	  > $(BUILD)/clang-tidy.log 2>&1 && echo "clang-tidy: nothing found" \
 	  || { grep -E "warning:|error:" -A3 $(BUILD)/clang-tidy.log; exit 1; }
 

@@ -106,6 +106,14 @@ if command -v xvfb-run >/dev/null; then
 fi
 idle_dummy=$(bash "$here/idle_cpu.sh" "$build/blockrise" "$work/idle" "$idle_after" "$idle_seconds")
 
+echo "== the leaderboard server under load on loopback, at most 20000 submissions or 5 s" >&2
+if [ -x "$build/bench/bench_server" ]; then
+  "$build/bench/bench_server" >"$work/server.json" 2>"$work/server.err" || true
+  server_figure() { json_field "$work/server.json" "$1"; }
+else
+  server_figure() { echo n/a; }
+fi
+
 verdict() { awk "BEGIN { print ($1) ? \"met\" : \"MISSED\" }"; }
 frame_ratio=$(calc "%.2f" "$game_cpu / $bare_cpu")
 rss_ratio=$(calc "%.2f" "$game_rss / $bare_rss")
@@ -143,3 +151,8 @@ row "  CPU a frame drawn, ms" "$(window_frame_ms game)" "$(window_frame_ms bare)
 row "idle CPU, ${idle_seconds} s at rest (Xvfb)" "$idle_x11 %" "" \
   "< 1 %: $(verdict "\"$idle_x11\" != \"n/a\" && $idle_x11 < 1")"
 row "  the same on the dummy driver" "$idle_dummy %" "" "SDL polls there every 1 ms"
+row "leaderboard server: accepted submissions" "$(server_figure accepted_per_second) /s" "" \
+  "$(server_figure clients) clients, fsync always"
+row "  latency p50 / p90 / p99" \
+  "$(server_figure p50_ms) / $(server_figure p90_ms) / $(server_figure p99_ms) ms" "" \
+  "max $(server_figure max_ms) ms"

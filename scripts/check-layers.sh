@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer it may not depend on.
-# Layers (folders under src/) and what each may include besides itself:
+# Layers (folders under src/, and the leaderboard server in server/) and what
+# each may include besides itself:
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,9 +18,12 @@ declare -A allowed=(
   [shell]="board rewards tools screen rules data platform scene"
   [app]="shell board rewards tools screen rules data platform platform/sdl scene"
   [web]="app shell board rewards tools screen rules data platform scene"
+  # The server may replay games through the rules, never reach the game's shell.
+  [server]="rules data"
 )
 
 layer_of() {
+  [[ $1 == server/* ]] && { echo server; return; }
   local dir=${1#src/}
   dir=${dir%/*}
   case $dir in
@@ -41,7 +45,7 @@ while IFS= read -r file; do
     echo "$file: includes \"$target\", but $from may not depend on $to"
     bad=1
   done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-done < <(find src -name '*.cpp' -o -name '*.h' | sort)
+done < <(find src server \( -name '*.cpp' -o -name '*.h' \) | sort)
 
 if ((bad)); then
   echo "layer check: forbidden includes found" >&2

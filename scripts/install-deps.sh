@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests, the screenshots and the
-# game's own Debian package need, only those that are missing. As root it runs
+# Installs the Debian packages the build, the tests, the screenshots, the
+# game's own Debian package and the leaderboard server need, only those that are missing. As root it runs
 # apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-tidy
   xvfb xauth imagemagick libgl1-mesa-dri
   dpkg-dev file librsvg2-bin desktop-file-utils appstream man-db
+  libcpp-httplib-dev libhiredis-dev libsodium-dev redis-server
 )
 
 missing=()

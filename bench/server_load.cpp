@@ -1,0 +1,83 @@
+// The leaderboard server under load on loopback: client threads submit scores
+// for their own players for a bounded time and count; prints one JSON line
+// with accepted submissions a second and latency percentiles.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/testing/api_client.h"
+#include "server/testing/test_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kClients = 8;
+constexpr int kMaxSubmissions = 20000;
+constexpr auto kMaxTime = std::chrono::seconds(5);
+constexpr const char* kBoard = "leaderboard-placeholder";
+
+double percentile(std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  const size_t at = std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()));
+  return sorted[at];
+}
+
+}  // namespace
+
+int main() {
+  server::testing::TestServer server([](server::Settings& s) {
+    s.per_address = {1 << 30, 60};
+    s.per_player = {1 << 30, 60};
+    s.threads = kClients * 2;
+  });
+  std::vector<std::string> tokens;
+  {
+    server::testing::ApiClient api(server.port());
+    for (int c = 0; c < kClients; ++c) tokens.push_back(api.new_player("B" + std::to_string(c)).second);
+  }
+  std::atomic<int> sent{0};
+  std::vector<std::vector<double>> latencies(kClients);
+  std::vector<int> refused(kClients, 0);
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point deadline = start + kMaxTime;
+  std::vector<std::thread> clients;
+  clients.reserve(kClients);
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      server::testing::ApiClient api(server.port());
+      for (long long score = 1; sent++ < kMaxSubmissions && Clock::now() < deadline; ++score) {
+        const Clock::time_point before = Clock::now();
+        const server::testing::ApiAnswer answer = api.submit(kBoard, tokens[c], score);
+        const std::chrono::duration<double, std::milli> took = Clock::now() - before;
+        if (answer.status == 200 && answer.body["accepted"] == true) {
+          latencies[c].push_back(took.count());
+        } else {
+          ++refused[c];
+        }
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  const std::chrono::duration<double> elapsed = Clock::now() - start;
+
+  std::vector<double> all;
+  int not_accepted = 0;
+  for (int c = 0; c < kClients; ++c) {
+    all.insert(all.end(), latencies[c].begin(), latencies[c].end());
+    not_accepted += refused[c];
+  }
+  std::sort(all.begin(), all.end());
+  std::printf(
+      "{\"clients\":%d,\"accepted\":%zu,\"not_accepted\":%d,\"seconds\":%.2f,"
+      "\"accepted_per_second\":%.0f,\"p50_ms\":%.3f,\"p90_ms\":%.3f,\"p99_ms\":%.3f,"
+      "\"max_ms\":%.3f}\n",
+      kClients, all.size(), not_accepted, elapsed.count(), all.size() / elapsed.count(),
+      percentile(all, 0.5), percentile(all, 0.9), percentile(all, 0.99),
+      all.empty() ? 0.0 : all.back());
+  return not_accepted == 0 ? 0 : 1;
+}

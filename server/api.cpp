@@ -1,0 +1,161 @@
+#include "server/api.h"
+
+#include <charconv>
+
+#include "server/fields.h"
+#include "server/submission.h"
+#include "server/tokens.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kDefaultTop = 10;
+constexpr int kMaxTop = 100;
+constexpr size_t kMaxTokenLength = 256;
+constexpr const char* kStoreDown = "the leaderboard store is not answering";
+
+// Names from clients may hold anything; never let them break an answer.
+std::string json_text(const nlohmann::json& body) {
+  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void answer(httplib::Response& res, const Answer& a) {
+  res.status = a.status;
+  res.set_content(json_text(a.body), "application/json");
+}
+
+Refusal unauthorized(std::string error) { return Refusal{401, std::move(error)}; }
+
+}  // namespace
+
+void Api::refuse(httplib::Response& res, const Refusal& refusal) {
+  res.status = refusal.status;
+  if (refusal.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+  const nlohmann::json body = {{"ok", false}, {"error", refusal.error}};
+  res.set_content(json_text(body), "application/json");
+}
+
+void Api::install(httplib::Server& http) {
+  http.Get("/api/v1/health", [this](const httplib::Request&, httplib::Response& res) {
+    if (store_.healthy()) {
+      answer(res, Answer{200, {{"ok", true}}});
+    } else {
+      refuse(res, Refusal{503, kStoreDown});
+    }
+  });
+  http.Post("/api/v1/players", guarded(&Api::create_player));
+  http.Post(R"(/api/v1/leaderboards/([^/]+)/scores)", guarded(&Api::submit_score));
+  http.Get(R"(/api/v1/leaderboards/([^/]+)/top)", guarded(&Api::top));
+  http.Get(R"(/api/v1/leaderboards/([^/]+)/players/([^/]+))", guarded(&Api::player));
+}
+
+httplib::Server::Handler Api::guarded(Route route) {
+  return [this, route](const httplib::Request& req, httplib::Response& res) {
+    try {
+      if (!limiter_.allow_address(req.remote_addr)) {
+        res.set_header("Retry-After", std::to_string(settings_.per_address.seconds));
+        refuse(res, Refusal{429, "too many requests from this address; try again later"});
+        return;
+      }
+      Outcome outcome = (this->*route)(req);
+      if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+        if (refusal->status == 429)
+          res.set_header("Retry-After", std::to_string(settings_.per_player.seconds));
+        refuse(res, *refusal);
+      } else {
+        answer(res, std::get<Answer>(outcome));
+      }
+    } catch (const StoreError& error) {
+      log_(std::string("store: ") + error.what());
+      refuse(res, Refusal{503, kStoreDown});
+    }
+  };
+}
+
+std::optional<Refusal> Api::unknown_board(const httplib::Request& req) const {
+  if (req.matches[1] == settings_.leaderboard) return std::nullopt;
+  return Refusal{404, "no such leaderboard"};
+}
+
+std::variant<std::string, Refusal> Api::signed_in_player(const httplib::Request& req) const {
+  if (!req.has_header("Authorization"))
+    return unauthorized("sign in first: the request has no bearer token");
+  const std::string header = req.get_header_value("Authorization");
+  constexpr std::string_view kScheme = "bearer ";
+  if (header.size() <= kScheme.size() || header.size() > kScheme.size() + kMaxTokenLength)
+    return unauthorized("the Authorization header is not a bearer token");
+  for (size_t i = 0; i < kScheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(header[i])) != kScheme[i])
+      return unauthorized("the Authorization header is not a bearer token");
+  }
+  std::optional<std::string> player =
+      verify_token(secrets_.signing_key, std::string_view(header).substr(kScheme.size()));
+  if (!player) return unauthorized("the token is not one this server signed");
+  return *player;
+}
+
+Api::Outcome Api::create_player(const httplib::Request& req) {
+  auto object = read_object(req.body, {"displayName"});
+  if (auto* refusal = std::get_if<Refusal>(&object)) return *refusal;
+  auto name = string_member(std::get<nlohmann::json>(object), "displayName");
+  if (auto* refusal = std::get_if<Refusal>(&name)) return *refusal;
+  const std::string& display_name = std::get<std::string>(name);
+  if (auto refusal = check_display_name(display_name)) return *refusal;
+  const std::string id = new_player_id();
+  store_.add_player(id, display_name);
+  return Answer{201,
+                {{"id", id},
+                 {"displayName", display_name},
+                 {"token", sign_token(secrets_.signing_key, id)}}};
+}
+
+Api::Outcome Api::submit_score(const httplib::Request& req) {
+  if (auto refusal = unknown_board(req)) return *refusal;
+  auto player = signed_in_player(req);
+  if (auto* refusal = std::get_if<Refusal>(&player)) return *refusal;
+  const std::string& player_id = std::get<std::string>(player);
+  if (!limiter_.allow_player(player_id))
+    return Refusal{429, "too many submissions from this player; try again later"};
+  auto submission = read_submission(req.body, settings_.leaderboard, player_id);
+  if (auto* refusal = std::get_if<Refusal>(&submission)) return *refusal;
+  auto accepted = accept_submission(store_, std::get<Submission>(submission));
+  if (auto* refusal = std::get_if<Refusal>(&accepted)) return *refusal;
+  const Standing& standing = std::get<Standing>(accepted);
+  return Answer{200, {{"accepted", true}, {"score", standing.score}, {"rank", standing.rank}}};
+}
+
+Api::Outcome Api::top(const httplib::Request& req) {
+  if (auto refusal = unknown_board(req)) return *refusal;
+  int limit = kDefaultTop;
+  if (req.has_param("limit")) {
+    const std::string text = req.get_param_value("limit");
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
+    if (error == std::errc::result_out_of_range)
+      return Refusal{422, "limit must be from 1 to 100"};
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+      return Refusal{400, "limit must be a whole number"};
+    if (limit < 1 || limit > kMaxTop) return Refusal{422, "limit must be from 1 to 100"};
+  }
+  nlohmann::json entries = nlohmann::json::array();
+  for (const Entry& entry : store_.top(settings_.leaderboard, limit)) {
+    entries.push_back({{"rank", entry.rank},
+                       {"id", entry.id},
+                       {"displayName", entry.display_name},
+                       {"score", entry.score}});
+  }
+  return Answer{200, {{"entries", std::move(entries)}}};
+}
+
+Api::Outcome Api::player(const httplib::Request& req) {
+  if (auto refusal = unknown_board(req)) return *refusal;
+  const std::string id = req.matches[2];
+  std::optional<Standing> standing;
+  if (is_player_id(id)) standing = store_.standing(settings_.leaderboard, id);
+  if (!standing) return Refusal{404, "no such player on this leaderboard"};
+  return Answer{
+      200,
+      {{"rank", standing->rank}, {"score", standing->score}, {"displayName", standing->display_name}}};
+}
+
+}  // namespace server

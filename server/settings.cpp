@@ -1,0 +1,86 @@
+#include "server/settings.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace server {
+
+const char* const kUsage =
+    "usage: blockrise-server [--flag value]...\n"
+    "  --listen ADDRESS       address to listen on (127.0.0.1)\n"
+    "  --port N               port to listen on (8000)\n"
+    "  --redis-host HOST      Redis host (127.0.0.1)\n"
+    "  --redis-port N         Redis port (6380)\n"
+    "  --secrets FILE         owner-only file of the signing key and the Redis password,\n"
+    "                         made at first start (build/serve/secrets.json)\n"
+    "  --leaderboard ID       the one leaderboard id (leaderboard-placeholder)\n"
+    "  --body-cap BYTES       largest request body (4096)\n"
+    "  --rate-window SECONDS  length of a rate-limit window (60)\n"
+    "  --address-limit N      API requests per address and window (120)\n"
+    "  --player-limit N       score submissions per player and window (30)\n"
+    "  --static DIR           folder served for GET paths outside /api, '' for none (web/dist)\n"
+    "  --threads N            request threads (16)\n"
+    "  --init-secrets         make the secrets file if it is missing, then exit\n";
+
+namespace {
+
+bool read_int(const std::string& text, int low, int high, int& out) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return false;
+  out = value;
+  return true;
+}
+
+bool is_board_id(const std::string& id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (char c : id) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::variant<Settings, std::string> parse_settings(const std::vector<std::string>& args) {
+  Settings s;
+  int window = s.per_address.seconds;
+  int body_cap = static_cast<int>(s.body_cap);
+  const auto integer = [](int& field, int low, int high) {
+    return [&field, low, high](const std::string& v) { return read_int(v, low, high, field); };
+  };
+  const std::map<std::string, std::function<bool(const std::string&)>> flags = {
+      {"--listen", [&](const std::string& v) { return !(s.listen_address = v).empty(); }},
+      {"--port", integer(s.port, 0, 65535)},
+      {"--redis-host", [&](const std::string& v) { return !(s.redis_host = v).empty(); }},
+      {"--redis-port", integer(s.redis_port, 1, 65535)},
+      {"--secrets", [&](const std::string& v) { return !(s.secrets_file = v).empty(); }},
+      {"--leaderboard", [&](const std::string& v) { return is_board_id(s.leaderboard = v); }},
+      {"--body-cap", integer(body_cap, 64, 16 << 20)},
+      {"--rate-window", integer(window, 1, 86400)},
+      {"--address-limit", integer(s.per_address.requests, 1, 1 << 30)},
+      {"--player-limit", integer(s.per_player.requests, 1, 1 << 30)},
+      {"--static", [&](const std::string& v) { return (s.static_dir = v), true; }},
+      {"--threads", integer(s.threads, 1, 1024)},
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--init-secrets") {
+      s.init_secrets = true;
+      continue;
+    }
+    const auto flag = flags.find(args[i]);
+    if (flag == flags.end()) return "unknown flag " + args[i];
+    if (i + 1 == args.size()) return args[i] + " needs a value";
+    if (!flag->second(args[++i])) return "bad value for " + args[i - 1];
+  }
+  s.body_cap = static_cast<std::size_t>(body_cap);
+  s.per_address.seconds = window;
+  s.per_player.seconds = window;
+  return s;
+}
+
+}  // namespace server

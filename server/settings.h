@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "server/rate_limits.h"
+
+namespace server {
+
+struct Settings {
+  std::string listen_address = "127.0.0.1";
+  int port = 8000;
+  std::string redis_host = "127.0.0.1";
+  int redis_port = 6380;
+  // Holds the signing key and the Redis password (see secrets.h).
+  std::filesystem::path secrets_file = "build/serve/secrets.json";
+  // The game's leaderboard id (kLeaderboardId of src/platform/settings.h).
+  std::string leaderboard = "leaderboard-placeholder";
+  std::size_t body_cap = 4096;
+  RateLimit per_address{120, 60};
+  RateLimit per_player{30, 60};
+  // Served for GET paths outside /api; none when empty.
+  std::filesystem::path static_dir = "web/dist";
+  int threads = 16;
+  // Only make the secrets file when it is missing, then exit.
+  bool init_secrets = false;
+};
+
+// The command line's settings over the defaults; the error names the bad flag.
+std::variant<Settings, std::string> parse_settings(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace server

@@ -1,0 +1,42 @@
+#include "server/testing/api_client.h"
+
+#include <stdexcept>
+
+namespace server::testing {
+
+namespace {
+
+ApiAnswer answer_of(const httplib::Result& result) {
+  if (!result) return ApiAnswer{};
+  return ApiAnswer{result->status, nlohmann::json::parse(result->body, nullptr, false)};
+}
+
+}  // namespace
+
+ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
+  client_.set_keep_alive(true);
+  client_.set_connection_timeout(5);
+  client_.set_read_timeout(10);
+}
+
+ApiAnswer ApiClient::get(const std::string& path) { return answer_of(client_.Get(path)); }
+
+ApiAnswer ApiClient::post(const std::string& path, const std::string& body,
+                          const std::string& token) {
+  httplib::Headers headers;
+  if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+  return answer_of(client_.Post(path, headers, body, "application/json"));
+}
+
+std::pair<std::string, std::string> ApiClient::new_player(const std::string& display_name) {
+  const ApiAnswer a = post("/api/v1/players", nlohmann::json{{"displayName", display_name}}.dump());
+  if (a.status != 201) throw std::runtime_error("no player made: status " + std::to_string(a.status));
+  return {a.body.at("id").get<std::string>(), a.body.at("token").get<std::string>()};
+}
+
+ApiAnswer ApiClient::submit(const std::string& board, const std::string& token, long long score) {
+  return post("/api/v1/leaderboards/" + board + "/scores",
+              nlohmann::json{{"score", score}}.dump(), token);
+}
+
+}  // namespace server::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/store.h"
+#include "server/testing/api_client.h"
+#include "server/testing/test_server.h"
+
+namespace server::testing {
+
+inline constexpr const char* kBoard = "leaderboard-placeholder";
+inline const std::string kScores = std::string("/api/v1/leaderboards/") + kBoard + "/scores";
+inline const std::string kTop = std::string("/api/v1/leaderboards/") + kBoard + "/top";
+inline const std::string kPlayers = std::string("/api/v1/leaderboards/") + kBoard + "/players/";
+
+// The server on its own Redis, a client, and a look straight into Redis.
+class LeaderboardTest : public ::testing::Test {
+ protected:
+  long long redis_integer(const std::vector<std::string_view>& command) {
+    RedisConnection connection(server.redis().address());
+    return connection.command(command)->integer;
+  }
+  long long players_stored() { return redis_integer({"HLEN", Store::kPlayersKey}); }
+  long long scores_stored() { return redis_integer({"ZCARD", Store::board_key(kBoard)}); }
+
+  TestServer server;
+  ApiClient api{server.port()};
+};
+
+}  // namespace server::testing
