@@ -18,8 +18,8 @@ std::string printable(const std::string& text) {
 
 std::string ApiAnswer::reason() const {
   if (!answered()) return error;
-  const auto it = body.is_object() ? body.find("error") : body.end();
-  const std::string said = it != body.end() && it->is_string() ? ": " + printable(*it) : "";
+  const bool says = body.is_object() && body.contains("error") && body["error"].is_string();
+  const std::string said = says ? ": " + printable(body["error"].get<std::string>()) : "";
   return "status " + std::to_string(status) + said;
 }
 
