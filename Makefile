@@ -80,6 +80,7 @@ web-test: web debug
 	$(QUIET_AUDIO) BLOCKRISE_DESKTOP=$(BUILD)/debug/blockrise node --test web/test/scenarios.mjs
 	node --test web/test/worker.mjs
 	node --test web/test/browser.mjs
+	node --test web/test/online.mjs
 
 # The key screens as docs/screenshots/*.png, from scripted scenes.
 screenshots: debug

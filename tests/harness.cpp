@@ -31,8 +31,10 @@ Harness::Harness(Options options)
       ads_(recorder_),
       game_services_(recorder_),
       system_(recorder_) {
-  platform::Services services{sound_,    storage_, log_,           random_,
-                              calendar_, ads_,     game_services_, system_};
+  platform::GameServices& game_services =
+      options.game_services != nullptr ? *options.game_services : game_services_;
+  platform::Services services{sound_,    storage_, log_,          random_,
+                              calendar_, ads_,     game_services, system_};
   app_ = std::make_unique<shell::App>(services);
   app::DriverHooks hooks;
   hooks.recorder = &recorder_;

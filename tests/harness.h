@@ -19,6 +19,8 @@ class Harness {
   struct Options {
     std::uint64_t seed = 1;
     platform::Date date{2027, 3, 5};
+    // The game's services in place of the scripted ones (which the driver still answers for).
+    platform::GameServices* game_services = nullptr;
   };
 
   Harness();

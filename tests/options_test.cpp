@@ -155,6 +155,13 @@ TEST(Options, RefusedCommandLinesSayWhy) {
       {{"--date", "today"}, "--date needs a real date"},
       {{"--ads", "real"}, "--ads is one of scripted, test, none"},
       {{"--services", "online"}, "--services is one of scripted, local, none"},
+      {{"--services", "online=ftp://127.0.0.1"}, "--services online= needs a server"},
+      {{"--services", "online=http://127.0.0.1:99999"}, "--services online= needs a server"},
+      {{"--services", "online=http://127.0.0.1:80/api"}, "--services online= needs a server"},
+      {{"--services", "online=http://"}, "--services online= needs a server"},
+      // The token would cross the network in the clear.
+      {{"--services", "online=http://scores.example"}, "needs https:// for a server beyond"},
+      {{"--headless", "--services", "online=http://127.0.0.1:8000"}, "it needs the window"},
       {{"--autoplay", "0"}, "--autoplay takes a number of turns"},
       {{"--autoplay", "many"}, "--autoplay takes a number of turns"},
       {{"--headless=yes"}, "--headless takes no value"},
@@ -181,6 +188,21 @@ TEST(Options, RefusedCommandLinesSayWhy) {
     const ParsedOptions p = app::parse_options(c.args);
     EXPECT_FALSE(p.ok());
     EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+  }
+}
+
+TEST(Options, OnlineServicesTakeTheServersAddress) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"online=http://127.0.0.1:8000/", "http://127.0.0.1:8000"},
+      {"online=http://localhost", "http://localhost"},
+      {"online=https://scores.example:8443", "https://scores.example:8443"},
+  };
+  for (const auto& [arg, url] : cases) {
+    SCOPED_TRACE(arg);
+    const ParsedOptions p = app::parse_options({"--services", arg});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.services, ServicesChoice::Online);
+    EXPECT_EQ(p.options.services_url, url);
   }
 }
 

@@ -229,6 +229,148 @@
     }
   }
 
+  // ---- game services: the leaderboard server of the page's own origin ----
+
+  // The player the server made at the first sign-in; the game's files never hold it.
+  const PLAYER_KEY = 'blockrise-online-player';
+  const API = '/api/v1';
+  const REQUEST_MS = 5000;
+  // The list's rows; the player's own comes after them when it ranks below.
+  const TOP = 10;
+  const online = { there: false, making: false };
+
+  // One request, bounded in time: its status and JSON body (null when none).
+  function request(route, init = {}) {
+    const stop = new AbortController();
+    const timer = setTimeout(() => stop.abort(), REQUEST_MS);
+    return fetch(API + route, { ...init, signal: stop.signal, cache: 'no-store' })
+      .then(async (r) => ({ status: r.status, body: await r.json().catch(() => null) }))
+      .finally(() => clearTimeout(timer));
+  }
+
+  function postJson(route, body, token) {
+    const headers = { 'Content-Type': 'application/json' };
+    if (token) headers.Authorization = `Bearer ${token}`;
+    return request(route, { method: 'POST', headers, body: JSON.stringify(body) });
+  }
+
+  function storedPlayer() {
+    try {
+      const p = JSON.parse(localStorage.getItem(PLAYER_KEY));
+      const ok = p && ['id', 'displayName', 'token'].every((k) => typeof p[k] === 'string' && p[k]);
+      return ok ? p : null;
+    } catch {
+      return null;
+    }
+  }
+
+  function profileOf(p) {
+    return JSON.stringify({ displayName: p.displayName, email: '', token: p.token, id: p.id });
+  }
+
+  // A request without an answer: the server counts as gone, said once.
+  function lost(doing, e) {
+    if (online.there) console.warn(`Game services: the server did not ${doing} (${e.message}); playing without game services`);
+    online.there = false;
+  }
+
+  // The core hears the answer on its own clock, at the next frame.
+  function answer(fn) {
+    if (core === null) return;
+    fn();
+    changed();
+  }
+
+  const boardRoute = (board) => `/leaderboards/${encodeURIComponent(board)}`;
+
+  const gameServices = {
+    available: () => online.there,
+    signedIn: () => storedPlayer() !== null,
+    signIn() {
+      const p = storedPlayer();
+      if (p) {
+        Promise.resolve().then(() => answer(() => core.servicesSignedIn(profileOf(p))));
+        return;
+      }
+      // A second press while the first is on its way makes no second player.
+      if (online.making) return;
+      online.making = true;
+      const displayName = `Player ${1000 + Math.floor(Math.random() * 9000)}`;
+      postJson('/players', { displayName })
+        .then(({ status, body }) => {
+          const made = status === 201 && body && ['id', 'displayName', 'token'].every((k) => typeof body[k] === 'string');
+          if (!made) {
+            console.warn(`Game services: the server made no player (status ${status})`);
+            return answer(() => core.servicesSignInFailed(status));
+          }
+          const player = { id: body.id, displayName: body.displayName, token: body.token };
+          localStorage.setItem(PLAYER_KEY, JSON.stringify(player));
+          return answer(() => core.servicesSignedIn(profileOf(player)));
+        })
+        .catch((e) => {
+          lost('make a player', e);
+          answer(() => core.servicesSignInFailed(0));
+        })
+        .finally(() => {
+          online.making = false;
+        });
+    },
+    submitScore(board, score) {
+      const p = storedPlayer();
+      const taken = (ok) => answer(() => core.servicesSubmitted(board, ok ? 1 : 0));
+      if (!p) {
+        Promise.resolve().then(() => taken(false));
+        return;
+      }
+      postJson(`${boardRoute(board)}/scores`, { score }, p.token)
+        .then(({ status, body }) => {
+          // The server no longer knows the token: a new player at the next sign-in.
+          if (status === 401) localStorage.removeItem(PLAYER_KEY);
+          if (status !== 200) console.warn(`Game services: the score was not taken (status ${status})`);
+          taken(status === 200 && body && body.accepted === true);
+        })
+        .catch((e) => {
+          lost('take the score', e);
+          taken(false);
+        });
+    },
+    showLeaderboard(board) {
+      const p = storedPlayer();
+      const id = p ? p.id : '';
+      request(`${boardRoute(board)}/top?limit=${TOP}`)
+        .then(async ({ status, body }) => {
+          if (status !== 200 || !body || !Array.isArray(body.entries)) {
+            console.warn(`Game services: no leaderboard to show (status ${status})`);
+            return;
+          }
+          const entries = body.entries;
+          if (id && !entries.some((e) => e.id === id)) {
+            const mine = await request(`${boardRoute(board)}/players/${encodeURIComponent(id)}`).catch(() => null);
+            if (mine && mine.status === 200 && mine.body) entries.push({ ...mine.body, id });
+          }
+          answer(() => {
+            if (!core.servicesScores(JSON.stringify({ player: id, entries }))) {
+              console.warn('Game services: the leaderboard is not one the game can show');
+            }
+          });
+        })
+        .catch((e) => lost('send the leaderboard', e));
+    },
+  };
+
+  // The page served by the leaderboard server finds it at its own origin;
+  // anywhere else the answer is no, and the page plays without game services.
+  function probeServices() {
+    request('/health')
+      .then(({ status, body }) => {
+        online.there = status === 200 && body !== null && body.ok === true;
+        if (online.there) console.info('Game services: the leaderboard server of this page answers');
+      })
+      .catch(() => {
+        online.there = false;
+      });
+  }
+
   // ---- share, addresses, leaving ----
 
   // Runs now inside a gesture the browser honours, or when the touch lifts.
@@ -431,6 +573,10 @@
       cueName: f('br_cue_name', 'string', ['number']),
       synthesize: f('br_synthesize', 'number', ['number', 'number']),
       samples: f('br_samples', 'number', []),
+      servicesSignedIn: f('br_services_signed_in', null, ['string']),
+      servicesSignInFailed: f('br_services_sign_in_failed', null, ['number']),
+      servicesSubmitted: f('br_services_submitted', null, ['string', 'number']),
+      servicesScores: f('br_services_scores', 'number', ['string']),
     };
   }
 
@@ -450,6 +596,7 @@
       view: () => JSON.parse(core.view()),
       screen: () => core.screen(),
       toClient: painter.toClient,
+      servicesThere: () => online.there,
       file(name) {
         const p = core.file(name);
         return p === 0 ? null : core.module.UTF8ToString(p);
@@ -458,8 +605,9 @@
   }
 
   fit();
+  probeServices();
   hook.ready = (typeof createBlockrise === 'function'
-    ? createBlockrise({ storeFile, ...system })
+    ? createBlockrise({ storeFile, gameServices, ...system })
     : Promise.reject(new Error('the game core did not load'))
   )
     .then((module) => {

@@ -29,6 +29,8 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const { request } = event;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  // The leaderboard's answers are live: never from the cache.
+  if (new URL(request.url).pathname.startsWith('/api/')) return;
   // Any address of the page (with its ?seed=... and the like) is the page.
   const key = request.mode === 'navigate' ? 'index.html' : request;
   event.respondWith(

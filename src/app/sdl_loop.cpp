@@ -102,7 +102,17 @@ bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size) 
     return false;
   }
   painter_ = std::make_unique<platform::SdlRenderer>(renderer_, platform::find_assets_dir(), log_);
+  wake_event_ = SDL_RegisterEvents(1);
   return true;
+}
+
+std::function<void()> SdlLoop::waker() const {
+  return [type = wake_event_] {
+    if (type == static_cast<Uint32>(-1)) return;
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  };
 }
 
 void SdlLoop::run() {
@@ -121,6 +131,7 @@ void SdlLoop::run() {
       while (running_ && SDL_PollEvent(&event) != 0) handle(event);
     }
     if (!running_) break;
+    if (pump_) pump_();
 
     const std::uint64_t now = SDL_GetPerformanceCounter();
     // The time out of sight is not the game's.

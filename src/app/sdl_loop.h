@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,11 @@ class SdlLoop {
   // frames drawn, and of those the frames that followed one drawn while
   // something moved, with the seconds between them: the pace while moving.
   void print_frame_stats() { frame_stats_ = true; }
+  // Called once each turn of the loop, before the game's time runs on: a
+  // service hands over what its own threads finished meanwhile.
+  void set_pump(std::function<void()> pump) { pump_ = std::move(pump); }
+  // Wakes the loop from its event wait; any thread may call it, after open().
+  std::function<void()> waker() const;
 
  private:
   // Milliseconds the loop may sleep now: 0 to go on at once, -1 for no limit.
@@ -61,6 +67,8 @@ class SdlLoop {
   std::uint64_t drawn_revision_ = 0;
   std::uint64_t last_frame_ = 0;
   bool frame_stats_ = false;
+  std::function<void()> pump_;
+  Uint32 wake_event_ = static_cast<Uint32>(-1);
   std::uint64_t started_ = 0;
   std::uint64_t frames_ = 0;
   std::uint64_t moving_frames_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/file_storage.h"
 #include "platform/local_game_services.h"
 #include "platform/memory_storage.h"
+#include "platform/online/online_game_services.h"
 #include "platform/scripted.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/system.h"
@@ -51,22 +52,33 @@ int run_windowed(const Startup& startup) {
       options.ads == AdsChoice::Test ? static_cast<platform::Ads&>(test_ads) : absent_ads;
   platform::AbsentGameServices absent_services;
   std::optional<platform::LocalGameServices> local_services;
+  std::optional<platform::OnlineGameServices> online_services;
   if (options.services == ServicesChoice::Local)
     local_services.emplace(storage, log, platform::local_player_name());
+  if (options.services == ServicesChoice::Online)
+    online_services.emplace(storage, log, platform::OnlineSettings{options.services_url});
+  platform::ViewedGameServices* viewed =
+      local_services    ? static_cast<platform::ViewedGameServices*>(&*local_services)
+      : online_services ? static_cast<platform::ViewedGameServices*>(&*online_services)
+                        : nullptr;
   platform::GameServices& game_services =
-      local_services ? static_cast<platform::GameServices&>(*local_services) : absent_services;
+      viewed != nullptr ? static_cast<platform::GameServices&>(*viewed) : absent_services;
   platform::SdlSystem system(log);
 
   shell::App app(
       platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
   test_ads.attach(app.scene());
   std::optional<shell::LeaderboardOverlay> leaderboard;
-  if (local_services) leaderboard.emplace(app, *local_services);
+  if (viewed != nullptr) leaderboard.emplace(app, *viewed);
   SdlLoop loop(app, log);
   std::string error;
   if (!loop.open(error, options.size)) {
     std::cerr << "blockrise: " << error << '\n';
     return 1;
+  }
+  if (online_services) {
+    online_services->set_wake(loop.waker());
+    loop.set_pump([&] { online_services->pump(); });
   }
   if (options.frame_stats) loop.print_frame_stats();
   app.start();

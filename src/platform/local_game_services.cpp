@@ -101,13 +101,7 @@ bool LocalGameServices::save() {
 }
 
 void LocalGameServices::report(std::function<void(GameServicesListener&)> what) {
-  auto deliver = [this, what = std::move(what)] {
-    // A listener may unsubscribe while it handles the report.
-    const auto listeners = listeners_;
-    for (GameServicesListener* l : listeners) {
-      if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) what(*l);
-    }
-  };
+  auto deliver = [this, what = std::move(what)] { listeners_.deliver(what); };
   if (post_) {
     post_(std::move(deliver));
   } else {
@@ -116,12 +110,11 @@ void LocalGameServices::report(std::function<void(GameServicesListener&)> what) 
 }
 
 void LocalGameServices::subscribe(GameServicesListener* listener) {
-  if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-    listeners_.push_back(listener);
+  listeners_.add(listener);
 }
 
 void LocalGameServices::unsubscribe(GameServicesListener* listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+  listeners_.remove(listener);
 }
 
 void LocalGameServices::sign_in() {

@@ -6,43 +6,29 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_services.h"
+#include "platform/leaderboard_view.h"
+#include "platform/listener_list.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 
 namespace platform {
 
-struct ScoreEntry {
-  std::string player;
-  long long score = 0;
-  friend bool operator==(const ScoreEntry&, const ScoreEntry&) = default;
-};
-
-// Where the local service draws its leaderboard: over the app.
-class LeaderboardView {
- public:
-  virtual ~LeaderboardView() = default;
-  // `ranked` best first; `player` is the one signed in here.
-  virtual void show_scores(const std::vector<ScoreEntry>& ranked, const std::string& player) = 0;
-};
-
 // A game-services platform on this computer: the local player signs in
 // under their system user name, and each leaderboard keeps the best score
 // of each player, top 100, in a small JSON file in the app's data folder.
 // Results are reported through `post`, so they reach the game on its main loop.
-class LocalGameServices : public GameServices {
+class LocalGameServices : public ViewedGameServices {
  public:
   static constexpr const char* kFileName = "leaderboard.json";
   static constexpr const char* kSetAsideName = "leaderboard.damaged.json";
   static constexpr std::size_t kMaxBytes = 256 * 1024;
   static constexpr std::size_t kTop = 100;
-  using Post = std::function<void(std::function<void()>)>;
 
   // Reads the file; a damaged one is set aside with one log line.
   LocalGameServices(Storage& storage, Log& log, std::string player);
 
-  // Where results go and lists are drawn; until then, results are reported at once.
-  void attach(LeaderboardView* view, Post post);
+  void attach(LeaderboardView* view, Post post) override;
+  std::string subtitle() const override { return "Best scores on this computer"; }
 
   bool available() const override { return true; }
   void initialise(bool, bool, bool, const std::string&) override {}
@@ -68,7 +54,7 @@ class LocalGameServices : public GameServices {
   std::string player_;
   LeaderboardView* view_ = nullptr;
   Post post_;
-  std::vector<GameServicesListener*> listeners_;
+  ListenerList listeners_;
   bool signed_in_ = false;
   std::map<std::string, std::vector<ScoreEntry>> boards_;
 };

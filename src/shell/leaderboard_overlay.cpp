@@ -48,7 +48,8 @@ Color medal(std::size_t rank) {
   return Color::hex(kMedals[rank - 1]);
 }
 
-void row(Node& card, std::size_t rank, const platform::ScoreEntry& e, bool mine, float y) {
+void row(Node& card, std::size_t place, const platform::ScoreEntry& e, bool mine, float y) {
+  const std::size_t rank = e.rank == 0 ? place : e.rank;
   const std::string id = "Row_" + std::to_string(rank);
   constexpr float kW = kCardW - 48;
   constexpr float kH = kRowH - 6;
@@ -98,7 +99,7 @@ void header(Node& card, float y) {
 
 }  // namespace
 
-LeaderboardOverlay::LeaderboardOverlay(App& app, platform::LocalGameServices& services)
+LeaderboardOverlay::LeaderboardOverlay(App& app, platform::ViewedGameServices& services)
     : app_(app), services_(services) {
   services_.attach(this, [this](std::function<void()> report) {
     app_.scene().clock().after(0, &services_, std::move(report));
@@ -138,7 +139,7 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
   // The card grows with its rows and stays centred.
   std::size_t lines = std::min(ranked.size(), kRows);
   for (std::size_t i = kRows; i < ranked.size(); ++i)
-    if (ranked[i].player == player) lines += 2;
+    if (platform::is_player(ranked[i], player)) lines += 2;
   if (ranked.empty()) lines = 3;
   const float height = kRowsTop + kRowH * static_cast<float>(lines) + 76;
   Node& card = *board::panel_layout::add_card(
@@ -146,7 +147,7 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
   card.add(scene::make_sprite("LocalLeaderboard_trophy", "trophy", {kCardW / 2, 72}, {84, 84}));
   board::panel_layout::add_title(card, "LocalLeaderboard_title", {0, 124, kCardW, 50},
                                  "LEADERBOARD", style::kTitle);
-  text(card, "LocalLeaderboard_subtitle", {0, 176}, {kCardW, 32}, "Best scores on this computer",
+  text(card, "LocalLeaderboard_subtitle", {0, 176}, {kCardW, 32}, services_.subtitle(),
        style::kBody - 2, style::dim(), false);
 
   if (ranked.empty()) {
@@ -164,9 +165,9 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
   }
   float y = kRowsTop;
   for (std::size_t i = 0; i < ranked.size() && i < kRows; ++i, y += kRowH)
-    row(card, i + 1, ranked[i], ranked[i].player == player, y);
+    row(card, i + 1, ranked[i], platform::is_player(ranked[i], player), y);
   for (std::size_t i = kRows; i < ranked.size(); ++i) {
-    if (ranked[i].player != player) continue;
+    if (!platform::is_player(ranked[i], player)) continue;
     text(card, "LocalLeaderboard_gap", {0, y}, {kCardW, kRowH - 6}, "\u2022 \u2022 \u2022",
          style::kBody, style::dim(), true);
     row(card, i + 1, ranked[i], true, y + kRowH);

@@ -3,23 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/local_game_services.h"
+#include "platform/leaderboard_view.h"
 #include "scene/node.h"
 
 namespace shell {
 
 class App;
 
-// The local game service's leaderboard screen: a ranked list drawn over the
-// whole app, closed by a tap anywhere or the back key. It also carries the
-// service's results onto the app's main loop.
+// A game service's leaderboard screen: a ranked list drawn over the whole
+// app, closed by a tap anywhere or the back key. It also carries the
+// service's results onto the app's clock.
 class LeaderboardOverlay : public platform::LeaderboardView {
  public:
   static constexpr const char* kName = "LocalLeaderboard";
   // Rows shown; a player ranked below them gets a row of their own.
   static constexpr std::size_t kRows = 10;
 
-  LeaderboardOverlay(App& app, platform::LocalGameServices& services);
+  LeaderboardOverlay(App& app, platform::ViewedGameServices& services);
   ~LeaderboardOverlay() override;
   LeaderboardOverlay(const LeaderboardOverlay&) = delete;
   LeaderboardOverlay& operator=(const LeaderboardOverlay&) = delete;
@@ -31,7 +31,7 @@ class LeaderboardOverlay : public platform::LeaderboardView {
 
  private:
   App& app_;
-  platform::LocalGameServices& services_;
+  platform::ViewedGameServices& services_;
   scene::Node* node_ = nullptr;
 };
 

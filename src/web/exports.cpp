@@ -80,6 +80,29 @@ EMSCRIPTEN_KEEPALIVE const char* br_file(const char* name) {
   return text == nullptr ? nullptr : hand_out(keep, *text);
 }
 
+// The page's game services answering: the player signed in with this
+// profile, the sign-in failed, a submission was taken (1) or not (0), and a
+// list to draw (0 when it is not one).
+EMSCRIPTEN_KEEPALIVE void br_services_signed_in(const char* profile) {
+  if (ready("br_services_signed_in") && profile != nullptr)
+    session->game_services().signed_in(profile);
+}
+
+EMSCRIPTEN_KEEPALIVE void br_services_sign_in_failed(int code) {
+  if (ready("br_services_sign_in_failed")) session->game_services().sign_in_failed(code);
+}
+
+EMSCRIPTEN_KEEPALIVE void br_services_submitted(const char* board, int ok) {
+  if (ready("br_services_submitted") && board != nullptr)
+    session->game_services().submitted(board, ok != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int br_services_scores(const char* list) {
+  return ready("br_services_scores") && list != nullptr && session->game_services().scores(list)
+             ? 1
+             : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void br_start() {
   if (ready("br_start")) session->app().start();
 }

@@ -9,17 +9,19 @@
 #include "platform/memory_storage.h"
 #include "platform/scripted.h"
 #include "shell/app.h"
+#include "shell/leaderboard_overlay.h"
 #include "shell/test_ads.h"
 #include "web/console_log.h"
+#include "web/page_game_services.h"
 #include "web/web_sound.h"
 
 namespace web {
 
 // One game in a browser tab: the app and the services a browser gives it.
-// Game services are absent, adverts absent or the test adverts drawn in the
-// scene; the random source is seeded (and takes queued draws for tests);
-// the calendar holds the date the page was opened on; files and the share
-// sheet are the page's.
+// Game services are the page's (see PageGameServices), their list drawn in
+// the scene; adverts absent or the test adverts drawn in the scene; the random source is seeded
+// (and takes queued draws for tests); the calendar holds the date the page was opened on; files and
+// the share sheet are the page's.
 class Session {
  public:
   struct Options {
@@ -34,6 +36,7 @@ class Session {
   platform::MemoryStorage& storage() { return storage_; }
   WebSound& sound() { return sound_; }
   platform::ScriptedRandom& random() { return random_; }
+  PageGameServices& game_services() { return game_services_; }
 
   // The screen, the clock, the record, the screen's fields, the board (5
   // lanes of 7 block ids, lane 1 and row 1 first) and the log lines since
@@ -55,8 +58,9 @@ class Session {
   platform::AbsentAds absent_ads_;
   // Declared before the app: it must outlive the scene it draws in.
   shell::TestAds test_ads_;
-  platform::AbsentGameServices game_services_;
+  PageGameServices game_services_;
   shell::App app_;
+  shell::LeaderboardOverlay leaderboard_;
 };
 
 // True for a day that exists (leap years included).

@@ -48,6 +48,8 @@ const std::map<std::string, ServicesChoice> kServicesChoices = {
     {"local", ServicesChoice::Local},
     {"none", ServicesChoice::None}};
 
+constexpr const char* kOnline = "online=";
+
 // A screen side larger than any display, and a PNG still quick to write.
 constexpr int kMaxSide = 8192;
 
@@ -100,7 +102,7 @@ class Parser {
     if (name == "--date") return date(o, v);
     if (name == "--ads") return ads(v);
     if (name == "--size") return size(o, v);
-    services(v);
+    services(o, v);
   }
 
   void data_dir(Options& o, const std::string& v) {
@@ -128,9 +130,24 @@ class Parser {
     ads_ = parse_choice(v, kAdsChoices);
     if (!ads_) fail("--ads is one of scripted, test, none; not '" + v + "'");
   }
-  void services(const std::string& v) {
+  void services(Options& o, const std::string& v) {
+    if (v.rfind(kOnline, 0) == 0) return online(o, v.substr(std::string(kOnline).size()));
     services_ = parse_choice(v, kServicesChoices);
-    if (!services_) fail("--services is one of scripted, local, none; not '" + v + "'");
+    if (!services_)
+      fail("--services is one of scripted, local, none or online=URL; not '" + v + "'");
+  }
+  void online(Options& o, const std::string& url) {
+    const std::optional<bool> loopback = server_url_is_loopback(url);
+    if (!loopback) {
+      return fail(
+          "--services online= needs a server as http://HOST[:PORT] or https://HOST[:PORT], not '" +
+          url + "'");
+    }
+    // The player's token goes with every score: in the clear only on this machine.
+    if (!*loopback && url.rfind("http://", 0) == 0)
+      return fail("--services online= needs https:// for a server beyond this machine");
+    services_ = ServicesChoice::Online;
+    o.services_url = url.back() == '/' ? url.substr(0, url.size() - 1) : url;
   }
 
   // The turn count is optional: a following argument that is not an option is it.
@@ -152,6 +169,8 @@ class Parser {
     if (!o.headless && o.services == ServicesChoice::Scripted) {
       fail("--services scripted needs --headless");
     }
+    if (o.headless && o.services == ServicesChoice::Online)
+      fail("--services online answers in real time: it needs the window, not --headless");
     if (o.headless && o.frame_stats)
       fail("--frame-stats counts the window's frames, not --headless");
   }
@@ -168,6 +187,28 @@ class Parser {
 };
 
 }  // namespace
+
+std::optional<bool> server_url_is_loopback(const std::string& url) {
+  std::string rest;
+  for (const char* scheme : {"http://", "https://"})
+    if (url.rfind(scheme, 0) == 0) rest = url.substr(std::string(scheme).size());
+  if (!rest.empty() && rest.back() == '/') rest.pop_back();
+  std::string host = rest;
+  std::string port;
+  if (const std::size_t colon = rest.rfind(':'); colon != std::string::npos) {
+    host = rest.substr(0, colon);
+    port = rest.substr(colon + 1);
+    const auto number = parse_number<int>(port);
+    if (!number || *number < 1 || *number > 65535) return std::nullopt;
+  }
+  if (host.empty()) return std::nullopt;
+  for (const char c : host) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-';
+    if (!plain) return std::nullopt;
+  }
+  return host == "localhost" || host.rfind("127.", 0) == 0;
+}
 
 ParsedOptions parse_options(const std::vector<std::string>& args) {
   return Parser(args).run();
@@ -194,8 +235,10 @@ std::string usage() {
          "  --date YYYY-MM-DD     fix the calendar at this date (default: today)\n"
          "  --ads MODE            adverts: scripted, test or none\n"
          "                        (default: scripted headless, test in the window)\n"
-         "  --services MODE       game services: scripted, local or none\n"
-         "                        (default: scripted headless, local in the window)\n"
+         "  --services MODE       game services: scripted, local, online=URL or none\n"
+         "                        (default: scripted headless, local in the window);\n"
+         "                        online=http://127.0.0.1:8000 uses the leaderboard server\n"
+         "                        there (the window only; https:// beyond this machine)\n"
          "  --size WxH            the screen in pixels: headless screenshots (default\n"
          "                        540x960, the design's 576x1024 scaled) and the first window\n"
          "  --autoplay [TURNS]    let the game play itself: a demo in the window, or with\n"

@@ -11,7 +11,7 @@
 namespace app {
 
 enum class AdsChoice { Scripted, Test, None };
-enum class ServicesChoice { Scripted, Local, None };
+enum class ServicesChoice { Scripted, Local, Online, None };
 
 // The command line, as given. Unset values take their defaults at start-up
 // (the clock's seed, today's date, the SDL data folder).
@@ -25,6 +25,8 @@ struct Options {
   std::optional<platform::Date> date;
   AdsChoice ads = AdsChoice::None;
   ServicesChoice services = ServicesChoice::None;
+  // The leaderboard server of --services online=URL.
+  std::string services_url;
   bool autoplay = false;
   std::optional<int> autoplay_turns;
   // The screen in pixels, width then height: the headless screenshots' size
@@ -45,8 +47,13 @@ struct ParsedOptions {
 // `--name=VALUE` both work; a later repeat wins. Headless defaults to the
 // scripted adverts and game services, the window to no adverts and the
 // local game services; the scripted ones answer driver commands, so they
-// need --headless.
+// need --headless, and the online ones answer in real time, so they need the
+// window.
 ParsedOptions parse_options(const std::vector<std::string>& args);
+
+// Whether a server address, scheme://HOST[:PORT][/], is on this machine;
+// empty when it is no such address.
+std::optional<bool> server_url_is_loopback(const std::string& url);
 
 // "YYYY-MM-DD" with a real day of a real month, or empty.
 std::optional<platform::Date> parse_date(const std::string& text);

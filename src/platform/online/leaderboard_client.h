@@ -1,0 +1,49 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace platform {
+
+// What the server said: its status and JSON body, or status 0 and why there
+// was no answer at all.
+struct ApiAnswer {
+  int status = 0;
+  nlohmann::json body;
+  std::string error;
+  bool answered() const { return status != 0; }
+  bool ok() const { return status >= 200 && status < 300; }
+  // The refusal's own reason, or the status alone, for the log.
+  std::string reason() const;
+};
+
+struct ClientTimeouts {
+  std::chrono::milliseconds connect{2000};
+  std::chrono::milliseconds answer{5000};
+};
+
+// The leaderboard server's API, one request at a time, each bounded by the
+// timeouts. Every call blocks: it belongs on a worker thread.
+class LeaderboardClient {
+ public:
+  LeaderboardClient(const std::string& base_url, ClientTimeouts timeouts);
+
+  ApiAnswer health();
+  ApiAnswer create_player(const std::string& display_name);
+  ApiAnswer submit(const std::string& board, const std::string& token, long long score);
+  ApiAnswer top(const std::string& board, int limit);
+  ApiAnswer standing(const std::string& board, const std::string& player_id);
+  // Cuts a request in flight short; safe from another thread.
+  void stop() { client_.stop(); }
+
+ private:
+  ApiAnswer answer_of(const httplib::Result& result) const;
+  static std::string board_path(const std::string& board);
+
+  httplib::Client client_;
+};
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/leaderboard_view.h"
+#include "platform/listener_list.h"
+#include "platform/log.h"
+#include "platform/online/leaderboard_client.h"
+#include "platform/online/request_worker.h"
+#include "platform/storage.h"
+
+namespace platform {
+
+struct OnlineSettings {
+  // http://HOST[:PORT] or https://HOST[:PORT], no path.
+  std::string url;
+  ClientTimeouts timeouts{};
+  // How long an unanswered server is left alone before it is asked again.
+  std::chrono::milliseconds recheck{10000};
+};
+
+// Game services over the leaderboard server's API. Requests run on a worker
+// thread of the service's own; their outcomes wait until the main loop calls
+// pump(), which reports them through the attached post. The player is made
+// anonymously at the first sign-in, and their id and token are kept in the
+// service's own file in the data folder, never handed to the game's save.
+class OnlineGameServices : public ViewedGameServices {
+ public:
+  static constexpr const char* kFileName = "online_player.json";
+  static constexpr const char* kSetAsideName = "online_player.damaged.json";
+  static constexpr std::size_t kMaxBytes = 64 * 1024;
+  // The list's rows; the player's own comes after them when it ranks below.
+  static constexpr int kTop = 10;
+
+  // Reads the credentials and starts asking whether the server is there.
+  OnlineGameServices(Storage& storage, Log& log, OnlineSettings settings);
+  ~OnlineGameServices() override;
+  OnlineGameServices(const OnlineGameServices&) = delete;
+  OnlineGameServices& operator=(const OnlineGameServices&) = delete;
+
+  void attach(LeaderboardView* view, Post post) override;
+  std::string subtitle() const override { return "Best scores online"; }
+
+  // The server answered its last health check.
+  bool available() const override;
+  void initialise(bool, bool, bool, const std::string&) override {}
+  void subscribe(GameServicesListener* listener) override { listeners_.add(listener); }
+  void unsubscribe(GameServicesListener* listener) override { listeners_.remove(listener); }
+  bool is_signed_in() override { return player_.has_value(); }
+  void sign_in() override;
+  void submit_score(const std::string& leaderboard, long long score) override;
+  void show_leaderboard(const std::string& leaderboard) override;
+
+  // Runs on the caller's (main) thread what the server answered meanwhile.
+  void pump();
+  // Called on the worker when an answer waits for pump(); the window wakes its loop with it.
+  void set_wake(std::function<void()> wake) { worker_->set_wake(std::move(wake)); }
+  // Waits, at most `limit`, until every request so far is answered, then pumps;
+  // false when some were still out.
+  bool settle(std::chrono::milliseconds limit);
+
+ private:
+  struct Player {
+    std::string id;
+    std::string display_name;
+    std::string token;
+  };
+
+  void load();
+  bool save();
+  void check_health() const;
+  // The outcome of an unanswered request: the server counts as gone.
+  void lost(const ApiAnswer& answer, const std::string& doing) const;
+  void report(std::function<void(GameServicesListener&)> what);
+  void signed_in(const ApiAnswer& answer);
+  void submitted(const std::string& leaderboard, const ApiAnswer& answer);
+  void listed(const ApiAnswer& top, const ApiAnswer& mine, const std::string& player_id);
+  std::string profile() const;
+
+  Storage& storage_;
+  Log& log_;
+  OnlineSettings settings_;
+  std::shared_ptr<LeaderboardClient> client_;
+  LeaderboardView* view_ = nullptr;
+  Post post_;
+  ListenerList listeners_;
+  std::optional<Player> player_;
+  // Every server's player as the file holds them, this one's among them.
+  nlohmann::json players_ = nlohmann::json::object();
+  bool making_player_ = false;
+  // Mutable: available() asks the server again when it has been gone a while.
+  mutable bool available_ = false;
+  mutable bool checking_ = false;
+  mutable bool told_ = false;
+  mutable std::chrono::steady_clock::time_point checked_at_;
+  // Last, so its thread ends before anything it reaches.
+  std::unique_ptr<RequestWorker> worker_;
+};
+
+}  // namespace platform

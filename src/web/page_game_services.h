@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "platform/leaderboard_view.h"
+#include "platform/listener_list.h"
+
+namespace web {
+
+// The page's game services: the object the page puts on the module as
+// gameServices (available(), signedIn(), signIn(), submitScore(board,
+// score), showLeaderboard(board)) does the requests, keeps the player in
+// localStorage and answers through the br_services_* calls. A page without
+// it has no game services.
+class PageGameServices : public platform::ViewedGameServices {
+ public:
+  void attach(platform::LeaderboardView* view, Post post) override;
+  std::string subtitle() const override { return "Best scores online"; }
+
+  bool available() const override;
+  void initialise(bool, bool, bool, const std::string&) override {}
+  void subscribe(platform::GameServicesListener* listener) override { listeners_.add(listener); }
+  void unsubscribe(platform::GameServicesListener* listener) override {
+    listeners_.remove(listener);
+  }
+  bool is_signed_in() override;
+  void sign_in() override;
+  void submit_score(const std::string& leaderboard, long long score) override;
+  void show_leaderboard(const std::string& leaderboard) override;
+
+  // The page's answers.
+  void signed_in(const std::string& profile);
+  void sign_in_failed(int code);
+  void submitted(const std::string& leaderboard, bool ok);
+  // {"player": id, "entries": [{"rank", "id", "displayName", "score"}...]}; false when it is not.
+  bool scores(const std::string& list);
+
+ private:
+  void report(std::function<void(platform::GameServicesListener&)> what);
+
+  platform::LeaderboardView* view_ = nullptr;
+  Post post_;
+  platform::ListenerList listeners_;
+};
+
+}  // namespace web

@@ -1,0 +1,270 @@
+#include "platform/online/online_game_services.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+#include "platform/file_storage.h"
+#include "platform/recorder.h"
+#include "platform/scripted.h"
+#include "server/redis.h"
+#include "server/store.h"
+#include "server/testing/api_client.h"
+#include "server/testing/loopback.h"
+#include "server/testing/test_server.h"
+#include "shell/leaderboard_overlay.h"
+#include "temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr const char* kBoard = "leaderboard-placeholder";
+// Every wait on the server is bounded by this; a hang fails the test instead.
+constexpr auto kAnswerWithin = 10s;
+
+std::string url_of(int port) {
+  return "http://127.0.0.1:" + std::to_string(port);
+}
+
+std::string read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Listener : platform::GameServicesListener {
+  void on_sign_in_succeeded(const std::string& profile) override { profiles.push_back(profile); }
+  void on_sign_in_failed(int) override { ++sign_in_failures; }
+  void on_score_submitted(const std::string&) override { ++submitted; }
+  void on_score_submit_failed(const std::string&) override { ++failed; }
+  std::vector<std::string> profiles;
+  int sign_in_failures = 0;
+  int submitted = 0;
+  int failed = 0;
+};
+
+// The service as the window makes it, on a data folder of its own; results
+// are reported as soon as the test pumps them.
+struct Online {
+  explicit Online(const std::filesystem::path& dir, std::string url,
+                  platform::ClientTimeouts timeouts = {})
+      : storage(dir), log(recorder, false), services(storage, log, {std::move(url), timeouts}) {
+    services.subscribe(&listener);
+  }
+  void answer() { ASSERT_TRUE(services.settle(kAnswerWithin)) << "the service hangs"; }
+  platform::FileStorage storage;
+  platform::Recorder recorder;
+  platform::ScriptedLog log;
+  platform::OnlineGameServices services;
+  Listener listener;
+};
+
+// The game with the online service drawing its list over the app.
+struct OnlineGame {
+  OnlineGame(const std::filesystem::path& dir, std::string url)
+      : online(dir, std::move(url)), h(options()), overlay(h.app(), online.services) {
+    online.answer();  // the health check, before the game asks whether the service is there
+  }
+  Harness::Options options() {
+    Harness::Options o;
+    o.game_services = &online.services;
+    return o;
+  }
+  // Lets every request the game made be answered and reach it, in turn.
+  void answer_all() {
+    for (int round = 0; round < 4; ++round) {
+      online.answer();
+      h.advance(0);
+    }
+  }
+  Online online;
+  Harness h;
+  shell::LeaderboardOverlay overlay;
+};
+
+class OnlineGameServices : public ::testing::Test {
+ protected:
+  long long players_stored() {
+    server::RedisConnection redis(server->redis().address());
+    return redis.command({"HLEN", server::Store::kPlayersKey})->integer;
+  }
+
+  std::string start_server() {
+    server = std::make_unique<server::testing::TestServer>();
+    return url_of(server->port());
+  }
+
+  TempDir dir;
+  std::unique_ptr<server::testing::TestServer> server;
+};
+
+TEST_F(OnlineGameServices, TheFirstSignInMakesThePlayerAndLaterOnesReuseIt) {
+  const std::string url = start_server();
+  json first;
+  {
+    Online online(dir.path(), url);
+    online.answer();
+    EXPECT_TRUE(online.services.available());
+    EXPECT_FALSE(online.services.is_signed_in());
+    online.services.sign_in();
+    online.services.sign_in();  // pressed again before the answer: still one player
+    online.answer();
+    ASSERT_EQ(online.listener.profiles.size(), 1u);
+    first = json::parse(online.listener.profiles[0]);
+    for (const char* key : {"displayName", "email", "token", "id"})
+      EXPECT_TRUE(first[key].is_string()) << key;
+    EXPECT_EQ(first["email"], "");
+    EXPECT_NE(first["displayName"], "");
+    EXPECT_TRUE(online.services.is_signed_in());
+    for (const std::string& line : online.recorder.log_lines())
+      EXPECT_EQ(line.find(first["token"].get<std::string>()), std::string::npos) << line;
+  }
+  const std::filesystem::path file = dir.path() / platform::OnlineGameServices::kFileName;
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  Online again(dir.path(), url);
+  EXPECT_TRUE(again.services.is_signed_in());
+  again.answer();
+  again.services.sign_in();
+  again.answer();
+  ASSERT_EQ(again.listener.profiles.size(), 1u);
+  EXPECT_EQ(json::parse(again.listener.profiles[0]), first);
+  EXPECT_EQ(players_stored(), 1);
+}
+
+TEST_F(OnlineGameServices, TheRankingButtonShowsTheServersTopWithThePlayersOwnRowMarked) {
+  const std::string url = start_server();
+  server::testing::ApiClient api(server->port());
+  for (int i = 0; i < 11; ++i) {
+    const auto [id, token] = api.new_player("Rival " + std::to_string(i));
+    ASSERT_EQ(api.submit(kBoard, token, 5000 - 100 * i).status, 200);
+  }
+  OnlineGame game(dir.path(), url);
+  SaveSpec save;
+  save.score = 1234;
+  start_game(game.h, save);
+  game.h.tap("btn_ranking");
+  game.answer_all();
+
+  ASSERT_TRUE(game.h.shown("LocalLeaderboard"));
+  EXPECT_EQ(game.h.text("LocalLeaderboard_subtitle"), "Best scores online");
+  EXPECT_EQ(game.h.text("Row_1_player"), "Rival 0");
+  EXPECT_EQ(game.h.text("Row_1_score"), "5.000");
+  EXPECT_EQ(game.h.text("Row_10_player"), "Rival 9");
+  // Below the ten shown: a gap, then the player's own row at its rank.
+  EXPECT_TRUE(game.h.shown("LocalLeaderboard_gap"));
+  EXPECT_EQ(game.h.text("Row_12_score"), "1.234");
+  const std::string me = game.h.text("Row_12_player");
+  EXPECT_EQ(me.rfind("Player ", 0), 0u) << me;
+  EXPECT_EQ(game.h.app().scene().lookup("Row_12").node->border_width, 2);
+  EXPECT_EQ(game.h.app().scene().lookup("Row_1").node->border_width, 0);
+  EXPECT_FALSE(game.h.cmd("node Row_11")["ok"].get<bool>());
+
+  // The game keeps nothing of the player: only the service's own file does.
+  const json stored = json::parse(read(dir.path() / platform::OnlineGameServices::kFileName));
+  const json player = stored["players"][url];
+  const std::string save_text = read(game.h.save_path());
+  ASSERT_FALSE(save_text.empty());
+  for (const char* key : {"id", "token"}) {
+    EXPECT_EQ(save_text.find(player[key].get<std::string>()), std::string::npos) << key;
+  }
+  EXPECT_EQ(save_text.find(me), std::string::npos);
+  for (const std::string& line : game.online.recorder.log_lines())
+    EXPECT_EQ(line.find(player["token"].get<std::string>()), std::string::npos) << line;
+}
+
+TEST_F(OnlineGameServices, WithoutAServerTheGameSaysItIsNotThereAndPlaysOn) {
+  OnlineGame game(dir.path(), url_of(server::testing::free_port()));
+  EXPECT_FALSE(game.online.services.available());
+  ASSERT_EQ(game.online.recorder.log_lines().size(), 1u);
+  EXPECT_NE(game.online.recorder.log_lines()[0].find("playing without game services"),
+            std::string::npos);
+  start_game(game.h, {});
+  game.h.tap("btn_ranking");
+  game.answer_all();
+  EXPECT_FALSE(game.h.cmd("node LocalLeaderboard")["ok"].get<bool>());
+  EXPECT_FALSE(game.online.services.is_signed_in());
+  const Board before = board_of(game.h);
+  game.h.tap("btn_lane3");
+  game.h.advance(1);
+  EXPECT_NE(board_of(game.h), before);
+  EXPECT_EQ(game.online.recorder.log_lines().size(), 1u);  // a recheck that fails says nothing new
+}
+
+TEST_F(OnlineGameServices, AServerGoneMidSessionIsReportedAsFailuresNotAHang) {
+  OnlineGame game(dir.path(), start_server());
+  start_game(game.h, {});
+  game.h.tap("btn_ranking");
+  game.answer_all();
+  ASSERT_TRUE(game.h.shown("LocalLeaderboard"));
+  game.h.cmd("back");
+  ASSERT_TRUE(game.online.services.is_signed_in());
+
+  server.reset();
+  const auto lines_before = game.online.recorder.log_lines().size();
+  game.online.services.submit_score(kBoard, 7);
+  game.h.tap("btn_ranking");
+  game.answer_all();
+  EXPECT_EQ(game.online.listener.failed, 2);
+  EXPECT_FALSE(game.h.cmd("node LocalLeaderboard")["ok"].get<bool>());
+  EXPECT_FALSE(game.online.services.available());
+  const auto& lines = game.online.recorder.log_lines();
+  ASSERT_EQ(lines.size(), lines_before + 1);
+  EXPECT_NE(lines.back().find("did not take the score"), std::string::npos) << lines.back();
+  // The player stays for when the server is back; the game plays on meanwhile.
+  EXPECT_TRUE(game.online.services.is_signed_in());
+  game.h.tap("btn_ranking");
+  game.answer_all();
+  EXPECT_EQ(game.online.listener.failed, 2);
+}
+
+// A loopback port that takes connections and never answers.
+class SilentServer {
+ public:
+  SilentServer() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      throw std::runtime_error("cannot listen on loopback");
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(fd_); }
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+TEST_F(OnlineGameServices, ASilentServerIsGivenUpAfterTheTimeouts) {
+  SilentServer silent;
+  const auto started = std::chrono::steady_clock::now();
+  {
+    Online online(dir.path(), url_of(silent.port()), {200ms, 300ms});
+    online.answer();
+    EXPECT_FALSE(online.services.available());
+    ASSERT_EQ(online.recorder.log_lines().size(), 1u);
+    EXPECT_NE(online.recorder.log_lines()[0].find("did not answer its health check"),
+              std::string::npos);
+    online.services.sign_in();  // still out when the service closes
+  }
+  // Closing cuts the request short rather than waiting for its timeout.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kAnswerWithin);
+}
+
+}  // namespace
