@@ -28,6 +28,8 @@ class GameServer {
   // Serves until stop().
   void run();
   void stop();
+  // True once run() serves; a stop() before that would not reach it.
+  bool running() const { return http_.is_running(); }
 
  private:
   void log_request(const httplib::Request& req, const httplib::Response& res) const;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 
 namespace server::testing {
@@ -36,6 +37,10 @@ TestServer::TestServer(const std::function<void(Settings&)>& adjust) : secrets_(
   if (!port) throw std::runtime_error("the game server cannot listen on loopback");
   port_ = *port;
   thread_ = std::thread([this] { server_->run(); });
+  // A server stopped before it serves would serve for ever.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!server_->running() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestServer::~TestServer() {
