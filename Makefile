@@ -85,6 +85,7 @@ web-test: web debug
 # The key screens as docs/screenshots/*.png, from scripted scenes.
 screenshots: debug
 	$(QUIET_AUDIO) bash scripts/screenshots.sh $(BUILD)/debug/blockrise docs/screenshots
+	bash scripts/contact_sheet.sh docs/screenshots docs
 
 # Makes the golden images of tests/golden/ anew after a change of looks.
 golden: debug

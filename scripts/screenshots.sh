@@ -86,6 +86,15 @@ scene() {
 }
 
 shot() { printf 'screenshot %s/%s.png' "$out" "$1"; }
+# The first 0.8 s of the mid-game chain in 0.05 s steps, as merge/0.05s.png
+# to merge/0.80s.png (the time after the lane tap).
+merge_steps() {
+  mkdir -p "$out/merge"
+  local t
+  for t in $(seq -f '%.2f' 0.05 0.05 0.80); do
+    printf 'advance 0.05\nscreenshot %s/merge/%ss.png\n' "$out" "$t"
+  done
+}
 # Launch screens, then the start panel's tap; `rand` fixes the first next block.
 play() { printf 'rand %s\\nadvance 9.6\\ntap Button_start\\nadvance 0.6' "$1"; }
 
@@ -98,6 +107,7 @@ run() {
     tutorial_merge) scene tutorial_merge "" "" \
       "advance 9.6\ntap Button_start\nadvance 0.6\ntap btn_lane2\nadvance 1.5\n$(shot tutorial_merge)" ;;
     game) scene game "$(mid_game)" "" "$(play 0)\n$(shot game)" ;;
+    merge) scene merge "$(mid_game)" "" "$(play 4)\ntap btn_lane2\n$(merge_steps)" ;;
     combo) scene combo "$(mid_game)" "" "$(play 4)\ntap btn_lane2\nadvance 3.35\n$(shot combo)" ;;
     combo_gems) scene combo_gems "$(mid_game)" "" "$(play 4)\ntap btn_lane2\nadvance 3.45\n$(shot combo_gems)" ;;
     popup) scene popup "$(climb)" "" "$(play 3)\ntap btn_lane1\nadvance 4.6\n$(shot popup)" ;;
@@ -138,7 +148,7 @@ run() {
   esac
 }
 
-all=(splash loading start tutorial tutorial_merge game combo combo_gems popup popup_loading
+all=(splash loading start tutorial tutorial_merge game merge combo combo_gems popup popup_loading
   reward notice_new notice_removed game_over game_over_final hammer hammer_strike swap hint
   daily_gift daily_gift_won daily_gift_claimed settings restart_dialog quit play_ad test_advert leaderboard)
 [ $# -gt 0 ] || set -- "${all[@]}"
