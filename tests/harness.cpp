@@ -33,8 +33,8 @@ Harness::Harness(Options options)
       system_(recorder_) {
   platform::GameServices& game_services =
       options.game_services != nullptr ? *options.game_services : game_services_;
-  platform::Services services{sound_,    storage_, log_,          random_,
-                              calendar_, ads_,     game_services, system_};
+  platform::Services services{sound_, storage_,      log_,    random_,           calendar_,
+                              ads_,   game_services, system_, options.game_draws};
   app_ = std::make_unique<shell::App>(services);
   app::DriverHooks hooks;
   hooks.recorder = &recorder_;

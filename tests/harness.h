@@ -21,6 +21,8 @@ class Harness {
     platform::Date date{2027, 3, 5};
     // The game's services in place of the scripted ones (which the driver still answers for).
     platform::GameServices* game_services = nullptr;
+    // The next blocks from each game's seeded draws, as the window and the page draw them.
+    bool game_draws = false;
   };
 
   Harness();

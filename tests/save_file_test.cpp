@@ -15,6 +15,7 @@
 #include "data/globals.h"
 #include "game_fixture.h"
 #include "platform/file_storage.h"
+#include "screen/logged_game.h"
 #include "temp_dir.h"
 
 namespace {
@@ -606,7 +607,8 @@ TEST(SaveFileInPlay, TheFirstTurnKeepsADamagedSaveAsideAndSavesOneThatLoads) {
   std::vector<std::string> copies;
   for (const auto& entry : std::filesystem::directory_iterator(h.dir())) {
     const std::string name = entry.path().filename().string();
-    if (name != GameData::kFileName) copies.push_back(name);
+    if (name != GameData::kFileName && name != screen::LoggedGame::kFileName)
+      copies.push_back(name);
   }
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(file_text(h.dir() / copies[0]), damaged);

@@ -46,8 +46,8 @@ int run_headless(const Startup& startup) {
       : local_services  ? static_cast<platform::GameServices&>(*local_services)
                         : absent_services;
 
-  shell::App app(
-      platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
+  shell::App app(platform::Services{sound, storage, log, random, calendar, ads, game_services,
+                                    system, options.game_draws});
   test_ads.attach(app.scene());
   std::optional<shell::LeaderboardOverlay> leaderboard;
   if (local_services) leaderboard.emplace(app, *local_services);

@@ -66,7 +66,7 @@ int run_windowed(const Startup& startup) {
   platform::SdlSystem system(log);
 
   shell::App app(
-      platform::Services{sound, storage, log, random, calendar, ads, game_services, system});
+      platform::Services{sound, storage, log, random, calendar, ads, game_services, system, true});
   test_ads.attach(app.scene());
   std::optional<shell::LeaderboardOverlay> leaderboard;
   if (viewed != nullptr) leaderboard.emplace(app, *viewed);

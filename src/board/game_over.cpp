@@ -125,6 +125,7 @@ void GameOver::restart_reset() {
   paused_left_ = 0;
   stop_countdown_display();
   h_.turn.restart();
+  h_.logged.start_new();
   h_.board->show_score();
   h_.board->show_tier();
   h_.board->redraw();

@@ -99,6 +99,7 @@ void ScnNewBlock::climb() {
 
 void ScnNewBlock::pay(int times) {
   h_.g.reward = times * reward_once();
+  h_.logged.earned("popup", *h_.g.reward);
   visible = false;
   h_.wallet->returnFromReward();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "data/globals.h"
@@ -21,6 +22,9 @@ class GameData {
   enum class LoadOutcome { Loaded, NoFile, Corrupted, Unreadable };
 
   GameData(platform::Storage& storage, platform::Log& log) : storage_(storage), log_(log) {}
+
+  // Runs just before each save is written, for what must be on disk first.
+  std::function<void()> before_save;
 
   // Replaces the file with the twelve fields; false, with one log line and the old file kept,
   // when it could not. A file the last load could not read or found corrupted is first moved

@@ -21,6 +21,9 @@ struct Services {
   Ads& ads;
   GameServices& game_services;
   System& system;
+  // The next blocks come from each game's own seeded draws, so a replay of
+  // its log meets the same blocks. Off, they come from `random` (scripted play).
+  bool game_draws = false;
 };
 
 }  // namespace platform

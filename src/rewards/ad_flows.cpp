@@ -149,6 +149,7 @@ void AdFlows::on_rewarded(const std::string&, int) {
       h_.sv.ads.show_banner();
       Node_btnPlayAd->visible = false;
       h_.g.reward = data::Globals::rewardForWatchingAd;
+      h_.logged.earned("video", *h_.g.reward);
       h_.wallet->returnFromReward();
       break;
     case screen::VideoFor::AdBreak:
@@ -156,6 +157,7 @@ void AdFlows::on_rewarded(const std::string&, int) {
       clear_break();
       h_.sv.ads.show_banner();
       h_.g.reward = data::Globals::rewardForAdBreak;
+      h_.logged.earned("adbreak", *h_.g.reward);
       h_.wallet->returnFromReward();
       break;
     case screen::VideoFor::Continue:

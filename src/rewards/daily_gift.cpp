@@ -148,6 +148,7 @@ void DailyGift::_on_Button_DG_claim_pressed() {
   h_.g.month = today.month;
   Spr_redMark->visible = false;
   const scene::Rect gem = Sprite_diamond->world_rect();
+  h_.logged.earned("gift", DG_bonus);
   h_.wallet->increment_myDiamonds(DG_bonus, {gem.x + gem.w / 2, gem.y + gem.h / 2});
 }
 

@@ -79,6 +79,8 @@ class Replayer {
     settle();
     out_.score = g_.score;
     out_.max_block = g_.maxOcta;
+    out_.board = g_.LanesArray;
+    out_.numbers = g_.numbers;
     return out_;
   }
 

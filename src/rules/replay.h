@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "data/globals.h"
 #include "rules/game_log.h"
 
 namespace rules {
@@ -29,6 +31,8 @@ struct Replay {
   std::int64_t earned = 0;  // diamonds claimed from outside the rules
   std::int64_t combos = 0;  // diamonds claimed for combos
   std::int64_t spent = 0;   // diamonds the tools cost
+  data::Lanes board{};      // the board and the next blocks' set the log leads to
+  std::array<int, 6> numbers{};
 };
 
 // Plays the log from an empty board. Every step must be one the game allows

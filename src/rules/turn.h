@@ -7,6 +7,7 @@
 
 #include "data/globals.h"
 #include "platform/random.h"
+#include "rules/game_record.h"
 #include "rules/merge_rule.h"
 
 namespace rules {
@@ -82,7 +83,12 @@ struct TurnEnd {
 // merge pass. It writes the record's board and counts; the save reads them.
 class Turn {
  public:
-  Turn(data::Globals& g, platform::Random& random) : g_(g), random_(random) {}
+  Turn(data::Globals& g, platform::Random& random) : g_(g), random_(&random) {}
+
+  // Where the next blocks come from from now on.
+  void use_draws(platform::Random& draws) { random_ = &draws; }
+  // The log the intents go to while it is on; none by default.
+  void keep_log(GameRecord* record) { record_ = record; }
 
   Phase phase() const { return phase_; }
   int next() const { return nextNumber; }
@@ -139,9 +145,11 @@ class Turn {
  private:
   void add(std::int64_t points);
   std::array<int, 5> ids_around(data::Cell focus) const;
+  void log(Event e);
 
   data::Globals& g_;
-  platform::Random& random_;
+  platform::Random* random_;
+  GameRecord* record_ = nullptr;
   Phase phase_ = Phase::Idle;
   int nextNumber = 0;
   int selectedLane = 0;

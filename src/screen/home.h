@@ -11,6 +11,7 @@
 #include "rules/turn.h"
 #include "scene/scene.h"
 #include "screen/lane_holds.h"
+#include "screen/logged_game.h"
 #include "screen/purse.h"
 
 namespace board {
@@ -79,7 +80,8 @@ struct Home {
         game_data(save),
         root(screen),
         frame(board_frame),
-        turn(globals, services.random) {}
+        turn(globals, services.random),
+        logged(globals, services, save, turn) {}
 
   data::Globals& g;
   scene::Scene& scene;
@@ -90,6 +92,8 @@ struct Home {
   ScreenFields f;
   // The rules of the turn; the board view plays what it does.
   rules::Turn turn;
+  // The game's log beside the save.
+  LoggedGame logged;
   Hooks hooks;
   board::Board* board = nullptr;
   Purse* wallet = nullptr;

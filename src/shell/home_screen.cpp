@@ -46,6 +46,7 @@ void HomeScreen::start() {
   start_panel_->show();
   wallet_->lower_counter();
   h.game_data.load_game(g);
+  h.logged.pick_up();
   screen::Home::call(h.hooks.submit_score);
   tutorial_->choose();
   daily_gift_->set_mark();

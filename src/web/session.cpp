@@ -14,7 +14,7 @@ Session::Session(const Options& options, platform::FileMirror& mirror, platform:
       app_(platform::Services{
           sound_, storage_, log_, random_, calendar_,
           options.test_ads ? static_cast<platform::Ads&>(test_ads_) : absent_ads_, game_services_,
-          system}),
+          system, true}),
       leaderboard_(app_, game_services_) {
   sound_.attach(app_.scene().clock());
   test_ads_.attach(app_.scene());

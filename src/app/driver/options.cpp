@@ -84,6 +84,7 @@ class Parser {
     if (name == "--verbose") return flag(o.verbose);
     if (name == "--autoplay") return autoplay(o, inline_value);
     if (name == "--frame-stats") return flag(o.frame_stats);
+    if (name == "--game-draws") return flag(o.game_draws);
 
     if (name != "--data-dir" && name != "--seed" && name != "--date" && name != "--ads" &&
         name != "--services" && name != "--size") {
@@ -173,6 +174,8 @@ class Parser {
       fail("--services online answers in real time: it needs the window, not --headless");
     if (o.headless && o.frame_stats)
       fail("--frame-stats counts the window's frames, not --headless");
+    if (!o.headless && o.game_draws)
+      fail("--game-draws is for --headless: the window always has them");
   }
 
   void fail(const std::string& message) {
@@ -246,6 +249,8 @@ std::string usage() {
          "                        (its save stays in memory unless --data-dir is given)\n"
          "  --frame-stats         in the window: print the frames drawn so far, once a second,\n"
          "                        as JSON on stdout\n"
+         "  --game-draws          headless: draw the next blocks from each game's seed, as\n"
+         "                        the window and the page do, not from the scripted source\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
          "  --verbose             with --help or --version: also name the folder the\n"

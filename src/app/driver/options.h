@@ -34,6 +34,9 @@ struct Options {
   std::optional<std::pair<int, int>> size;
   // The window prints how many frames it has drawn, once a second.
   bool frame_stats = false;
+  // Headless: the next blocks from each game's seeded draws, as the window and
+  // the page draw them, in place of the scripted random source.
+  bool game_draws = false;
 };
 
 // Either options or the reason the command line was refused.

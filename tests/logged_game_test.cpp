@@ -1,0 +1,123 @@
+#include "screen/logged_game.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "harness.h"
+#include "rules/replay.h"
+
+namespace {
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::filesystem::path& p, const std::string& text) {
+  std::ofstream(p) << text;
+}
+
+rules::GameLog stored_log(Harness& h) {
+  const rules::ParsedLog parsed =
+      rules::parse_log(read_file(h.dir() / screen::LoggedGame::kFileName));
+  EXPECT_TRUE(parsed.log) << parsed.error;
+  return parsed.log.value_or(rules::GameLog{});
+}
+
+// The tutorial's three shots and a few of the player's own, to a turn end.
+void play_a_while(Harness& h) {
+  h.launch_to_game();
+  for (const char* lane : {"btn_lane2", "btn_lane2", "btn_lane4", "btn_lane3"}) {
+    h.tap(lane);
+    h.advance(4);
+  }
+  for (int i = 0; i < 12; ++i) {
+    h.tap("btn_lane" + std::to_string(i % 5 + 1));
+    h.advance(4);
+  }
+}
+
+void expect_log_leads_to_game(Harness& h) {
+  const rules::Replay r = rules::replay(stored_log(h));
+  ASSERT_TRUE(r.legal) << r.error;
+  const data::Globals& g = h.g();
+  EXPECT_EQ(r.score, g.score);
+  EXPECT_GT(g.score, 0);
+  for (int lane = 1; lane <= 5; ++lane)
+    for (int row = 1; row <= 7; ++row)
+      EXPECT_EQ(data::block_at(r.board, lane, row), data::block_at(g.LanesArray, lane, row))
+          << "lane " << lane << " row " << row;
+}
+
+Harness::Options drawing() {
+  Harness::Options o;
+  o.game_draws = true;
+  return o;
+}
+
+TEST(LoggedGame, AGameFromItsStartReplaysToItsSave) {
+  Harness h(drawing());
+  play_a_while(h);
+  expect_log_leads_to_game(h);
+  const rules::GameLog log = stored_log(h);
+  EXPECT_NE(log.seed, 0u);
+  EXPECT_EQ(log.events.front().kind, rules::Event::Kind::Balance);
+}
+
+TEST(LoggedGame, ARelaunchPicksTheLogUpAndDrawsOn) {
+  Harness first(drawing());
+  play_a_while(first);
+  const std::string save = read_file(first.save_path());
+  const rules::GameLog before = stored_log(first);
+
+  Harness again(drawing());
+  again.write_save(save);
+  write_file(again.dir() / screen::LoggedGame::kFileName, rules::to_text(before));
+  again.launch_to_game();
+  for (int i = 0; i < 6; ++i) {
+    again.tap("btn_lane" + std::to_string(i % 5 + 1));
+    again.advance(4);
+  }
+  const rules::GameLog after = stored_log(again);
+  EXPECT_EQ(after.seed, before.seed);
+  ASSERT_GT(after.events.size(), before.events.size());
+  EXPECT_TRUE(std::equal(before.events.begin(), before.events.end(), after.events.begin()));
+  expect_log_leads_to_game(again);
+}
+
+TEST(LoggedGame, ALogThatDoesNotLeadToTheSaveIsDroppedUntilANewGame) {
+  Harness first(drawing());
+  play_a_while(first);
+  const std::string save = read_file(first.save_path());
+  rules::GameLog forged = stored_log(first);
+  forged.events.push_back({rules::Event::Kind::Shoot, 1});
+
+  Harness again(drawing());
+  again.write_save(save);
+  const auto log_path = again.dir() / screen::LoggedGame::kFileName;
+  write_file(log_path, rules::to_text(forged));
+  again.launch_to_game();
+  again.tap("btn_lane1");
+  again.advance(4);
+  EXPECT_EQ(read_file(log_path), rules::to_text(forged)) << "an unlogged game leaves the file be";
+  bool named = false;
+  for (const std::string& line : again.recorder().take_log())
+    named = named || line.find("No game log leads to the saved game") != std::string::npos;
+  EXPECT_TRUE(named);
+
+  again.tap("btn_menu");
+  again.advance(0.5);
+  again.tap("btn_restart1");
+  again.advance(0.5);
+  again.tap("btn_restart_yes");
+  again.advance(12);
+  const rules::GameLog fresh = stored_log(again);
+  EXPECT_NE(fresh.seed, forged.seed);
+  EXPECT_TRUE(rules::replay(fresh).legal);
+}
+
+}  // namespace
