@@ -8,6 +8,8 @@
   // A longer gap (a hidden tab, a debugger) runs the game on by this at most.
   const MAX_GAP = 0.25;
   const SAVE_FILE = 'mn6.json';
+  // The game's log, which every submitted score carries for the server to replay.
+  const LOG_FILE = 'mn6.log';
 
   let core = null;
   let dirty = true;
@@ -322,7 +324,7 @@
         Promise.resolve().then(() => taken(false));
         return;
       }
-      postJson(`${boardRoute(board)}/scores`, { score }, p.token)
+      postJson(`${boardRoute(board)}/scores`, { score, log: storedFile(LOG_FILE) || '' }, p.token)
         .then(({ status, body }) => {
           // The server no longer knows the token: a new player at the next sign-in.
           if (status === 401) localStorage.removeItem(PLAYER_KEY);

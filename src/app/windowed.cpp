@@ -15,6 +15,7 @@
 #include "platform/scripted.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/system.h"
+#include "screen/logged_game.h"
 #include "shell/app.h"
 #include "shell/leaderboard_overlay.h"
 #include "shell/test_ads.h"
@@ -55,8 +56,16 @@ int run_windowed(const Startup& startup) {
   std::optional<platform::OnlineGameServices> online_services;
   if (options.services == ServicesChoice::Local)
     local_services.emplace(storage, log, platform::local_player_name());
-  if (options.services == ServicesChoice::Online)
-    online_services.emplace(storage, log, platform::OnlineSettings{options.services_url});
+  if (options.services == ServicesChoice::Online) {
+    platform::OnlineSettings online;
+    online.url = options.services_url;
+    online.game_log = [&storage] {
+      platform::ReadResult r =
+          storage.read(screen::LoggedGame::kFileName, screen::LoggedGame::kMaxBytes);
+      return r.status == platform::ReadResult::Status::Ok ? std::move(r.text) : std::string();
+    };
+    online_services.emplace(storage, log, std::move(online));
+  }
   platform::ViewedGameServices* viewed =
       local_services    ? static_cast<platform::ViewedGameServices*>(&*local_services)
       : online_services ? static_cast<platform::ViewedGameServices*>(&*online_services)

@@ -52,9 +52,9 @@ ApiAnswer LeaderboardClient::create_player(const std::string& display_name) {
 }
 
 ApiAnswer LeaderboardClient::submit(const std::string& board, const std::string& token,
-                                    long long score) {
+                                    long long score, const std::string& log) {
   const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
-  const std::string body = nlohmann::json{{"score", score}}.dump();
+  const std::string body = nlohmann::json{{"score", score}, {"log", log}}.dump();
   return answer_of(client_.Post(board_path(board) + "/scores", headers, body, "application/json"));
 }
 

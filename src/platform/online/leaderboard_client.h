@@ -33,7 +33,9 @@ class LeaderboardClient {
 
   ApiAnswer health();
   ApiAnswer create_player(const std::string& display_name);
-  ApiAnswer submit(const std::string& board, const std::string& token, long long score);
+  // A score with the log of the game that reached it.
+  ApiAnswer submit(const std::string& board, const std::string& token, long long score,
+                   const std::string& log);
   ApiAnswer top(const std::string& board, int limit);
   ApiAnswer standing(const std::string& board, const std::string& player_id);
   // Cuts a request in flight short; safe from another thread.

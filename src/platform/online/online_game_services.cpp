@@ -176,10 +176,12 @@ void OnlineGameServices::submit_score(const std::string& leaderboard, long long 
     report([leaderboard](GameServicesListener& l) { l.on_score_submit_failed(leaderboard); });
     return;
   }
-  worker_->queue([this, client = client_, leaderboard, token = player_->token, score] {
-    ApiAnswer answer = client->submit(leaderboard, token, score);
-    return [this, leaderboard, answer = std::move(answer)] { submitted(leaderboard, answer); };
-  });
+  std::string log = settings_.game_log ? settings_.game_log() : std::string();
+  worker_->queue(
+      [this, client = client_, leaderboard, token = player_->token, score, log = std::move(log)] {
+        ApiAnswer answer = client->submit(leaderboard, token, score, log);
+        return [this, leaderboard, answer = std::move(answer)] { submitted(leaderboard, answer); };
+      });
 }
 
 void OnlineGameServices::submitted(const std::string& leaderboard, const ApiAnswer& answer) {

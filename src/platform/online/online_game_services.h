@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,6 +22,9 @@ struct OnlineSettings {
   ClientTimeouts timeouts{};
   // How long an unanswered server is left alone before it is asked again.
   std::chrono::milliseconds recheck{10000};
+  // The log of the game in play, which every submission carries for the
+  // server to replay; read on the main loop. Unset, submissions carry none.
+  std::function<std::string()> game_log{};
 };
 
 // Game services over the leaderboard server's API. Requests run on a worker
