@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "data/comma_sep.h"
 #include "game_fixture.h"
 #include "platform/file_storage.h"
 #include "platform/recorder.h"
 #include "platform/scripted.h"
+#include "screen/logged_game.h"
 #include "server/redis.h"
 #include "server/store.h"
 #include "server/testing/api_client.h"
@@ -55,8 +58,12 @@ struct Listener : platform::GameServicesListener {
 // are reported as soon as the test pumps them.
 struct Online {
   explicit Online(const std::filesystem::path& dir, std::string url,
-                  platform::ClientTimeouts timeouts = {})
-      : storage(dir), log(recorder, false), services(storage, log, {std::move(url), timeouts}) {
+                  platform::ClientTimeouts timeouts = {},
+                  std::function<std::string()> game_log = {})
+      : storage(dir),
+        log(recorder, false),
+        services(storage, log, {std::move(url), timeouts, std::chrono::milliseconds(10000),
+                                std::move(game_log)}) {
     services.subscribe(&listener);
   }
   void answer() { ASSERT_TRUE(services.settle(kAnswerWithin)) << "the service hangs"; }
@@ -70,12 +77,17 @@ struct Online {
 // The game with the online service drawing its list over the app.
 struct OnlineGame {
   OnlineGame(const std::filesystem::path& dir, std::string url)
-      : online(dir, std::move(url)), h(options()), overlay(h.app(), online.services) {
+      : online(dir, std::move(url), {},
+               [this] { return read(h.dir() / screen::LoggedGame::kFileName); }),
+        h(options()),
+        overlay(h.app(), online.services) {
     online.answer();  // the health check, before the game asks whether the service is there
   }
   Harness::Options options() {
     Harness::Options o;
     o.game_services = &online.services;
+    // The game draws its blocks as the window does, so the server's replay of its log meets them.
+    o.game_draws = true;
     return o;
   }
   // Lets every request the game made be answered and reach it, in turn.
@@ -150,9 +162,14 @@ TEST_F(OnlineGameServices, TheRankingButtonShowsTheServersTopWithThePlayersOwnRo
     ASSERT_EQ(api.submit(kBoard, token, 5000 - 100 * i).status, 200);
   }
   OnlineGame game(dir.path(), url);
-  SaveSpec save;
-  save.score = 1234;
-  start_game(game.h, save);
+  // A new player's first game from its start: the server ranks only what its log reaches.
+  game.h.launch_to_game();
+  for (const char* lane : {"btn_lane2", "btn_lane2", "btn_lane4", "btn_lane3"}) {
+    game.h.tap(lane);
+    game.h.advance(4);
+  }
+  const std::string my_score = data::comma_sep(game.h.g().score);
+  ASSERT_NE(my_score, "0");
   game.h.tap("btn_ranking");
   game.answer_all();
 
@@ -163,7 +180,7 @@ TEST_F(OnlineGameServices, TheRankingButtonShowsTheServersTopWithThePlayersOwnRo
   EXPECT_EQ(game.h.text("Row_10_player"), "Rival 9");
   // Below the ten shown: a gap, then the player's own row at its rank.
   EXPECT_TRUE(game.h.shown("LocalLeaderboard_gap"));
-  EXPECT_EQ(game.h.text("Row_12_score"), "1.234");
+  EXPECT_EQ(game.h.text("Row_12_score"), my_score);
   const std::string me = game.h.text("Row_12_player");
   EXPECT_EQ(me.rfind("Player ", 0), 0u) << me;
   EXPECT_EQ(game.h.app().scene().lookup("Row_12").node->border_width, 2);

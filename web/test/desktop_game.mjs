@@ -19,7 +19,7 @@ export class DesktopGame {
     this.child = spawn(
       binary,
       ['--headless', '--data-dir', dir, '--seed', String(seed), '--date', date,
-        '--ads', testAds ? 'test' : 'none', '--services', 'none'],
+        '--ads', testAds ? 'test' : 'none', '--services', 'none', '--game-draws'],
       { stdio: ['pipe', 'pipe', 'ignore'] },
     );
     this.waiting = [];
