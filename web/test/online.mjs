@@ -83,21 +83,27 @@ async function touch(name) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// A game under way, past the tutorial, on an empty board.
-function savedGame() {
-  const lanes = Array.from({ length: 7 }, (_, lane) => Array.from({ length: 9 }, (__, row) => (
-    lane >= 1 && lane <= 5 && row >= 1 && row <= 7 ? [61 + 92 * (lane - 1), 80 + 92 * (row - 1), 0] : [0, 0, 0])));
-  return JSON.stringify({
-    sound: 1, myLevel: 'A', score: 4321, bestScore: 9000, myDiamonds: 0, LanesArray: lanes,
-    maxOcta: 9, myScoreMultiplier: 1, gameover: 0, numbers: [2, 3, 4, 5, 6, 7], day: 5, month: 3,
-  });
+// A new player's first game: the tutorial's four shots from a fresh page, so
+// the game's log runs from its start and the server's replay reaches its score.
+async function playFirstGame() {
+  await page.goto(`${url}/?seed=1&date=2027-03-05`);
+  await hook(() => localStorage.clear());
+  await page.reload();
+  await openedGame();
+  for (const lane of ['btn_lane2', 'btn_lane2', 'btn_lane4', 'btn_lane3']) {
+    await touch(lane);
+    await hook(() => window.blockrise.advance(4));
+  }
+}
+
+// The page again, the game picked up from localStorage with its log.
+async function reopenGame() {
+  await page.reload();
+  await openedGame();
 }
 
 // To the game screen past the start panel, the server's answer in hand.
-async function openGame() {
-  await page.goto(`${url}/?seed=1&date=2027-03-05`);
-  await hook((text) => localStorage.setItem('mn6.json', text), savedGame());
-  await page.reload();
+async function openedGame() {
   await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
   await page.waitForFunction(() => window.blockrise.servicesThere());
   await hook(() => window.blockrise.advance(9.6));
@@ -112,10 +118,12 @@ async function rankingList() {
 }
 
 test('the ranking button signs in once, submits and shows the server\'s list', async () => {
-  await openGame();
+  await playFirstGame();
+  const score = (await node('lbl_score')).text;
+  assert.notEqual(score, '0');
   const me = await rankingList();
   assert.match(me, /^Player \d{4}$/);
-  assert.equal((await node('Row_1_score')).text, '4.321');
+  assert.equal((await node('Row_1_score')).text, score);
   assert.equal((await node('LocalLeaderboard_subtitle')).text, 'Best scores online');
   const player = await hook(() => JSON.parse(localStorage.getItem('blockrise-online-player')));
   assert.equal(player.displayName, me);
@@ -124,7 +132,7 @@ test('the ranking button signs in once, submits and shows the server\'s list', a
   assert.ok(!save.includes(player.token) && !save.includes(player.id));
 
   // A later visit reuses the player: still one row, the same one.
-  await openGame();
+  await reopenGame();
   assert.equal(await rankingList(), me);
   assert.equal((await node('Row_2')).ok, false);
   const again = await hook(() => JSON.parse(localStorage.getItem('blockrise-online-player')));
