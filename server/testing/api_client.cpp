@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "server/testing/genuine_logs.h"
+
 namespace server::testing {
 
 namespace {
@@ -38,8 +40,13 @@ std::pair<std::string, std::string> ApiClient::new_player(const std::string& dis
 }
 
 ApiAnswer ApiClient::submit(const std::string& board, const std::string& token, long long score) {
-  return post("/api/v1/leaderboards/" + board + "/scores", nlohmann::json{{"score", score}}.dump(),
-              token);
+  return submit(board, token, score, genuine_game(score).log);
+}
+
+ApiAnswer ApiClient::submit(const std::string& board, const std::string& token, long long score,
+                            const std::string& log) {
+  return post("/api/v1/leaderboards/" + board + "/scores",
+              nlohmann::json{{"score", score}, {"log", log}}.dump(), token);
 }
 
 }  // namespace server::testing
