@@ -49,6 +49,8 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
   if (sodium_init() < 0) log_("libsodium cannot start");
   const int threads = settings_.threads;
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // An answer's body goes after its headers: without this, it waits on the client's delayed ACK.
+  http_.set_tcp_nodelay(true);
   // The API holds each route to its own cap, a score's the larger.
   http_.set_payload_max_length(std::max(settings_.body_cap, settings_.score_body_cap));
   api_.install(http_);

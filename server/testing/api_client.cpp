@@ -17,6 +17,8 @@ ApiAnswer answer_of(const httplib::Result& result) {
 
 ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
   client_.set_keep_alive(true);
+  // A body goes after its headers: without this, each waits on a delayed ACK.
+  client_.set_tcp_nodelay(true);
   client_.set_connection_timeout(5);
   client_.set_read_timeout(10);
 }
