@@ -1,6 +1,7 @@
 // The leaderboard server under load on loopback: client threads submit scores
-// for their own players for a bounded time and count; prints one JSON line
-// with accepted submissions a second and latency percentiles.
+// for their own players for a bounded time and count, each with the log of a
+// short genuine game (20 to 100 turns) that the server replays; prints one
+// JSON line with accepted submissions a second and latency percentiles.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "server/testing/api_client.h"
+#include "server/testing/genuine_logs.h"
 #include "server/testing/test_server.h"
 
 namespace {
@@ -35,6 +37,8 @@ int main() {
     s.per_player = {1 << 30, 60};
     s.threads = kClients * 2;
   });
+  // The genuine games are played before the clock starts.
+  server::testing::highest_genuine_score();
   std::vector<std::string> tokens;
   {
     server::testing::ApiClient api(server.port());

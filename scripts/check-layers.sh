@@ -20,9 +20,12 @@ declare -A allowed=(
   [web]="app shell board rewards tools screen rules data platform scene"
   # The server may replay games through the rules, never reach the game's shell.
   [server]="rules data"
+  # Its tests and their support may play games with the tests' bot.
+  [server/testing]="server rules data tests"
 )
 
 layer_of() {
+  [[ $1 == server/testing/* || $1 == server/tests/* ]] && { echo server/testing; return; }
   [[ $1 == server/* ]] && { echo server; return; }
   local dir=${1#src/}
   dir=${dir%/*}

@@ -1,6 +1,7 @@
 #include "server/api.h"
 
 #include <charconv>
+#include <chrono>
 
 #include "server/fields.h"
 #include "server/submission.h"
@@ -25,6 +26,11 @@ void answer(httplib::Response& res, const Answer& a) {
   res.set_content(json_text(a.body), "application/json");
 }
 
+long long today() {
+  const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  return now.time_since_epoch().count();
+}
+
 Refusal unauthorized(std::string error) {
   return Refusal{401, std::move(error)};
 }
@@ -46,14 +52,20 @@ void Api::install(httplib::Server& http) {
       refuse(res, Refusal{503, kStoreDown});
     }
   });
-  http.Post("/api/v1/players", guarded(&Api::create_player));
-  http.Post(R"(/api/v1/leaderboards/([^/]+)/scores)", guarded(&Api::submit_score));
-  http.Get(R"(/api/v1/leaderboards/([^/]+)/top)", guarded(&Api::top));
-  http.Get(R"(/api/v1/leaderboards/([^/]+)/players/([^/]+))", guarded(&Api::player));
+  const std::size_t cap = settings_.body_cap;
+  http.Post("/api/v1/players", guarded(&Api::create_player, cap));
+  http.Post(R"(/api/v1/leaderboards/([^/]+)/scores)",
+            guarded(&Api::submit_score, settings_.score_body_cap));
+  http.Get(R"(/api/v1/leaderboards/([^/]+)/top)", guarded(&Api::top, cap));
+  http.Get(R"(/api/v1/leaderboards/([^/]+)/players/([^/]+))", guarded(&Api::player, cap));
 }
 
-httplib::Server::Handler Api::guarded(Route route) {
-  return [this, route](const httplib::Request& req, httplib::Response& res) {
+httplib::Server::Handler Api::guarded(Route route, std::size_t body_cap) {
+  return [this, route, body_cap](const httplib::Request& req, httplib::Response& res) {
+    if (req.body.size() > body_cap) {
+      refuse(res, Refusal{413, "the request body is too large"});
+      return;
+    }
     try {
       if (!limiter_.allow_address(req.remote_addr)) {
         res.set_header("Retry-After", std::to_string(settings_.per_address.seconds));
@@ -120,7 +132,8 @@ Api::Outcome Api::submit_score(const httplib::Request& req) {
     return Refusal{429, "too many submissions from this player; try again later"};
   auto submission = read_submission(req.body, settings_.leaderboard, player_id);
   if (auto* refusal = std::get_if<Refusal>(&submission)) return *refusal;
-  auto accepted = accept_submission(store_, std::get<Submission>(submission));
+  const Trust trust{settings_.replay_limits, settings_.earned_per_day, today()};
+  auto accepted = accept_submission(store_, std::get<Submission>(submission), trust);
   if (auto* refusal = std::get_if<Refusal>(&accepted)) return *refusal;
   const Standing& standing = std::get<Standing>(accepted);
   return Answer{200, {{"accepted", true}, {"score", standing.score}, {"rank", standing.rank}}};

@@ -44,8 +44,9 @@ class Api {
   Outcome top(const httplib::Request& req);
   Outcome player(const httplib::Request& req);
 
-  // Runs a route within the address's rate limit; 503 while Redis is down.
-  httplib::Server::Handler guarded(Route route);
+  // Runs a route on a body of at most `body_cap` bytes within the address's
+  // rate limit; 503 while Redis is down.
+  httplib::Server::Handler guarded(Route route, std::size_t body_cap);
   std::optional<Refusal> unknown_board(const httplib::Request& req) const;
   // The player a request's bearer token was signed for, or 401.
   std::variant<std::string, Refusal> signed_in_player(const httplib::Request& req) const;

@@ -49,7 +49,10 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
   if (sodium_init() < 0) log_("libsodium cannot start");
   const int threads = settings_.threads;
   http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  http_.set_payload_max_length(settings_.body_cap);
+  // An answer's body goes after its headers: without this, it waits on the client's delayed ACK.
+  http_.set_tcp_nodelay(true);
+  // The API holds each route to its own cap, a score's the larger.
+  http_.set_payload_max_length(std::max(settings_.body_cap, settings_.score_body_cap));
   api_.install(http_);
   // Every refusal is JSON, also those httplib makes itself (404, 413, 400).
   http_.set_error_handler(

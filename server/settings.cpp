@@ -1,6 +1,7 @@
 #include "server/settings.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -15,7 +16,13 @@ const char* const kUsage =
     "  --secrets FILE         owner-only file of the signing key and the Redis password,\n"
     "                         made at first start (build/serve/secrets.json)\n"
     "  --leaderboard ID       the one leaderboard id (leaderboard-placeholder)\n"
-    "  --body-cap BYTES       largest request body (4096)\n"
+    "  --body-cap BYTES       largest request body but a score's (4096)\n"
+    "  --score-body-cap BYTES largest score submission, its game log included (2097152)\n"
+    "  --start-balance N      diamonds a game's log may say it started with (100000)\n"
+    "  --earned-per-game N    diamonds from videos, breaks and gifts one game may claim (50000)\n"
+    "  --earned-per-day N     diamonds from outside the rules a player may claim a day (50000)\n"
+    "  --continues-per-game N continues one game may play (10)\n"
+    "  --tutorial-shots N     shots the tutorial's fixed blocks may stand before (5)\n"
     "  --rate-window SECONDS  length of a rate-limit window (60)\n"
     "  --address-limit N      API requests per address and window (120)\n"
     "  --player-limit N       score submissions per player and window (30)\n"
@@ -25,8 +32,9 @@ const char* const kUsage =
 
 namespace {
 
-bool read_int(const std::string& text, int low, int high, int& out) {
-  int value = 0;
+template <typename Number>
+bool read_int(const std::string& text, Number low, Number high, Number& out) {
+  Number value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
     return false;
@@ -50,7 +58,10 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
   Settings s;
   int window = s.per_address.seconds;
   int body_cap = static_cast<int>(s.body_cap);
-  const auto integer = [](int& field, int low, int high) {
+  int score_body_cap = static_cast<int>(s.score_body_cap);
+  constexpr std::int64_t kNoDiamonds = 0;
+  constexpr std::int64_t kMaxDiamonds = 1'000'000'000'000;
+  const auto integer = []<typename Number>(Number& field, Number low, Number high) {
     return [&field, low, high](const std::string& v) { return read_int(v, low, high, field); };
   };
   const std::map<std::string, std::function<bool(const std::string&)>> flags = {
@@ -61,6 +72,12 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
       {"--secrets", [&](const std::string& v) { return !(s.secrets_file = v).empty(); }},
       {"--leaderboard", [&](const std::string& v) { return is_board_id(s.leaderboard = v); }},
       {"--body-cap", integer(body_cap, 64, 16 << 20)},
+      {"--score-body-cap", integer(score_body_cap, 64, 64 << 20)},
+      {"--start-balance", integer(s.replay_limits.start_balance, kNoDiamonds, kMaxDiamonds)},
+      {"--earned-per-game", integer(s.replay_limits.earned_per_game, kNoDiamonds, kMaxDiamonds)},
+      {"--earned-per-day", integer(s.earned_per_day, kNoDiamonds, kMaxDiamonds)},
+      {"--continues-per-game", integer(s.replay_limits.continues_per_game, 0, 1 << 30)},
+      {"--tutorial-shots", integer(s.replay_limits.tutorial_shots, 0, 1 << 30)},
       {"--rate-window", integer(window, 1, 86400)},
       {"--address-limit", integer(s.per_address.requests, 1, 1 << 30)},
       {"--player-limit", integer(s.per_player.requests, 1, 1 << 30)},
@@ -78,6 +95,7 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
     if (!flag->second(args[++i])) return "bad value for " + args[i - 1];
   }
   s.body_cap = static_cast<std::size_t>(body_cap);
+  s.score_body_cap = static_cast<std::size_t>(score_body_cap);
   s.per_address.seconds = window;
   s.per_player.seconds = window;
   return s;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "rules/replay.h"
 #include "server/rate_limits.h"
 
 namespace server {
@@ -20,6 +22,12 @@ struct Settings {
   // The game's leaderboard id (kLeaderboardId of src/platform/settings.h).
   std::string leaderboard = "leaderboard-placeholder";
   std::size_t body_cap = 4096;
+  // A score's body carries its game's log: a 10,000-turn log is about 150 KB.
+  std::size_t score_body_cap = 2 << 20;
+  // What a replay takes on trust from one log.
+  rules::ReplayLimits replay_limits;
+  // Diamonds from outside the rules one player may claim a day, over all games.
+  std::int64_t earned_per_day = 50'000;
   RateLimit per_address{120, 60};
   RateLimit per_player{30, 60};
   // Served for GET paths outside /api; none when empty.

@@ -7,9 +7,19 @@ namespace server {
 
 namespace {
 
-// KEYS: board, players. ARGV: id, score. Returns {best, players above} or nil.
+// KEYS: board, players, the day's claims. ARGV: id, score, game, earned, cap
+// per day, seconds the claims are kept. Returns {best, players above, name},
+// nil for an unknown player, 0 for a claim over the cap.
 constexpr const char* kSubmitScript = R"lua(
 if redis.call('HEXISTS', KEYS[2], ARGV[1]) == 0 then return false end
+local earned = tonumber(ARGV[4])
+local before = tonumber(redis.call('HGET', KEYS[3], ARGV[3]) or '0')
+if earned > before then
+  local total = tonumber(redis.call('HGET', KEYS[3], 'total') or '0') - before + earned
+  if total > tonumber(ARGV[5]) then return 0 end
+  redis.call('HSET', KEYS[3], ARGV[3], ARGV[4], 'total', total)
+  redis.call('EXPIRE', KEYS[3], ARGV[6])
+end
 redis.call('ZADD', KEYS[1], 'GT', ARGV[2], ARGV[1])
 local best = redis.call('ZSCORE', KEYS[1], ARGV[1])
 return {best, redis.call('ZCOUNT', KEYS[1], '(' .. best, '+inf'), redis.call('HGET', KEYS[2], ARGV[1])}
@@ -41,6 +51,9 @@ local hits = redis.call('INCR', KEYS[1])
 if hits == 1 then redis.call('EXPIRE', KEYS[1], ARGV[1]) end
 return hits
 )lua";
+
+// A day's claims outlive the day wherever in it they started.
+constexpr const char* kClaimsKeptFor = "172800";
 
 std::string text_of(const redisReply* reply) {
   if (reply->type != REDIS_REPLY_STRING && reply->type != REDIS_REPLY_STATUS)
@@ -90,12 +103,23 @@ void Store::add_player(std::string_view id, std::string_view display_name) {
   redis_.command({"HSET", kPlayersKey, id, display_name});
 }
 
-std::optional<Standing> Store::submit_best(std::string_view board, std::string_view id,
-                                           long long score) {
+std::string Store::earned_key(std::string_view id, long long day) {
+  return "blockrise:earned:" + std::string(id) + ":" + std::to_string(day);
+}
+
+Submitted Store::submit_best(std::string_view board, std::string_view id, long long score,
+                             const Claim& claim) {
   const std::string key = board_key(board);
+  const std::string claims = earned_key(id, claim.day);
   const std::string score_text = std::to_string(score);
-  return standing_of(
-      redis_.command({"EVAL", kSubmitScript, "2", key, kPlayersKey, id, score_text}));
+  const std::string earned = std::to_string(claim.earned);
+  const std::string cap = std::to_string(claim.cap_per_day);
+  const Reply reply = redis_.command({"EVAL", kSubmitScript, "3", key, kPlayersKey, claims, id,
+                                      score_text, claim.game, earned, cap, kClaimsKeptFor});
+  if (reply->type == REDIS_REPLY_INTEGER) return {Submitted::Outcome::OverDailyCap, {}};
+  std::optional<Standing> standing = standing_of(reply);
+  if (!standing) return {Submitted::Outcome::UnknownPlayer, {}};
+  return {Submitted::Outcome::Stored, std::move(*standing)};
 }
 
 std::vector<Entry> Store::top(std::string_view board, int limit) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "server/testing/genuine_logs.h"
+
 namespace server::testing {
 
 namespace {
@@ -15,6 +17,8 @@ ApiAnswer answer_of(const httplib::Result& result) {
 
 ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
   client_.set_keep_alive(true);
+  // A body goes after its headers: without this, each waits on a delayed ACK.
+  client_.set_tcp_nodelay(true);
   client_.set_connection_timeout(5);
   client_.set_read_timeout(10);
 }
@@ -38,8 +42,13 @@ std::pair<std::string, std::string> ApiClient::new_player(const std::string& dis
 }
 
 ApiAnswer ApiClient::submit(const std::string& board, const std::string& token, long long score) {
-  return post("/api/v1/leaderboards/" + board + "/scores", nlohmann::json{{"score", score}}.dump(),
-              token);
+  return submit(board, token, score, genuine_game(score).log);
+}
+
+ApiAnswer ApiClient::submit(const std::string& board, const std::string& token, long long score,
+                            const std::string& log) {
+  return post("/api/v1/leaderboards/" + board + "/scores",
+              nlohmann::json{{"score", score}, {"log", log}}.dump(), token);
 }
 
 }  // namespace server::testing

@@ -22,7 +22,11 @@ class ApiClient {
   ApiAnswer post(const std::string& path, const std::string& body, const std::string& token = "");
   // The id and token of a new player.
   std::pair<std::string, std::string> new_player(const std::string& display_name);
+  // A score with the log of a genuine game that reaches it (genuine_logs.h).
   ApiAnswer submit(const std::string& board, const std::string& token, long long score);
+  // A score with the log given.
+  ApiAnswer submit(const std::string& board, const std::string& token, long long score,
+                   const std::string& log);
 
  private:
   httplib::Client client_;

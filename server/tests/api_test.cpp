@@ -1,6 +1,7 @@
 // The API played as a client plays it: players, bests, top lists and ranks.
 #include <gtest/gtest.h>
 
+#include "server/testing/genuine_logs.h"
 #include "server/tests/leaderboard_fixture.h"
 
 namespace server::testing {
@@ -13,21 +14,21 @@ TEST_F(LeaderboardTest, RanksEachPlayersBestAndListsTheTop) {
   const auto [bob, bob_token] = api.new_player("Bob");
   const auto [cy, cy_token] = api.new_player("Cy");
   const auto [dee, dee_token] = api.new_player("Dée 🎲");
+  const long long highest = highest_genuine_score();
 
   EXPECT_EQ(api.submit(kBoard, ann_token, 300).body,
             (json{{"accepted", true}, {"score", 300}, {"rank", 1}}));
   EXPECT_EQ(api.submit(kBoard, bob_token, 500).body,
             (json{{"accepted", true}, {"score", 500}, {"rank", 1}}));
   EXPECT_EQ(api.submit(kBoard, cy_token, 300).body["rank"], 2);
-  EXPECT_EQ(api.submit(kBoard, dee_token, 9'999'999'999'999).body["rank"], 1);
+  EXPECT_EQ(api.submit(kBoard, dee_token, highest).body["rank"], 1);
 
   const ApiAnswer top = api.get(kTop + "?limit=3");
   ASSERT_EQ(top.status, 200);
   const json& entries = top.body["entries"];
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(
-      entries[0],
-      (json{{"rank", 1}, {"id", dee}, {"displayName", "Dée 🎲"}, {"score", 9'999'999'999'999}}));
+  EXPECT_EQ(entries[0],
+            (json{{"rank", 1}, {"id", dee}, {"displayName", "Dée 🎲"}, {"score", highest}}));
   EXPECT_EQ(entries[1], (json{{"rank", 2}, {"id", bob}, {"displayName", "Bob"}, {"score", 500}}));
   // Equal bests share a rank; the greater id comes first.
   EXPECT_EQ(entries[2]["rank"], 3);

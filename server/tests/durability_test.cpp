@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "server/testing/api_client.h"
+#include "server/testing/genuine_logs.h"
 #include "server/testing/loopback.h"
 #include "server/testing/test_server.h"
 
@@ -101,7 +102,8 @@ TEST(Durability, AcceptedSubmissionsSurviveKillingRedisAndThenTheServer) {
     ASSERT_EQ(standing.status, 200);
     EXPECT_GE(standing.body["score"].get<long long>(), best_accepted[t]);
   }
-  EXPECT_EQ(api.submit(kBoard, players[0].second, 1'000'000).body["score"], 1'000'000);
+  const long long highest = highest_genuine_score();
+  EXPECT_EQ(api.submit(kBoard, players[0].second, highest).body["score"], highest);
 }
 
 }  // namespace

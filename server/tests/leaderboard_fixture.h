@@ -26,6 +26,11 @@ class LeaderboardTest : public ::testing::Test {
   }
   long long players_stored() { return redis_integer({"HLEN", Store::kPlayersKey}); }
   long long scores_stored() { return redis_integer({"ZCARD", Store::board_key(kBoard)}); }
+  // The days' diamond claims kept, of every player.
+  long long claims_stored() {
+    RedisConnection connection(server.redis().address());
+    return static_cast<long long>(connection.command({"KEYS", "blockrise:earned:*"})->elements);
+  }
 
   TestServer server;
   ApiClient api{server.port()};

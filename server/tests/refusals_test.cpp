@@ -1,6 +1,7 @@
 // Every refusal: its status, a JSON error, and nothing stored.
 #include <gtest/gtest.h>
 
+#include "server/testing/genuine_logs.h"
 #include "server/testing/loopback.h"
 #include "server/tests/leaderboard_fixture.h"
 #include "server/tokens.h"
@@ -52,7 +53,9 @@ TEST_F(LeaderboardTest, RefusesTokensItDidNotSign) {
     httplib::Client client("127.0.0.1", server.port());
     httplib::Headers headers;
     if (!c.authorization.empty()) headers.emplace("Authorization", c.authorization);
-    const auto result = client.Post(kScores, headers, R"({"score":100})", "application/json");
+    const auto result =
+        client.Post(kScores, headers, json{{"score", 100}, {"log", genuine_game(100).log}}.dump(),
+                    "application/json");
     ASSERT_TRUE(result) << c.what;
     expect_refusal(ApiAnswer{result->status, json::parse(result->body, nullptr, false)}, 401,
                    c.what);
@@ -65,6 +68,12 @@ TEST_F(LeaderboardTest, RefusesTokensItDidNotSign) {
 TEST_F(LeaderboardTest, RefusesMalformedRequestsAndStoresNothing) {
   const auto [id, token] = api.new_player("Ann");
   const std::string cap(server.settings().body_cap + 1, ' ');
+  const std::string score_cap(server.settings().score_body_cap + 1, ' ');
+  // A genuine game's log, so that each score case is refused for its score.
+  const std::string log = json(genuine_game(5).log).dump();
+  const auto scored = [&](const std::string& score) {
+    return R"({"score":)" + score + R"(,"log":)" + log + "}";
+  };
   struct Case {
     const char* method;
     std::string path;
@@ -92,18 +101,25 @@ TEST_F(LeaderboardTest, RefusesMalformedRequestsAndStoresNothing) {
       {"POST", players, R"({"displayName":"Ann"})" + cap, 413},
       {"POST", kScores, "score=5", 400},
       {"POST", kScores, R"({})", 400},
-      {"POST", kScores, R"({"score":"5"})", 400},
-      {"POST", kScores, R"({"score":5.5})", 400},
-      {"POST", kScores, R"({"score":5e3})", 400},
-      {"POST", kScores, R"({"score":true})", 400},
-      {"POST", kScores, R"({"score":[5]})", 400},
+      {"POST", kScores, R"({"score":5})", 400},
+      {"POST", kScores, R"({"log":)" + log + "}", 400},
+      {"POST", kScores, scored("\"5\""), 400},
+      {"POST", kScores, scored("5.5"), 400},
+      {"POST", kScores, scored("5e3"), 400},
+      {"POST", kScores, scored("true"), 400},
+      {"POST", kScores, scored("[5]"), 400},
       {"POST", kScores, R"({"score":5,"log":[]})", 400},
-      {"POST", kScores, R"({"score":1e400})", 400},
-      {"POST", kScores, R"({"score":-1})", 422},
-      {"POST", kScores, R"({"score":10000000000000})", 422},
-      {"POST", kScores, R"({"score":18446744073709551615})", 422},
-      {"POST", kScores, R"({"score":5})" + cap, 413},
-      {"POST", other_board + "/scores", R"({"score":5})", 404},
+      {"POST", kScores, R"({"score":5,"log":null})", 400},
+      {"POST", kScores, R"({"score":5,"log":7})", 400},
+      {"POST", kScores, R"({"score":5,"log":"","replay":true})", 400},
+      {"POST", kScores, scored("1e400"), 400},
+      {"POST", kScores, scored("-1"), 422},
+      {"POST", kScores, scored("10000000000000"), 422},
+      {"POST", kScores, scored("18446744073709551615"), 422},
+      {"POST", kScores, R"({"score":5,"log":""})", 422},
+      {"POST", kScores, R"({"score":5,"log":"not a log"})", 422},
+      {"POST", kScores, scored("5") + score_cap, 413},
+      {"POST", other_board + "/scores", scored("5"), 404},
       {"GET", other_board + "/top", "", 404},
       {"GET", other_board + "/players/" + id, "", 404},
       {"GET", kTop + "?limit=abc", "", 400},
@@ -171,8 +187,9 @@ TEST(RateLimits, AFloodOfSubmissionsFromOnePlayerIsAnswered429AndStoresNothing) 
   const auto [other, other_token] = api.new_player("Bob");
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(api.submit(kBoard, token, i * 100).status, 200);
   httplib::Client client("127.0.0.1", server.port());
-  const auto flood = client.Post(kScores, {{"Authorization", "Bearer " + token}},
-                                 R"({"score":999})", "application/json");
+  const auto flood =
+      client.Post(kScores, {{"Authorization", "Bearer " + token}},
+                  json{{"score", 999}, {"log", genuine_game(999).log}}.dump(), "application/json");
   ASSERT_TRUE(flood);
   EXPECT_EQ(flood->status, 429);
   EXPECT_EQ(flood->get_header_value("Retry-After"), "60");
