@@ -75,6 +75,8 @@ void LoggedGame::start_new() {
       seed = (seed << 30) ^ static_cast<std::uint64_t>(sv_.random.pick(1 << 30));
   record_.start(seed, std::min(g_.myDiamonds, rules::ReplayLimits{}.start_balance));
   turn_.use_draws(sv_.game_draws ? static_cast<platform::Random&>(record_.draws()) : sv_.random);
+  // On disk from its start, so a score submitted before the first save carries it.
+  write();
 }
 
 void LoggedGame::earned(const char* source, std::int64_t amount) {

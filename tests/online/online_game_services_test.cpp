@@ -220,7 +220,11 @@ TEST_F(OnlineGameServices, WithoutAServerTheGameSaysItIsNotThereAndPlaysOn) {
 
 TEST_F(OnlineGameServices, AServerGoneMidSessionIsReportedAsFailuresNotAHang) {
   OnlineGame game(dir.path(), start_server());
-  start_game(game.h, {});
+  // A game not begun: its log starts with it, so its first submission is taken.
+  SaveSpec fresh;
+  fresh.score = 0;
+  fresh.best = 0;
+  start_game(game.h, fresh);
   game.h.tap("btn_ranking");
   game.answer_all();
   ASSERT_TRUE(game.h.shown("LocalLeaderboard"));
