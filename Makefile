@@ -23,7 +23,8 @@ run: release
 # $(BUILD)/serve, serving web/dist (`make web` builds it) on 127.0.0.1.
 SERVE_PORT ?= 8000
 SERVE_REDIS_PORT ?= 6380
-serve: deps
+# The page is built first, so a fresh clone serves it too.
+serve: deps web
 	cmake -S . -B $(BUILD)/server -DCMAKE_BUILD_TYPE=Release -DBLOCKRISE_APP=OFF \
 	  -DBLOCKRISE_TESTS=OFF -DBLOCKRISE_SERVER=ON >/dev/null
 	cmake --build $(BUILD)/server -j $(JOBS) --target blockrise-server
