@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "app/driver/autoplay.h"
+#include "data/count_ceiling.h"
 #include "harness.h"
 #include "rules/replay.h"
 
@@ -118,6 +121,36 @@ TEST(LoggedGame, ALogThatDoesNotLeadToTheSaveIsDroppedUntilANewGame) {
   const rules::GameLog fresh = stored_log(again);
   EXPECT_NE(fresh.seed, forged.seed);
   EXPECT_TRUE(rules::replay(fresh).legal);
+}
+
+TEST(LoggedGame, AutoplayedGamesWithToolsVideosAndGiftsReplayToTheirSaves) {
+  Harness h(drawing());
+  h.launch_to_game();
+  app::Autoplayer player(
+      h.app(), 11,
+      app::AutoplayServices{&h.ads(), &h.game_services(), &h.calendar(), &h.recorder(), nullptr});
+  // Only whether the log is the game counts here; the caps are the server's.
+  rules::ReplayLimits trusting;
+  trusting.start_balance = data::kCountCeiling;
+  trusting.earned_per_game = data::kCountCeiling;
+  trusting.continues_per_game = 1'000'000;
+  std::set<rules::Event::Kind> seen;
+  for (int chunk = 0; chunk < 12; ++chunk) {
+    SCOPED_TRACE("after " + std::to_string((chunk + 1) * 80) + " turns");
+    player.play_turns(80);
+    h.advance(5);  // past any turn under way, to its save
+    const rules::GameLog log = stored_log(h);
+    for (const rules::Event& e : log.events) seen.insert(e.kind);
+    const rules::Replay r = rules::replay(log, trusting);
+    ASSERT_TRUE(r.legal) << r.error;
+    ASSERT_EQ(r.score, h.g().score);
+    for (int lane = 1; lane <= 5; ++lane)
+      for (int row = 1; row <= 7; ++row)
+        ASSERT_EQ(data::block_at(r.board, lane, row), data::block_at(h.g().LanesArray, lane, row));
+  }
+  using K = rules::Event::Kind;
+  for (K kind : {K::Shoot, K::Draw, K::Smash, K::Swap, K::Undo, K::Unlock, K::Earn, K::Combo})
+    EXPECT_TRUE(seen.count(kind)) << "the games played no " << rules::event_line({kind});
 }
 
 }  // namespace

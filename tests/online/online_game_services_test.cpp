@@ -62,8 +62,9 @@ struct Online {
                   std::function<std::string()> game_log = {})
       : storage(dir),
         log(recorder, false),
-        services(storage, log, {std::move(url), timeouts, std::chrono::milliseconds(10000),
-                                std::move(game_log)}) {
+        services(
+            storage, log,
+            {std::move(url), timeouts, std::chrono::milliseconds(10000), std::move(game_log)}) {
     services.subscribe(&listener);
   }
   void answer() { ASSERT_TRUE(services.settle(kAnswerWithin)) << "the service hangs"; }
