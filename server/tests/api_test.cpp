@@ -1,6 +1,10 @@
 // The API played as a client plays it: players, bests, top lists and ranks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "server/testing/genuine_logs.h"
 #include "server/tests/leaderboard_fixture.h"
 
@@ -87,17 +91,24 @@ TEST_F(LeaderboardTest, LogsARequestPerLineAndNothingOfATokenOrASecret) {
   server.redis().kill();
   api.submit(kBoard, token, 20);
 
-  const std::vector<std::string> lines = server.log_lines();
+  std::vector<std::string> lines;
   const auto logged = [&](const std::string& text) {
     for (const std::string& line : lines) {
       if (line.find(text) != std::string::npos) return true;
     }
     return false;
   };
-  EXPECT_TRUE(logged("POST /api/v1/players 201"));
-  EXPECT_TRUE(logged("POST " + kScores + " 200"));
-  EXPECT_TRUE(logged("POST " + kScores + " 401"));
-  EXPECT_TRUE(logged("POST " + kScores + " 503"));
+  const std::vector<std::string> expected = {"POST /api/v1/players 201", "POST " + kScores + " 200",
+                                             "POST " + kScores + " 401",
+                                             "POST " + kScores + " 503"};
+  // A request's line is written once its answer has gone, so it may trail the answer a little.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    lines = server.log_lines();
+    if (std::all_of(expected.begin(), expected.end(), logged)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < until);
+  for (const std::string& line : expected) EXPECT_TRUE(logged(line)) << line;
   const std::string mac = token.substr(token.find('.') + 1);
   const std::string key_hex = [&] {
     std::string hex(server.secrets().signing_key.size() * 2 + 1, '\0');

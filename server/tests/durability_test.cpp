@@ -88,6 +88,8 @@ TEST(Durability, AcceptedSubmissionsSurviveKillingRedisAndThenTheServer) {
   redis.start();
   RedisConnection connection(redis.address());
   for (int t = 0; t < kThreads; ++t) {
+    // A thread the others outran before the kill had nothing accepted, so nothing to keep.
+    if (best_accepted[t] < 0) continue;
     const Reply stored = connection.command({"ZSCORE", Store::board_key(kBoard), players[t].first});
     ASSERT_EQ(stored->type, REDIS_REPLY_STRING) << "player " << t;
     EXPECT_GE(std::stoll(std::string(stored->str, stored->len)), best_accepted[t])
@@ -97,6 +99,7 @@ TEST(Durability, AcceptedSubmissionsSurviveKillingRedisAndThenTheServer) {
   game_server = start_server(folder, redis, port);
   ApiClient api(port);
   for (int t = 0; t < kThreads; ++t) {
+    if (best_accepted[t] < 0) continue;
     const ApiAnswer standing =
         api.get(std::string("/api/v1/leaderboards/") + kBoard + "/players/" + players[t].first);
     ASSERT_EQ(standing.status, 200);
