@@ -298,3 +298,41 @@ TEST(Hammer, NoOtherToolStartsWhileTheModeIsOnOrTheSmashPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where in the frame's drawing the resting hammer and a block's label fall.
+struct Order {
+  std::ptrdiff_t hammer = -1;
+  std::ptrdiff_t label = -1;
+};
+Order drawn_order(Harness& h, const std::string& label) {
+  const scene::DrawList list = h.app().scene().draw();
+  Order o;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].picture == "big_hammer") o.hammer = static_cast<std::ptrdiff_t>(i);
+    if (list[i].kind == scene::DrawItem::Kind::Text && list[i].text == label)
+      o.label = static_cast<std::ptrdiff_t>(i);
+  }
+  return o;
+}
+
+TEST(Hammer, TheWaitingHammerHidesNoLabelAndTheSmashingOneFliesOverTheBlocks) {
+  Harness h;
+  SaveSpec s = with_diamonds(1000);
+  s.board[1] = {6, 7, 0, 0, 0, 0, 0};  // lane 2, under the resting hammer: 32A, 64A
+  start_game(h, s);
+  h.tap("btn_hammer");
+  h.advance(0.5);
+  const Order waiting = drawn_order(h, "64A");
+  ASSERT_GE(waiting.hammer, 0);
+  ASSERT_GE(waiting.label, 0);
+  EXPECT_LT(waiting.hammer, waiting.label) << "the labels are drawn over the waiting hammer";
+
+  h.tap("btn_2_2");
+  h.advance(0.5);
+  const Order smashing = drawn_order(h, "32A");
+  EXPECT_GT(smashing.hammer, smashing.label) << "the hammer flies over the blocks";
+}
+
+}  // namespace

@@ -30,6 +30,13 @@ Node* Node::add(std::unique_ptr<Node> child) {
   return children_.back().get();
 }
 
+Node* Node::add_before(std::unique_ptr<Node> child, const Node* sibling) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [sibling](const std::unique_ptr<Node>& c) { return c.get() == sibling; });
+  child->parent_ = this;
+  return children_.insert(it, std::move(child))->get();
+}
+
 std::unique_ptr<Node> Node::detach(Node* child) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const std::unique_ptr<Node>& c) { return c.get() == child; });

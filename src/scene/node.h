@@ -30,6 +30,9 @@ class Node {
   Node* parent() const { return parent_; }
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
   Node* add(std::unique_ptr<Node> child);
+  // Adds a child drawn just before `sibling` among equals in z (at the end
+  // when `sibling` is not a child).
+  Node* add_before(std::unique_ptr<Node> child, const Node* sibling);
   template <class T, class... Args>
   T* emplace(Args&&... args) {
     return static_cast<T*>(add(std::make_unique<T>(std::forward<Args>(args)...)));

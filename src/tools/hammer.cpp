@@ -95,6 +95,7 @@ void Hammer::hammer_simulation() {
   Sprite_smasheffect1->visible = false;
   Sprite_smasheffect2->visible = false;
   Sprite_bigHammer->rotation = 0;
+  Node_hammer->z = tools_layout::kZHammerSmashing;
   const Vec2 at = board::Board::cell_pos(hammer_lane, hammer_row);
   scene::Clock& clock = h_.clock();
   scene::tween_pos(clock, Sprite_bigHammer, Sprite_bigHammer->pos, at + kHammerAtCell, 1.0,
@@ -128,6 +129,7 @@ void Hammer::explode() {
   // The effects' idle pulse has nothing to show on a hidden panel.
   Anim_hammer2->stop();
   Node_hammer->visible = false;
+  Node_hammer->z = tools_layout::kZHammerWaiting;
 
   h_.board->draw_cell(hammer_lane, hammer_row);
   scene::Node* boom = Sprite_explosion1;

@@ -69,7 +69,8 @@ Node* build_hammer(Node& frame) {
   panel->add(
       scene::make_sprite("Sprite_smasheffect1", "smash_effect", kSmashEffect1Rest, {64, 64}));
   panel->add(scene::make_sprite("Sprite_bigHammer", "big_hammer", kBigHammerRest, {240, 240}));
-  return frame.add(std::move(panel));
+  panel->z = kZHammerWaiting;
+  return frame.add_before(std::move(panel), frame.find("Node_cells"));
 }
 
 Node* build_explosion(Node& frame) {

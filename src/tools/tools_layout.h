@@ -9,6 +9,10 @@ namespace tools::tools_layout {
 
 // Where the hammer panel's sprites rest, in the board frame.
 inline constexpr scene::Vec2 kBigHammerRest{131, 238};
+// The hammer panel waits under the blocks, so the resting hammer hides no
+// label, and rises over them for the smash.
+inline constexpr int kZHammerWaiting = 0;
+inline constexpr int kZHammerSmashing = 1;
 inline constexpr scene::Vec2 kSmashEffect1Rest{205, 286};
 inline constexpr scene::Vec2 kSmashEffect2Rest{140, 288};
 // Off-screen parking places of the idle explosion and swap markers.
