@@ -4,21 +4,13 @@
 
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "app/driver/autoplay.h"
-#include "data/count_ceiling.h"
+#include "game_fixture.h"
 #include "harness.h"
 #include "rules/replay.h"
 
 namespace {
-
-std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void write_file(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p) << text;
@@ -26,7 +18,7 @@ void write_file(const std::filesystem::path& p, const std::string& text) {
 
 rules::GameLog stored_log(Harness& h) {
   const rules::ParsedLog parsed =
-      rules::parse_log(read_file(h.dir() / screen::LoggedGame::kFileName));
+      rules::parse_log(file_text(h.dir() / screen::LoggedGame::kFileName));
   EXPECT_TRUE(parsed.log) << parsed.error;
   return parsed.log.value_or(rules::GameLog{});
 }
@@ -74,7 +66,7 @@ TEST(LoggedGame, AGameFromItsStartReplaysToItsSave) {
 TEST(LoggedGame, ARelaunchPicksTheLogUpAndDrawsOn) {
   Harness first(drawing());
   play_a_while(first);
-  const std::string save = read_file(first.save_path());
+  const std::string save = file_text(first.save_path());
   const rules::GameLog before = stored_log(first);
 
   Harness again(drawing());
@@ -95,7 +87,7 @@ TEST(LoggedGame, ARelaunchPicksTheLogUpAndDrawsOn) {
 TEST(LoggedGame, ALogThatDoesNotLeadToTheSaveIsDroppedUntilANewGame) {
   Harness first(drawing());
   play_a_while(first);
-  const std::string save = read_file(first.save_path());
+  const std::string save = file_text(first.save_path());
   rules::GameLog forged = stored_log(first);
   forged.events.push_back({rules::Event::Kind::Shoot, 1});
 
@@ -106,7 +98,7 @@ TEST(LoggedGame, ALogThatDoesNotLeadToTheSaveIsDroppedUntilANewGame) {
   again.launch_to_game();
   again.tap("btn_lane1");
   again.advance(4);
-  EXPECT_EQ(read_file(log_path), rules::to_text(forged)) << "an unlogged game leaves the file be";
+  EXPECT_EQ(file_text(log_path), rules::to_text(forged)) << "an unlogged game leaves the file be";
   bool named = false;
   for (const std::string& line : again.recorder().take_log())
     named = named || line.find("No game log leads to the saved game") != std::string::npos;
@@ -130,10 +122,7 @@ TEST(LoggedGame, AutoplayedGamesWithToolsVideosAndGiftsReplayToTheirSaves) {
       h.app(), 11,
       app::AutoplayServices{&h.ads(), &h.game_services(), &h.calendar(), &h.recorder(), nullptr});
   // Only whether the log is the game counts here; the caps are the server's.
-  rules::ReplayLimits trusting;
-  trusting.start_balance = data::kCountCeiling;
-  trusting.earned_per_game = data::kCountCeiling;
-  trusting.continues_per_game = 1'000'000;
+  const rules::ReplayLimits trusting = rules::ReplayLimits::trusting();
   std::set<rules::Event::Kind> seen;
   for (int chunk = 0; chunk < 12; ++chunk) {
     SCOPED_TRACE("after " + std::to_string((chunk + 1) * 80) + " turns");

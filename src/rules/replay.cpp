@@ -1,8 +1,10 @@
 #include "rules/replay.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
+#include "data/count_ceiling.h"
 #include "data/globals.h"
 #include "rules/draws.h"
 #include "rules/turn.h"
@@ -197,6 +199,14 @@ class Replayer {
 };
 
 }  // namespace
+
+ReplayLimits ReplayLimits::trusting() {
+  ReplayLimits limits;
+  limits.start_balance = data::kCountCeiling;
+  limits.earned_per_game = data::kCountCeiling;
+  limits.continues_per_game = std::numeric_limits<int>::max();
+  return limits;
+}
 
 Replay replay(const GameLog& log, const ReplayLimits& limits) {
   Replayer r(log, limits);

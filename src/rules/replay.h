@@ -18,6 +18,10 @@ struct ReplayLimits {
   int continues_per_game = 10;
   // The tutorial's fixed blocks ("2A", "4A") may stand only before this many shots.
   int tutorial_shots = 5;
+
+  // No bound on what happens outside the rules: whether a log is the game,
+  // not whether its claims are believable.
+  static ReplayLimits trusting();
 };
 
 // A game played again from its log through the rules.

@@ -14,22 +14,6 @@ const data::Catalogue& catalogue() {
 
 }  // namespace
 
-const char* phase_name(Phase p) {
-  switch (p) {
-    case Phase::Idle:
-      return "idle";
-    case Phase::Sliding:
-      return "sliding";
-    case Phase::Checking:
-      return "checking";
-    case Phase::Compacting:
-      return "compacting";
-    case Phase::TurnEnd:
-      return "turn end";
-  }
-  return "";
-}
-
 std::array<data::Cell, 5> around(data::Cell c) {
   return {c, data::Cell{c.lane, c.row - 1}, data::Cell{c.lane, c.row + 1},
           data::Cell{c.lane + 1, c.row}, data::Cell{c.lane - 1, c.row}};

@@ -21,7 +21,6 @@ enum class Phase {
   Compacting,  // the gaps close next (`fill_blanks`)
   TurnEnd,     // a pass found nothing; `finish_cycle` is next
 };
-const char* phase_name(Phase p);
 
 // The cells a continue empties.
 inline constexpr std::array<data::Cell, 12> kContinueCells{{{1, 1},
@@ -100,8 +99,6 @@ class Turn {
   bool undo_cell_holds_shot() const;
   bool found_adjacent() const { return found_adjacent_ == 1; }
   std::int64_t add_score() const { return addScore; }
-  // The fields the driver reports, under the game's names.
-  int undo_possible_field() const { return undoPossible; }
 
   // --- the next block ---
   void draw_next();
@@ -138,8 +135,6 @@ class Turn {
   int take_combo();
   // A new game on the same record.
   void restart();
-  // The undo record names nothing any more.
-  void forget_undo() { undoPossible = 0; }
   void clear_add_score() { addScore = 0; }
 
  private:

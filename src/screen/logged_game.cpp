@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/count_ceiling.h"
 #include "rules/replay.h"
 
 namespace screen {
@@ -33,11 +32,7 @@ LoggedGame::~LoggedGame() {
 
 bool LoggedGame::leads_to_loaded_game(const rules::GameLog& log) const {
   // Only whether the log reaches this game counts here; what it claims is the server's to judge.
-  rules::ReplayLimits trusting;
-  trusting.start_balance = data::kCountCeiling;
-  trusting.earned_per_game = data::kCountCeiling;
-  trusting.continues_per_game = 1'000'000;
-  const rules::Replay r = rules::replay(log, trusting);
+  const rules::Replay r = rules::replay(log, rules::ReplayLimits::trusting());
   if (!r.legal || r.score != g_.score || r.max_block != g_.maxOcta || r.numbers != g_.numbers)
     return false;
   for (int lane = 1; lane <= 5; ++lane)
@@ -57,6 +52,7 @@ void LoggedGame::pick_up() {
     rules::ParsedLog parsed = rules::parse_log(stored.text);
     if (parsed.log && leads_to_loaded_game(*parsed.log)) {
       record_.resume(std::move(*parsed.log));
+      written_ = record_.log().events.size();
       if (sv_.game_draws) turn_.use_draws(record_.draws());
       return;
     }
@@ -76,6 +72,7 @@ void LoggedGame::start_new() {
   record_.start(seed, std::min(g_.myDiamonds, rules::ReplayLimits{}.start_balance));
   turn_.use_draws(sv_.game_draws ? static_cast<platform::Random&>(record_.draws()) : sv_.random);
   // On disk from its start, so a score submitted before the first save carries it.
+  written_ = 0;
   write();
 }
 
@@ -84,8 +81,10 @@ void LoggedGame::earned(const char* source, std::int64_t amount) {
 }
 
 void LoggedGame::write() {
-  if (!record_.on()) return;
-  if (!sv_.storage.write(kFileName, rules::to_text(record_.log())))
+  if (!record_.on() || record_.log().events.size() == written_) return;
+  if (sv_.storage.write(kFileName, rules::to_text(record_.log())))
+    written_ = record_.log().events.size();
+  else
     sv_.log.line(std::string("Could not save the game log (") + kFileName + ")");
 }
 

@@ -29,7 +29,6 @@ class LoggedGame {
   void start_new();
   // Diamonds from outside the rules: a video, an advert break, the popup, the gift.
   void earned(const char* source, std::int64_t amount);
-  const rules::GameRecord& record() const { return record_; }
 
  private:
   void write();
@@ -40,6 +39,9 @@ class LoggedGame {
   data::GameData& save_;
   rules::Turn& turn_;
   rules::GameRecord record_;
+  // How many of the log's events the file holds: a save with no new event
+  // leaves the file as it is.
+  std::size_t written_ = 0;
 };
 
 }  // namespace screen

@@ -70,7 +70,7 @@ nlohmann::json HomeScreen::fields() const {
   nlohmann::json j = {{"nextNumber", turn.next()},
                       {"selectedLane", turn.selected_lane()},
                       {"selectedRow", turn.selected_row()},
-                      {"undoPossible", turn.undo_possible_field()},
+                      {"undoPossible", turn.undo_possible() ? 1 : 0},
                       {"undoLane", turn.undo_cell().lane},
                       {"undoRow", turn.undo_cell().row},
                       {"addScore", turn.add_score()},

@@ -1,10 +1,8 @@
 // An autoplayed game, played as the window plays it, sent to the real server.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "app/driver/autoplay.h"
+#include "game_fixture.h"
 #include "harness.h"
 #include "screen/logged_game.h"
 #include "server/testing/api_client.h"
@@ -13,11 +11,6 @@
 namespace {
 
 constexpr const char* kBoard = "leaderboard-placeholder";
-
-std::string read(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(AutoplayedSubmission, TheServerRanksWhatAnAutoplayedGameReached) {
   server::testing::TestServer server;
@@ -37,7 +30,7 @@ TEST(AutoplayedSubmission, TheServerRanksWhatAnAutoplayedGameReached) {
   h.advance(5);
   const std::int64_t score = h.g().score;
   ASSERT_GT(score, 1);
-  const std::string log = read(h.dir() / screen::LoggedGame::kFileName);
+  const std::string log = file_text(h.dir() / screen::LoggedGame::kFileName);
 
   const auto [id, token] = api.new_player("Autoplayer");
   const server::testing::ApiAnswer taken = api.submit(kBoard, token, score, log);

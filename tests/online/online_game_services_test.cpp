@@ -38,11 +38,6 @@ std::string url_of(int port) {
   return "http://127.0.0.1:" + std::to_string(port);
 }
 
-std::string read(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 struct Listener : platform::GameServicesListener {
   void on_sign_in_succeeded(const std::string& profile) override { profiles.push_back(profile); }
   void on_sign_in_failed(int) override { ++sign_in_failures; }
@@ -79,7 +74,7 @@ struct Online {
 struct OnlineGame {
   OnlineGame(const std::filesystem::path& dir, std::string url)
       : online(dir, std::move(url), {},
-               [this] { return read(h.dir() / screen::LoggedGame::kFileName); }),
+               [this] { return file_text(h.dir() / screen::LoggedGame::kFileName); }),
         h(options()),
         overlay(h.app(), online.services) {
     online.answer();  // the health check, before the game asks whether the service is there
@@ -189,9 +184,9 @@ TEST_F(OnlineGameServices, TheRankingButtonShowsTheServersTopWithThePlayersOwnRo
   EXPECT_FALSE(game.h.cmd("node Row_11")["ok"].get<bool>());
 
   // The game keeps nothing of the player: only the service's own file does.
-  const json stored = json::parse(read(dir.path() / platform::OnlineGameServices::kFileName));
+  const json stored = json::parse(file_text(dir.path() / platform::OnlineGameServices::kFileName));
   const json player = stored["players"][url];
-  const std::string save_text = read(game.h.save_path());
+  const std::string save_text = file_text(game.h.save_path());
   ASSERT_FALSE(save_text.empty());
   for (const char* key : {"id", "token"}) {
     EXPECT_EQ(save_text.find(player[key].get<std::string>()), std::string::npos) << key;
