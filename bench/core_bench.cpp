@@ -1,9 +1,11 @@
 // The game's core under Google Benchmark: the merge test on a full board,
-// a whole turn in virtual time, and a save and a load.
+// a whole turn in virtual time, the replay of a long game, and a save and a load.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "app/driver/autoplay.h"
 #include "app/driver/scripted_app.h"
@@ -99,21 +101,63 @@ void BM_turn_in_virtual_time(benchmark::State& state) {
 }
 BENCHMARK(BM_turn_in_virtual_time)->Unit(benchmark::kMicrosecond);
 
+// A genuine long game, as the bot plays it through the game's model, with
+// the limits that let its continues through.
+struct LongGame {
+  BotGame game = play_bot_game(2026, 10000, 100000);
+  std::string text = rules::to_text(game.log);
+  rules::ReplayLimits limits = [] {
+    rules::ReplayLimits l;
+    l.continues_per_game = 100000;
+    return l;
+  }();
+
+  // A game cut short would time a smaller replay than the name says.
+  bool usable(benchmark::State& state) const {
+    if (game.turns >= 10000) return true;
+    state.SkipWithError("the bot game ended before 10,000 turns");
+    return false;
+  }
+  bool reached(const rules::Replay& r) const { return r.legal && r.turns == game.turns; }
+};
+
 // What the server pays to check one submission: a 10,000-turn game, read
 // from its text and played again through the rules.
 void BM_replay_10000_turns(benchmark::State& state) {
-  const BotGame game = play_bot_game(2026, 10000, 100000);
-  const std::string text = rules::to_text(game.log);
-  rules::ReplayLimits limits;
-  limits.continues_per_game = 100000;
+  const LongGame long_game;
+  if (!long_game.usable(state)) return;
   for (auto _ : state) {
-    const rules::ParsedLog parsed = rules::parse_log(text);
-    const rules::Replay r = rules::replay(*parsed.log, limits);
-    if (!r.legal || r.turns != game.turns) state.SkipWithError("the replay did not reach the game");
+    const rules::ParsedLog parsed = rules::parse_log(long_game.text);
+    if (!parsed.log) {
+      state.SkipWithError(("the log's text does not read: " + parsed.error).c_str());
+      break;
+    }
+    const rules::Replay r = rules::replay(*parsed.log, long_game.limits);
+    if (!long_game.reached(r)) {
+      state.SkipWithError("the replay did not reach the game");
+      break;
+    }
   }
-  state.counters["turns"] = game.turns;
+  state.counters["turns"] = long_game.game.turns;
+  state.counters["events"] = static_cast<double>(long_game.game.log.events.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(long_game.text.size()));
 }
 BENCHMARK(BM_replay_10000_turns)->Unit(benchmark::kMillisecond);
+
+// The same game played again from its log already read: the rules' share.
+void BM_replay_10000_turns_from_log(benchmark::State& state) {
+  const LongGame long_game;
+  if (!long_game.usable(state)) return;
+  for (auto _ : state) {
+    const rules::Replay r = rules::replay(long_game.game.log, long_game.limits);
+    if (!long_game.reached(r)) {
+      state.SkipWithError("the replay did not reach the game");
+      break;
+    }
+  }
+  state.counters["turns"] = long_game.game.turns;
+}
+BENCHMARK(BM_replay_10000_turns_from_log)->Unit(benchmark::kMillisecond);
 
 struct SaveFolder {
   std::filesystem::path dir =

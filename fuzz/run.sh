@@ -9,6 +9,9 @@ usage="usage: run.sh BUILD_DIR SECONDS"
 build=${1:?$usage}
 seconds=${2:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
+# Undefined behaviour stops a run as a crash does; a caller's own options
+# come last, so they still win.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

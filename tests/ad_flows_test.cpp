@@ -81,7 +81,7 @@ TEST(AdFlows, AfterThePlayAdPanelsBackButtonAnotherFlowsRewardPaysOnlyItsOwn) {
   h.tap("btn_playAd");
   h.tap("btn_PlayAd_back");
   h.ads().complete_load();
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   plain_turn(h);
   h.advance(3.0);
   h.cmd("ad reward");
@@ -94,7 +94,7 @@ TEST(AdFlows, The100thTurnEndWithALoadedVideoStartsABreakThatPays23) {
   Harness h;
   start_game(h, {});
   h.ads().complete_load();
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   h.recorder().take_calls();
   plain_turn(h);
   EXPECT_EQ(fields(h)["adBreakCounter"], 0);
@@ -122,7 +122,7 @@ TEST(AdFlows, The100thTurnEndWithALoadedVideoStartsABreakThatPays23) {
 TEST(AdFlows, ABreakDueWithoutAVideoWaitsForAVideoAndTheCountGoesOn) {
   Harness h;
   start_game(h, {});
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   plain_turn(h);
   EXPECT_EQ(fields(h)["adBreakCounter"], 100);
   EXPECT_TRUE(lanes_enabled(h));
@@ -136,7 +136,7 @@ TEST(AdFlows, ABreakVideoClosedEarlyPaysNothingAndGivesTheLanesBack) {
   Harness h;
   start_game(h, {});
   h.ads().complete_load();
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   plain_turn(h);
   h.advance(3.0);
   h.cmd("ad close");
@@ -151,7 +151,7 @@ TEST(AdFlows, ABreakWhoseVideoAnotherFlowTookEndsInsteadOfStayingUp) {
   Harness h;
   start_game(h, {});
   h.ads().complete_load();
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   plain_turn(h);
   h.tap("btn_playAd");  // within the break's first second the tool bar is live
   h.cmd("ad close");
@@ -179,7 +179,7 @@ TEST(AdFlows, AVideoPaysOnlyTheFlowItWasShownFor) {
   Harness h;
   start_game(h, {});
   h.ads().complete_load();
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   plain_turn(h);
   ASSERT_EQ(fields(h)["adBreak"], 1);  // the break waits for its panel
   h.tap("btn_playAd");                 // and the play-ad button takes the loaded video

@@ -62,7 +62,7 @@ TEST_F(Hidden, TheDailyGiftsReelsStandStill) {
 TEST_F(Hidden, AnAdvertBreakWaitsForTheGameToBeSeenBeforeItsVideo) {
   start_game(h, {});
   h.ads().complete_load();
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   h.tap("btn_lane3");
   h.advance(0.30);
   h.advance(1.01);

@@ -74,7 +74,7 @@ TEST(LaneHolds, TheAdvertBreakHoldsThemUntilItsVideoAndPresentationAreOver) {
   save.board[1][0] = 9;
   start_game(h, save);
   h.ads().complete_load();
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   h.tap("btn_lane3");
   h.advance(0.3);
   ASSERT_EQ(h.state()["fields"]["adBreak"], 1);

@@ -60,7 +60,7 @@ TEST(LoggedGame, AGameFromItsStartReplaysToItsSave) {
   expect_log_leads_to_game(h);
   const rules::GameLog log = stored_log(h);
   EXPECT_NE(log.seed, 0u);
-  EXPECT_EQ(log.events.front().kind, rules::Event::Kind::Balance);
+  EXPECT_EQ(log.events.front().kind, rules::Event::Kind::Tutorial);
 }
 
 TEST(LoggedGame, ARelaunchPicksTheLogUpAndDrawsOn) {
@@ -89,7 +89,7 @@ TEST(LoggedGame, ALogThatDoesNotLeadToTheSaveIsDroppedUntilANewGame) {
   play_a_while(first);
   const std::string save = file_text(first.save_path());
   rules::GameLog forged = stored_log(first);
-  forged.events.push_back({rules::Event::Kind::Shoot, 1});
+  forged.seed ^= 1;  // the same choices on other blocks: not the saved game
 
   Harness again(drawing());
   again.write_save(save);
@@ -138,7 +138,7 @@ TEST(LoggedGame, AutoplayedGamesWithToolsVideosAndGiftsReplayToTheirSaves) {
         ASSERT_EQ(data::block_at(r.board, lane, row), data::block_at(h.g().LanesArray, lane, row));
   }
   using K = rules::Event::Kind;
-  for (K kind : {K::Shoot, K::Draw, K::Smash, K::Swap, K::Undo, K::Unlock, K::Earn, K::Combo})
+  for (K kind : {K::Tutorial, K::Shoot, K::Smash, K::Swap, K::Undo, K::Popup, K::PlayAd, K::Video})
     EXPECT_TRUE(seen.count(kind)) << "the games played no " << rules::event_line({kind});
 }
 

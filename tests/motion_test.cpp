@@ -88,6 +88,7 @@ TEST_P(GemsLandWithinTheCount, AndTheCountStillEndsAtTheBalance) {
   start_game(h, save);
   rewards::Wallet& w = wallet(h);
   const int gain = GetParam();
+  h.g().myDiamonds += gain;
   w.increment_myDiamonds(gain, {288, 500});
   const int landed_before = w.gems().landed();
   EXPECT_GT(w.gems().in_flight(), 0);
@@ -129,6 +130,7 @@ TEST(Motion, APriceTheBalanceCannotPayShowsInTheWarningColour) {
   // The swap stays tappable: its tap shows the hint.
   h.tap("btn_swap");
   EXPECT_TRUE(h.shown("Node_communication"));
+  h.g().myDiamonds += 10;
   wallet(h).increment_myDiamonds(10);
   EXPECT_EQ(home(h).root->require("lbl_cost_swap")->text_color, hammer);
 }

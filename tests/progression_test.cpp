@@ -335,7 +335,7 @@ TEST(Progression, APopupDiscardedDuringTheTurnEndsSecondIsNotBroughtBack) {
 TEST(Progression, AnAdvertBreakVideoDuringThePopupPaysOnlyTheBreak) {
   Harness h;
   start_game(h, climb_save(k512A), 4);
-  home(h).f.adBreakCounter = 99;
+  home(h).game.set_adBreakCounter(99);
   h.ads().complete_load();
   h.tap("btn_lane1");
   h.advance(k512A.end + 1.0);  // the popup is shown and the break begins

@@ -15,6 +15,18 @@ rewards::Wallet& wallet(Harness& h) {
       *dynamic_cast<shell::HomeScreen*>(h.app().screen())->home().wallet);
 }
 
+// The game moves the balance at once; the wallet counts its label to it.
+void gain(Harness& h, std::int64_t n) {
+  const std::int64_t before = h.g().myDiamonds;
+  h.g().myDiamonds = data::capped_add(before, n);
+  wallet(h).increment_myDiamonds(h.g().myDiamonds - before);
+}
+
+void spend(Harness& h, std::int64_t n) {
+  h.g().myDiamonds -= n;
+  wallet(h).reduce_myDiamonds(n);
+}
+
 std::int64_t saved_diamonds(Harness& h) {
   std::ifstream in(h.save_path());
   return nlohmann::json::parse(in)["myDiamonds"].get<std::int64_t>();
@@ -25,7 +37,7 @@ TEST(Wallet, AGainBelowFiftyShowsAtOnceAndHoldsTheLabelForASecond) {
   SaveSpec save;
   save.diamonds = 1000;
   start_game(h, save);
-  wallet(h).increment_myDiamonds(49);
+  gain(h, 49);
   EXPECT_EQ(h.g().myDiamonds, 1049);
   EXPECT_EQ(h.text("lbl_myDiamonds"), "1.049");
   EXPECT_EQ(h.node("lbl_myDiamonds")["text"], "1.049");
@@ -48,7 +60,7 @@ std::int64_t counter(Harness& h) {
 TEST(Wallet, AGainOfFiftyCountsUpInFiftyStepsWithTheWholeGainInTheBalanceAndTheSave) {
   Harness h;
   start_game(h, {});
-  wallet(h).increment_myDiamonds(50);
+  gain(h, 50);
   EXPECT_EQ(h.g().myDiamonds, 50);
   EXPECT_EQ(saved_diamonds(h), 50);
   EXPECT_EQ(counter(h), 1);
@@ -67,7 +79,7 @@ TEST(Wallet, AHammerSizedDeductionCountsDownInTensThenLandsExactly) {
   SaveSpec save;
   save.diamonds = 1234567;
   start_game(h, save);
-  wallet(h).reduce_myDiamonds(321);
+  spend(h, 321);
   EXPECT_EQ(h.g().myDiamonds, 1234567 - 321);
   EXPECT_EQ(h.text("lbl_myDiamonds"), "1.234.557");
   h.advance(31 * 0.024 + 0.001);
@@ -84,9 +96,9 @@ TEST(Wallet, AGainThatLandsDuringADeductionStaysInTheBalance) {
   SaveSpec save;
   save.diamonds = 500;
   start_game(h, save);
-  wallet(h).reduce_myDiamonds(321);
+  spend(h, 321);
   h.advance(0.1);
-  wallet(h).increment_myDiamonds(4);
+  gain(h, 4);
   h.advance(2);
   EXPECT_EQ(h.g().myDiamonds, 500 - 321 + 4);
   EXPECT_EQ(counter(h), 183);
@@ -98,6 +110,7 @@ TEST(Wallet, ThePresentationPaysTheRewardAndGivesTheLanesBackWhenNothingIsOwed) 
   Harness h;
   start_game(h, {});
   h.g().reward = 51;
+  h.g().myDiamonds += 51;
   wallet(h).returnFromReward();
   EXPECT_TRUE(h.shown("Node_RewardedAnim"));
   EXPECT_FALSE(h.node("btn_lane1")["enabled"].get<bool>());
@@ -114,7 +127,7 @@ TEST(Wallet, TheBalanceStopsAtTheCeilingAndTheCounterWithIt) {
   SaveSpec save;
   save.diamonds = data::kCountCeiling - 10;
   start_game(h, save);
-  wallet(h).increment_myDiamonds(100);
+  gain(h, 100);
   EXPECT_EQ(h.g().myDiamonds, data::kCountCeiling);
   h.advance(3);
   EXPECT_EQ(counter(h), data::kCountCeiling);
@@ -125,6 +138,7 @@ TEST(Wallet, ARestartFromTheSettingsMidCountKeepsTheWholeGain) {
   Harness h;
   start_game(h, {});
   h.g().reward = 100;
+  h.g().myDiamonds += 100;
   wallet(h).returnFromReward();
   h.advance(1);
   ASSERT_LT(counter(h), 100);

@@ -1,5 +1,7 @@
 #include "board/board.h"
 
+#include <utility>
+
 #include "board/block_style.h"
 #include "board/home_layout.h"
 #include "board/style.h"
@@ -57,7 +59,9 @@ Board::Board(screen::Home& home)
   home_layout::build_combo_anims(*h_.root, *Anim_combo1, *Anim_combo_gems);
   Anim_combo1->on_start = [this] {
     Anim_combo_gems->play();
-    const int combo = h_.turn.take_combo();
+    h_.game.pay_combo();
+    // The game may have paid it already, at an intent that came first: show it all the same.
+    const std::int64_t combo = std::exchange(praised_, 0);
     const scene::Rect praise = lbl_Combo_1->world_rect();
     if (combo > 0 && h_.wallet != nullptr)
       h_.wallet->increment_myDiamonds(combo, {praise.x + praise.w / 2, praise.y + praise.h / 2});
@@ -111,32 +115,21 @@ void Board::show_preview(int id) {
   preview_label_->text_color = label_color_for(tint);
 }
 
-int Board::training_block() const {
-  return h_.hooks.training_next_block ? h_.hooks.training_next_block() : 0;
-}
-
 void Board::generateNextNumber() {
-  if (h_.f.training_mode == 1) {
-    const int id = training_block();
-    if (id == 0) return;
-    h_.turn.set_next(id);
+  if (h_.game.tutorial()) {
     preview_->scale = 1;
-    show_preview(id);
+    show_preview(h_.game.next());
     return;
   }
-  h_.turn.draw_next();
   preview_->scale = 0.01f;
-  show_preview(h_.turn.next());
+  show_preview(h_.game.next());
   scene::tween_scale(h_.clock(), preview_, 0.01f, 1, 0.2);
 }
 
 void Board::first_next_block() {
-  if (h_.f.training_mode == 1)
-    h_.turn.set_next(training_block());
-  else
-    h_.turn.draw_next();
+  h_.game.begin();
   preview_->scale = 1;
-  show_preview(h_.turn.next());
+  show_preview(h_.game.next());
 }
 
 void Board::show_score() {
@@ -163,7 +156,7 @@ void Board::write_labels() {
 }
 
 nlohmann::json Board::fields() const {
-  return {{"found_adjacent", h_.turn.found_adjacent() ? 1 : 0},
+  return {{"found_adjacent", h_.game.turn().found_adjacent() ? 1 : 0},
           {"combo_pos", {combo_pos.x, combo_pos.y}},
           {"Timer1", Timer1.running()},
           {"Timer2", Timer2.running()},

@@ -24,7 +24,7 @@ class Board {
   void draw_cell(int lane, int row);
   void lanes_invisible();
   void lanes_visible();
-  // Draws the next block and shows it (with the pop-in outside the tutorial).
+  // Shows the next block the game has drawn (with the pop-in outside the tutorial).
   void generateNextNumber();
   // The first next block of a screen, shown at once.
   void first_next_block();
@@ -68,8 +68,6 @@ class Board {
   scene::Vec2 combo_pos{0, 0};
 
  private:
-  // The tutorial's block for its step, 0 when it has none.
-  int training_block() const;
   // The lane buttons as the holds leave them.
   void apply_lanes();
   void land_after_slide(data::Cell at, int block);
@@ -96,6 +94,8 @@ class Board {
   scene::Node* lbl_Combo_1 = nullptr;
   scene::Node* lbl_Combo_2 = nullptr;
   MergeEffects effects_;
+  // The combo the last turn end praised, shown when its praise pays.
+  std::int64_t praised_ = 0;
   scene::Timer Timer1;
   scene::Timer Timer2;
   scene::Timer Timer3;

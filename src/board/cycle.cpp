@@ -24,11 +24,11 @@ void Board::finish_cycle() {
   show_level();
   clear_anim_instances();
 
-  const rules::TurnEnd end = h_.turn.finish_cycle();
+  const rules::TurnEnd end = h_.game.finish_cycle();
   screen::Home::call(h_.hooks.set_undo_enabled, end.undo_allowed);
 
   auto rest = [this] {
-    ++h_.f.adBreakCounter;
+    h_.game.after_turn();
     auto tutorial = [this] {
       if (h_.f.training_mode == 1) screen::Home::call(h_.hooks.training_mode_lanes_anims);
     };
@@ -50,10 +50,10 @@ void Board::finish_cycle() {
     h_.holds.release(screen::LaneHold::Turn);
     screen::Home::call(h_.hooks.submit_score);
     h_.f.newMaxOctaUnlocked = 1;
-    screen::Home::call(h_.hooks.create_popup);
+    screen::Home::call(h_.hooks.create_popup, end.new_tier);
     h_.clock().after(1.0, h_.root, [this, rest] {
       screen::Home::call(h_.hooks.show_popup);
-      h_.turn.unlock_next_blocks();
+      h_.game.open_popup();
       h_.game_data.save_game(h_.g);
       generateNextNumber();
       rest();
@@ -67,6 +67,7 @@ void Board::finish_cycle() {
 
 void Board::combo_praise() {
   const int n = h_.g.comboCounter;
+  praised_ = h_.game.dues().combo;
   lbl_Combo_1->text = h_.random_word();
   lbl_Combo_2->text = "Combo x" + std::to_string(n);
   const scene::Vec2 at = combo_pos + scene::Vec2{-41, 40};

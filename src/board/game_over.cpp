@@ -109,7 +109,7 @@ void GameOver::carry_out_continue() {
   // A countdown that ran out before the reward left the final panel up.
   Node_GameOver2->visible = false;
   h_.sv.ads.show_banner();
-  h_.turn.continue_game();
+  h_.game.continue_game();
   for (data::Cell c : rules::kContinueCells) h_.board->draw_cell(c.lane, c.row);
   h_.board->fill_blanks();
   h_.holds.release(screen::LaneHold::GameOver);
@@ -124,8 +124,8 @@ void GameOver::restart_reset() {
   Timer_GO->stop();
   paused_left_ = 0;
   stop_countdown_display();
-  h_.turn.restart();
   h_.logged.start_new();
+  h_.game.begin();
   h_.board->show_score();
   h_.board->show_tier();
   h_.board->redraw();

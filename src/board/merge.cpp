@@ -29,7 +29,7 @@ void Board::refresh_cells_around(data::Cell c, const std::array<int, 5>& ids) {
 
 void Board::checkAdjacents() {
   h_.holds.take(screen::LaneHold::Turn);
-  const rules::Pass pass = h_.turn.checkAdjacents();
+  const rules::Pass pass = h_.game.checkAdjacents();
   effects_.begin_pass();
   for (const rules::PassEntry& e : pass.entries) {
     refresh_cells_around(e.focus, e.before);

@@ -44,8 +44,8 @@ ScnNewBlock::ScnNewBlock(screen::Home& home, Progression& progression)
   require("Button_yes")->on_pressed = [this] { _on_Button_yes_pressed(); };
 }
 
-int ScnNewBlock::reward_once() const {
-  return data::Globals::rewardForNewOcta + h_.g.myScoreMultiplier;
+std::int64_t ScnNewBlock::reward_once() const {
+  return h_.game.popup_reward();
 }
 
 void ScnNewBlock::set_block(const BlockSprite& b, int id) {
@@ -54,14 +54,13 @@ void ScnNewBlock::set_block(const BlockSprite& b, int id) {
   show_block(b, id);
 }
 
-void ScnNewBlock::open() {
+void ScnNewBlock::open(bool new_tier) {
   data::Globals& g = h_.g;
   stop_trying_to_load = 0;
   ten_second_completed = 0;
   if (!h_.sv.ads.is_rewarded_loaded()) h_.sv.ads.load_rewarded();
   h_.play("newMaxOcta");
   Label_Goal->visible = false;
-  const bool new_tier = h_.turn.enter_new_max();
   Anim_rotateRay->play();
   Lbl_1->text = h_.random_word();
   Lbl_4->text = "+" + std::to_string(reward_once());
@@ -97,20 +96,20 @@ void ScnNewBlock::climb() {
   }
 }
 
-void ScnNewBlock::pay(int times) {
-  h_.g.reward = times * reward_once();
-  h_.logged.earned("popup", *h_.g.reward);
+void ScnNewBlock::pay(std::int64_t paid) {
+  h_.g.reward = paid;
   visible = false;
   h_.wallet->returnFromReward();
 }
 
 void ScnNewBlock::_on_Button_no_pressed() {
   h_.play("click");
-  pay(1);
+  pay(h_.game.take_popup());
 }
 
 void ScnNewBlock::_on_Button_yes_pressed() {
   h_.play("click");
+  h_.game.ask_popup_video();
   h_.sv.ads.hide_banner();
   Node_Loading->visible = true;
   Anim_loading->play();
@@ -148,7 +147,7 @@ void ScnNewBlock::attempt(int n) {
 void ScnNewBlock::after_attempts() {
   if (ten_second_completed != 1) return;
   Anim_loading->stop();
-  pay(3);
+  pay(h_.game.video_ended(rules::VideoFor::Popup, rules::VideoOutcome::Failed));
 }
 
 void ScnNewBlock::_on_timer_videoloading_timeout() {
@@ -156,11 +155,12 @@ void ScnNewBlock::_on_timer_videoloading_timeout() {
 }
 
 void ScnNewBlock::_on_rewarded() {
-  pay(3);
+  pay(h_.game.video_ended(rules::VideoFor::Popup, rules::VideoOutcome::Rewarded));
 }
 
 void ScnNewBlock::_on_closed() {
   h_.play("click");
+  h_.game.video_ended(rules::VideoFor::Popup, rules::VideoOutcome::Closed);
   visible = false;
   progression_.destroy_Node_Scn_Instances();
 }

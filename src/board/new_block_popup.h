@@ -21,7 +21,7 @@ class ScnNewBlock : public scene::Node {
   ScnNewBlock(screen::Home& home, Progression& progression);
 
   // The opening steps; run once the popup is in Node_Scn_Instances.
-  void open();
+  void open(bool new_tier);
 
   void _on_Button_no_pressed();
   void _on_Button_yes_pressed();
@@ -43,8 +43,9 @@ class ScnNewBlock : public scene::Node {
   void after_attempts();
   void show_own_video();
   void set_block(const BlockSprite& b, int id);
-  void pay(int times);
-  int reward_once() const;
+  // Presents what the game paid for the popup's answer.
+  void pay(std::int64_t paid);
+  std::int64_t reward_once() const;
 
   screen::Home& h_;
   Progression& progression_;

@@ -33,7 +33,7 @@ Progression::Progression(screen::Home& home) : h_(home) {
   NewMax_block = bind_block_sprite(Node_NewMax->require("Sprite_Max2"));
   NewMin_block = bind_block_sprite(Node_NewMin->require("Sprite_Max2"));
 
-  h_.hooks.create_popup = [this] { create_popup(); };
+  h_.hooks.create_popup = [this](bool new_tier) { create_popup(new_tier); };
   h_.hooks.show_popup = [this] { show_popup(); };
   h_.hooks.discard_popups = [this] { discard_popups(); };
   h_.hooks.open_new_block_notice = [this] { open_new_block_notice(); };
@@ -44,8 +44,20 @@ ScnNewBlock* Progression::popup() const {
   return held.empty() ? nullptr : static_cast<ScnNewBlock*>(held.back().get());
 }
 
-void Progression::create_popup() {
-  Node_Scn_Instances->emplace<ScnNewBlock>(h_, *this)->open();
+void Progression::create_popup(bool new_tier) {
+  Node_Scn_Instances->emplace<ScnNewBlock>(h_, *this)->open(new_tier);
+}
+
+void Progression::reopen() {
+  if (h_.game.popup() == rules::PopupStep::Offered) {
+    h_.holds.take(screen::LaneHold::Popup);
+    h_.f.newMaxOctaUnlocked = 1;
+    create_popup(false);
+    show_popup();
+  } else if (h_.game.removal_due()) {
+    h_.f.newMaxOctaUnlocked = 1;
+    open_new_block_notice();
+  }
 }
 
 void Progression::show_popup() {
@@ -105,7 +117,7 @@ void Progression::_on_Button_yes2_pressed() {
 }
 
 void Progression::removeMinBlocks() {
-  h_.turn.removeMinBlocks();
+  h_.game.removeMinBlocks();
   h_.board->redraw();
   h_.board->pause3();
   h_.holds.release(screen::LaneHold::Notice);

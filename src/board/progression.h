@@ -25,6 +25,8 @@ class Progression {
   void _on_Button_yes2_pressed();
   // Empties every cell of the removal id and lets the cycle settle the board.
   void removeMinBlocks();
+  // A relaunch finds the popup or the notices still owed: they open again.
+  void reopen();
 
   // Advert reports, passed on to the popup when the video is its own.
   void _on_rewarded();
@@ -35,7 +37,7 @@ class Progression {
   nlohmann::json fields() const;
 
  private:
-  void create_popup();
+  void create_popup(bool new_tier);
   void show_popup();
   void discard_popups();
 

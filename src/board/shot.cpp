@@ -5,6 +5,7 @@
 namespace board {
 
 void Board::_on_btn_lane_pressed(int lane) {
+  if (h_.game.may_shoot(lane)) return;
   h_.holds.take(screen::LaneHold::Turn);
   // An undo must not run on the cell and next block this shot is using;
   // the next turn end sets the button again.
@@ -14,7 +15,7 @@ void Board::_on_btn_lane_pressed(int lane) {
 
 void Board::Action_btn_lane_pressed(int lane) {
   h_.play("bip0");
-  const rules::Shot shot = h_.turn.shoot(lane);
+  const rules::Shot shot = h_.game.shoot(lane);
   const data::Cell at = shot.cell;
   switch (shot.kind) {
     case rules::Shot::Kind::Slides: {
@@ -57,7 +58,7 @@ void Board::land_after_slide(data::Cell at, int block) {
   slider_->visible = false;
   effects_.end_shot();
   labels_[at.lane][at.row]->text = data::Dict_numbers().label(block);
-  h_.turn.land();
+  h_.game.land();
   draw_cell(at.lane, at.row);
   generateNextNumber();
   pause2();
@@ -66,7 +67,7 @@ void Board::land_after_slide(data::Cell at, int block) {
 void Board::fill_blanks() {
   h_.holds.take(screen::LaneHold::Turn);
   h_.clock().after(0.1, h_.root, [this] {
-    h_.turn.fill_blanks();
+    h_.game.fill_blanks();
     redraw();
     pause2();
   });

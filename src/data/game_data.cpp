@@ -147,7 +147,7 @@ std::string GameData::save_text(const Globals& g) {
 bool GameData::save_game(const Globals& g) {
   if (!set_aside_unloaded()) return false;
   if (before_save) before_save();
-  if (storage_.write(kFileName, save_text(g))) return true;
+  if (storage_.write(kFileName, save_text(at_rest ? at_rest() : g))) return true;
   log_.line("Could not save data!");
   return false;
 }

@@ -25,6 +25,9 @@ class GameData {
 
   // Runs just before each save is written, for what must be on disk first.
   std::function<void()> before_save;
+  // The record as a save must hold it (the game at its last rest point);
+  // unset, the record as it is.
+  std::function<Globals()> at_rest;
 
   // Replaces the file with the twelve fields; false, with one log line and the old file kept,
   // when it could not. A file the last load could not read or found corrupted is first moved

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,6 +16,12 @@ class GameServicesListener {
   virtual void on_score_submit_failed(const std::string& leaderboard) = 0;
 };
 
+// A seed of the server's, for a game it will rank: the ticket is its proof.
+struct IssuedSeed {
+  std::uint64_t seed = 0;
+  std::string ticket;
+};
+
 class GameServices {
  public:
   virtual ~GameServices() = default;
@@ -26,6 +34,11 @@ class GameServices {
   virtual void sign_in() = 0;
   virtual void submit_score(const std::string& leaderboard, long long score) = 0;
   virtual void show_leaderboard(const std::string& leaderboard) = 0;
+  // A seed the service issued for the next game, used once; none when it has
+  // none at hand (offline, or a service that ranks any game).
+  virtual std::optional<IssuedSeed> take_seed() { return std::nullopt; }
+  // True when only games begun from an issued seed are ranked.
+  virtual bool ranks_issued_seeds_only() const { return false; }
 };
 
 }  // namespace platform

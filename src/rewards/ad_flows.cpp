@@ -46,7 +46,6 @@ AdFlows::~AdFlows() {
 void AdFlows::setup() {
   data::Globals& g = h_.g;
   screen::ScreenFields& f = h_.f;
-  f.adBreakCounter = 0;
   f.returnFromAdBreakorPlayAd = 0;
   f.newMaxOctaUnlocked = 0;
   lbl_reward_ad->text = "+" + std::to_string(data::Globals::rewardForWatchingAd);
@@ -62,6 +61,7 @@ void AdFlows::start_attention() {
 
 void AdFlows::show_video(screen::VideoFor purpose) {
   if (!h_.sv.ads.is_rewarded_loaded()) return;
+  if (purpose == screen::VideoFor::PlayAd) h_.game.play_ad();
   h_.holds.take(screen::LaneHold::Video);
   video_for_ = purpose;
   video_on_screen_ = true;
@@ -85,16 +85,17 @@ void AdFlows::_on_btn_PlayAd_back_pressed() {
   Node_btnPlayAd->visible = false;
   // Left at 1, the flag would pay the play-ad reward on the next video of any flow.
   h_.f.btnPlayAd = 0;
+  h_.game.video_ended(rules::VideoFor::PlayAd, rules::VideoOutcome::Closed);
 }
 
 void AdFlows::advert_break_check(std::function<void()> then) {
   screen::ScreenFields& f = h_.f;
-  if (f.adBreakCounter < data::Globals::adBreakCounterLimit || !h_.sv.ads.is_rewarded_loaded()) {
+  if (h_.game.may_advert_break() || !h_.sv.ads.is_rewarded_loaded()) {
     then();
     return;
   }
   screen::Home::call(h_.hooks.submit_score);
-  f.adBreakCounter = 0;
+  h_.game.advert_break();
   f.adBreak = 1;
   h_.holds.take(screen::LaneHold::AdBreak);
   // Another flow's video may end the break during its waits; a break
@@ -118,6 +119,7 @@ void AdFlows::advert_break_check(std::function<void()> then) {
 }
 
 void AdFlows::end_break() {
+  h_.game.video_ended(rules::VideoFor::AdBreak, rules::VideoOutcome::Failed);
   clear_break();
   h_.sv.ads.show_banner();
 }
@@ -148,17 +150,15 @@ void AdFlows::on_rewarded(const std::string&, int) {
       f.btnPlayAd = 0;
       h_.sv.ads.show_banner();
       Node_btnPlayAd->visible = false;
-      h_.g.reward = data::Globals::rewardForWatchingAd;
-      h_.logged.earned("video", *h_.g.reward);
-      h_.wallet->returnFromReward();
+      h_.g.reward = h_.game.video_ended(rules::VideoFor::PlayAd, rules::VideoOutcome::Rewarded);
+      if (*h_.g.reward > 0) h_.wallet->returnFromReward();
       break;
     case screen::VideoFor::AdBreak:
       if (f.adBreak != 1) break;
       clear_break();
       h_.sv.ads.show_banner();
-      h_.g.reward = data::Globals::rewardForAdBreak;
-      h_.logged.earned("adbreak", *h_.g.reward);
-      h_.wallet->returnFromReward();
+      h_.g.reward = h_.game.video_ended(rules::VideoFor::AdBreak, rules::VideoOutcome::Rewarded);
+      if (*h_.g.reward > 0) h_.wallet->returnFromReward();
       break;
     case screen::VideoFor::Continue:
       if (f.btnContinueDontFail == 1) game_over_.carry_out_continue();
@@ -182,11 +182,13 @@ void AdFlows::on_closed() {
       progression_._on_closed();
       break;
     case screen::VideoFor::PlayAd:
+      h_.game.video_ended(rules::VideoFor::PlayAd, rules::VideoOutcome::Closed);
       if (f.btnPlayAd != 1) break;
       f.btnPlayAd = 0;
       Node_btnPlayAd->visible = false;
       break;
     case screen::VideoFor::AdBreak:
+      h_.game.video_ended(rules::VideoFor::AdBreak, rules::VideoOutcome::Closed);
       if (f.adBreak == 1) clear_break();
       break;
     case screen::VideoFor::Continue:

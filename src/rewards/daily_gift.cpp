@@ -148,8 +148,8 @@ void DailyGift::_on_Button_DG_claim_pressed() {
   h_.g.month = today.month;
   Spr_redMark->visible = false;
   const scene::Rect gem = Sprite_diamond->world_rect();
-  h_.logged.earned("gift", DG_bonus);
-  h_.wallet->increment_myDiamonds(DG_bonus, {gem.x + gem.w / 2, gem.y + gem.h / 2});
+  h_.wallet->increment_myDiamonds(h_.game.claim_gift(DG_bonus),
+                                  {gem.x + gem.w / 2, gem.y + gem.h / 2});
 }
 
 void DailyGift::_on_btn_DG_back_pressed() {

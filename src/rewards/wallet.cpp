@@ -54,19 +54,16 @@ void Wallet::show_balance() {
 }
 
 void Wallet::write_cost_labels() {
-  lbl_cost_hammer->text = std::to_string(data::Globals::costHammer + h_.g.myScoreMultiplier);
-  lbl_cost_swap->text = std::to_string(data::Globals::costSwap + h_.g.myScoreMultiplier);
-  lbl_cost_undo->text = std::to_string(data::Globals::costUndo);
+  lbl_cost_hammer->text = std::to_string(h_.game.price(rules::Tool::Hammer));
+  lbl_cost_swap->text = std::to_string(h_.game.price(rules::Tool::Swap));
+  lbl_cost_undo->text = std::to_string(h_.game.price(rules::Tool::Undo));
   tint_prices();
 }
 
 void Wallet::tint_prices() {
-  const std::int64_t m = h_.g.myScoreMultiplier;
-  const std::int64_t have = h_.g.myDiamonds;
-  lbl_cost_hammer->text_color =
-      price_tint_layout::price_color(have >= data::Globals::costHammer + m);
-  lbl_cost_swap->text_color = price_tint_layout::price_color(have >= data::Globals::costSwap + m);
-  lbl_cost_undo->text_color = price_tint_layout::price_color(have >= data::Globals::costUndo);
+  lbl_cost_hammer->text_color = price_tint_layout::price_color(h_.game.affords(rules::Tool::Hammer));
+  lbl_cost_swap->text_color = price_tint_layout::price_color(h_.game.affords(rules::Tool::Swap));
+  lbl_cost_undo->text_color = price_tint_layout::price_color(h_.game.affords(rules::Tool::Undo));
 }
 
 void Wallet::lower_counter() {
@@ -99,14 +96,12 @@ void Wallet::step_label(std::int64_t change) {
   lbl_myDiamonds->text = data::comma_sep(shown_);
 }
 
-// The balance takes the whole gain at once and is saved with it, so neither a
-// save made mid-count nor a kill nor a restart can lose what the counter has
-// yet to show.
+// The game has put the whole gain in the balance already; it is saved at
+// once, so neither a save made mid-count nor a kill nor a restart can lose
+// what the counter has yet to show.
 void Wallet::increment_myDiamonds(std::int64_t gain) {
   if (gain <= 0) return;
-  const std::int64_t before = h_.g.myDiamonds;
-  h_.g.myDiamonds = data::capped_add(before, gain);
-  const std::int64_t landed = h_.g.myDiamonds - before;
+  const std::int64_t landed = gain;
   h_.game_data.save_game(h_.g);
   begin_count();
   if (gain < kCountUpFrom) {
@@ -118,11 +113,9 @@ void Wallet::increment_myDiamonds(std::int64_t gain) {
 }
 
 void Wallet::increment_myDiamonds(std::int64_t gain, scene::Vec2 from) {
-  const std::int64_t before = h_.g.myDiamonds;
   increment_myDiamonds(gain);
-  const std::int64_t landed = h_.g.myDiamonds - before;
-  if (landed > 0)
-    gems_.send(landed, from, gain < kCountUpFrom ? 1.0 : static_cast<double>(landed) * kStep);
+  if (gain > 0)
+    gems_.send(gain, from, gain < kCountUpFrom ? 1.0 : static_cast<double>(gain) * kStep);
 }
 
 void Wallet::count_up(std::int64_t left) {
@@ -134,15 +127,12 @@ void Wallet::count_up(std::int64_t left) {
   h_.clock().after(kStep, lbl_myDiamonds, [this, left] { count_up(left - 1); });
 }
 
-// Taken off at once as well: a tool priced against the balance during the
-// count can never overdraw it. The turn end that follows the tool saves it.
+// The game took the price with the tool's action, so a tool priced during
+// the count can never overdraw the balance; the count only catches up.
 void Wallet::reduce_myDiamonds(std::int64_t loss) {
   if (loss <= 0) return;
-  const std::int64_t before = h_.g.myDiamonds;
-  h_.g.myDiamonds = data::capped_add(before, -loss);
-  const std::int64_t taken = before - h_.g.myDiamonds;
   begin_count();
-  count_down(taken / 10, taken);
+  count_down(loss / 10, loss);
 }
 
 // The counter drops by 10 a step and then by whatever is still owed.

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "data/count_ceiling.h"
+
 namespace rules {
 
 namespace {
@@ -17,22 +19,28 @@ using nlohmann::json;
 struct Shape {
   Kind kind;
   const char* name;
-  int cells;  // how many int arguments follow the name
-  bool amount;
+  int numbers;  // how many int arguments follow the name
 };
 
-constexpr std::array<Shape, 12> kShapes{{{Kind::Draw, "draw", 0, false},
-                                         {Kind::Next, "next", 1, false},
-                                         {Kind::Shoot, "shoot", 1, false},
-                                         {Kind::Smash, "smash", 2, false},
-                                         {Kind::Swap, "swap", 4, false},
-                                         {Kind::Undo, "undo", 0, false},
-                                         {Kind::Continue, "continue", 0, false},
-                                         {Kind::Unlock, "unlock", 0, false},
-                                         {Kind::Remove, "remove", 0, false},
-                                         {Kind::Earn, "earn", 0, true},
-                                         {Kind::Combo, "combo", 0, true},
-                                         {Kind::Balance, "balance", 0, true}}};
+constexpr std::array<Shape, 12> kShapes{{{Kind::Tutorial, "tutorial", 0},
+                                         {Kind::Shoot, "shoot", 1},
+                                         {Kind::Smash, "smash", 2},
+                                         {Kind::Swap, "swap", 4},
+                                         {Kind::Undo, "undo", 0},
+                                         {Kind::Continue, "continue", 0},
+                                         {Kind::Remove, "remove", 0},
+                                         {Kind::Popup, "popup", 0},
+                                         {Kind::PlayAd, "playad", 0},
+                                         {Kind::AdBreak, "adbreak", 0},
+                                         {Kind::Video, "video", 0},
+                                         {Kind::Gift, "gift", 1}}};
+
+constexpr std::array<const char*, 2> kPopupChoices{"take", "video"};
+constexpr std::array<const char*, 3> kVideoFlows{"playad", "adbreak", "popup"};
+constexpr std::array<const char*, 3> kVideoOutcomes{"rewarded", "closed", "failed"};
+
+// Ticket strings are the server's; anything longer is not one.
+constexpr std::size_t kMaxTicket = 512;
 
 const Shape& shape_of(Kind kind) {
   for (const Shape& s : kShapes)
@@ -40,71 +48,115 @@ const Shape& shape_of(Kind kind) {
   return kShapes[0];
 }
 
-int* arg(Event& e, int i) {
-  std::array<int*, 4> args{&e.a, &e.b, &e.c, &e.d};
-  return args[static_cast<std::size_t>(i)];
-}
-
-std::array<int, 4> args_of(const Event& e) {
-  return {e.a, e.b, e.c, e.d};
-}
-
-bool is_source(const std::string& s) {
-  return s == "video" || s == "adbreak" || s == "popup" || s == "gift";
+template <std::size_t N>
+std::optional<int> word_index(const json& j, const std::array<const char*, N>& words) {
+  if (!j.is_string()) return std::nullopt;
+  const std::string& s = j.get_ref<const std::string&>();
+  for (std::size_t i = 0; i < N; ++i)
+    if (s == words[i]) return static_cast<int>(i);
+  return std::nullopt;
 }
 
 std::optional<Event> read_event(const json& j) {
   if (!j.is_array() || j.empty() || !j[0].is_string()) return std::nullopt;
-  const std::string name = j[0].get<std::string>();
+  const std::string& name = j[0].get_ref<const std::string&>();
   for (const Shape& s : kShapes) {
     if (name != s.name) continue;
     Event e;
     e.kind = s.kind;
-    std::size_t at = 1;
-    if (s.kind == Kind::Earn) {
-      if (j.size() < 2 || !j[1].is_string() || !is_source(j[1].get<std::string>()))
-        return std::nullopt;
-      e.source = j[1].get<std::string>();
-      at = 2;
+    if (s.kind == Kind::Popup) {
+      if (j.size() != 2) return std::nullopt;
+      const auto choice = word_index(j[1], kPopupChoices);
+      if (!choice) return std::nullopt;
+      e.a = *choice;
+      return e;
     }
-    const std::size_t want = at + static_cast<std::size_t>(s.cells) + (s.amount ? 1 : 0);
-    if (j.size() != want) return std::nullopt;
-    for (int i = 0; i < s.cells; ++i) {
-      const json& v = j[at++];
-      if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 1000)
-        return std::nullopt;
-      *arg(e, i) = v.get<int>();
+    if (s.kind == Kind::Video) {
+      if (j.size() != 3) return std::nullopt;
+      const auto flow = word_index(j[1], kVideoFlows);
+      const auto outcome = word_index(j[2], kVideoOutcomes);
+      if (!flow || !outcome) return std::nullopt;
+      e.a = *flow;
+      e.b = *outcome;
+      return e;
     }
-    if (s.amount) {
-      const json& v = j[at];
-      if (!v.is_number_integer() || v.get<std::int64_t>() < 0) return std::nullopt;
-      e.amount = v.get<std::int64_t>();
+    if (j.size() != static_cast<std::size_t>(1 + s.numbers)) return std::nullopt;
+    std::array<int*, 4> args{&e.a, &e.b, &e.c, &e.d};
+    for (int i = 0; i < s.numbers; ++i) {
+      const json& v = j[static_cast<std::size_t>(1 + i)];
+      if (!v.is_number_integer()) return std::nullopt;
+      const auto n = v.get<std::int64_t>();
+      if (n < 0 || n > 1000) return std::nullopt;
+      *args[static_cast<std::size_t>(i)] = static_cast<int>(n);
     }
     return e;
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-std::string header_line(std::uint64_t seed) {
+std::string seed_hex(std::uint64_t seed) {
   std::array<char, 17> hex{};
   std::snprintf(hex.data(), hex.size(), "%016" PRIx64, seed);
-  return json{{"blockrise_log", 1}, {"seed", hex.data()}}.dump() + "\n";
+  return hex.data();
+}
+
+// The header's members, or why line 1 is not a header this game reads.
+std::optional<std::string> read_header(const json& j, GameLog& log) {
+  if (!j.is_object() || !j.contains("blockrise_log")) return "not a game log header";
+  const json& version = j["blockrise_log"];
+  if (!version.is_number_integer()) return "the log version is not a whole number";
+  if (version.get<std::int64_t>() == 1)
+    return "a version-1 log records outcomes, not choices, and is no longer read";
+  if (version.get<std::int64_t>() != kLogVersion)
+    return "log version " + version.dump() + " is not known";
+  for (const auto& [key, value] : j.items())
+    if (key != "blockrise_log" && key != "seed" && key != "balance" && key != "ticket")
+      return "an unknown header member \"" + key + "\"";
+  const auto seed = j.find("seed");
+  if (seed == j.end() || !seed->is_string() || seed->get_ref<const std::string&>().size() != 16)
+    return "the seed is not 16 hexadecimal digits";
+  const std::string& hex = seed->get_ref<const std::string&>();
+  const auto [rest, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), log.seed, 16);
+  if (ec != std::errc() || rest != hex.data() + hex.size())
+    return "the seed is not 16 hexadecimal digits";
+  const auto balance = j.find("balance");
+  if (balance == j.end() || !balance->is_number_integer() || balance->get<std::int64_t>() < 0 ||
+      balance->get<std::int64_t>() > data::kCountCeiling)
+    return "the starting balance is not a count of diamonds";
+  log.balance = balance->get<std::int64_t>();
+  if (const auto ticket = j.find("ticket"); ticket != j.end()) {
+    if (!ticket->is_string() || ticket->get_ref<const std::string&>().size() > kMaxTicket)
+      return "the ticket is not a string of the server's";
+    log.ticket = ticket->get<std::string>();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string header_line(const GameLog& log) {
+  json j = {{"blockrise_log", kLogVersion}, {"seed", seed_hex(log.seed)}, {"balance", log.balance}};
+  if (!log.ticket.empty()) j["ticket"] = log.ticket;
+  return j.dump() + "\n";
 }
 
 std::string event_line(const Event& e) {
   const Shape& s = shape_of(e.kind);
   json j = json::array({s.name});
-  if (e.kind == Kind::Earn) j.push_back(e.source);
-  const std::array<int, 4> args = args_of(e);
-  for (int i = 0; i < s.cells; ++i) j.push_back(args[static_cast<std::size_t>(i)]);
-  if (s.amount) j.push_back(e.amount);
+  if (e.kind == Kind::Popup) {
+    j.push_back(kPopupChoices.at(static_cast<std::size_t>(e.a)));
+  } else if (e.kind == Kind::Video) {
+    j.push_back(kVideoFlows.at(static_cast<std::size_t>(e.a)));
+    j.push_back(kVideoOutcomes.at(static_cast<std::size_t>(e.b)));
+  } else {
+    const std::array<int, 4> args{e.a, e.b, e.c, e.d};
+    for (int i = 0; i < s.numbers; ++i) j.push_back(args[static_cast<std::size_t>(i)]);
+  }
   return j.dump() + "\n";
 }
 
 std::string to_text(const GameLog& log) {
-  std::string text = header_line(log.seed);
+  std::string text = header_line(log);
   for (const Event& e : log.events) text += event_line(e);
   return text;
 }
@@ -114,39 +166,27 @@ ParsedLog parse_log(std::string_view text) {
   GameLog log;
   std::size_t line_no = 0;
   std::size_t start = 0;
+  auto refuse = [&out](std::size_t line, const std::string& why) {
+    out.error = "line " + std::to_string(line) + ": " + why;
+    return out;
+  };
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++line_no;
-    if (line.empty()) continue;
+    if (line.empty() && line_no > 1) continue;
+    if (line.size() > kMaxLineBytes) return refuse(line_no, "a line too long for a game log");
     const json j = json::parse(line, nullptr, false);
     if (line_no == 1) {
-      const bool header = j.is_object() && j.value("blockrise_log", 0) == 1 && j.contains("seed") &&
-                          j["seed"].is_string() && j["seed"].get<std::string>().size() == 16;
-      if (!header) {
-        out.error = "line 1: not a game log header";
-        return out;
-      }
-      const std::string hex = j["seed"].get<std::string>();
-      const auto [rest, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), log.seed, 16);
-      if (ec != std::errc() || rest != hex.data() + hex.size()) {
-        out.error = "line 1: the seed is not hexadecimal";
-        return out;
-      }
+      if (auto why = read_header(j, log)) return refuse(1, *why);
       continue;
     }
     std::optional<Event> e = read_event(j);
-    if (!e) {
-      out.error = "line " + std::to_string(line_no) + ": not an event";
-      return out;
-    }
-    if (log.events.size() == kMaxEvents) {
-      out.error = "more than " + std::to_string(kMaxEvents) + " events";
-      return out;
-    }
-    log.events.push_back(std::move(*e));
+    if (!e) return refuse(line_no, "not an event");
+    if (log.events.size() == kMaxEvents) return refuse(line_no, "more events than a game plays");
+    log.events.push_back(*e);
   }
   if (line_no == 0) {
     out.error = "an empty log";

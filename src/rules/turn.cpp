@@ -38,19 +38,13 @@ void Turn::add(std::int64_t points) {
   if (g_.score >= g_.bestScore) g_.bestScore = g_.score;
 }
 
-void Turn::log(Event e) {
-  if (record_ != nullptr) record_->add(std::move(e));
-}
-
 void Turn::draw_next() {
   nextNumber = g_.numbers[static_cast<std::size_t>(random_->pick(6))];
-  log({Event::Kind::Draw});
 }
 
 void Turn::set_next(int id) {
   if (id == 0) return;
   nextNumber = id;
-  log({Event::Kind::Next, id});
 }
 
 Shot Turn::shoot(int lane) {
@@ -63,7 +57,6 @@ Shot Turn::shoot(int lane) {
   if (target != 0) {
     selectedRow = target;
     data::block_at(g_.LanesArray, lane, target) = shot;
-    log({Event::Kind::Shoot, lane});
     if (target < 7) {
       phase_ = Phase::Sliding;
       return {Shot::Kind::Slides, {lane, target}, shot};
@@ -77,7 +70,6 @@ Shot Turn::shoot(int lane) {
   if (bottom != shot || !data::Catalogue::can_raise(shot, 1))
     return {Shot::Kind::Refused, {}, shot};
   bottom += 1;
-  log({Event::Kind::Shoot, lane});
   undoPossible = 0;
   addScore = catalogue().face_value(bottom) * g_.myScoreMultiplier;
   g_.FocusLaneRow.push_back({lane, 7});
@@ -162,13 +154,11 @@ TurnEnd Turn::finish_cycle() {
 }
 
 void Turn::smash(data::Cell c) {
-  log({Event::Kind::Smash, c.lane, c.row});
   data::block_at(g_.LanesArray, c) = 0;
   phase_ = Phase::Compacting;
 }
 
 void Turn::exchange(data::Cell a, data::Cell b) {
-  log({Event::Kind::Swap, a.lane, a.row, b.lane, b.row});
   std::swap(data::block_at(g_.LanesArray, a), data::block_at(g_.LanesArray, b));
 }
 
@@ -179,21 +169,18 @@ void Turn::check_swapped(data::Cell a, data::Cell b) {
 }
 
 void Turn::undo() {
-  log({Event::Kind::Undo});
   int& id = data::block_at(g_.LanesArray, undoLane, undoRow);
   nextNumber = id;
   id = 0;
 }
 
 void Turn::continue_game() {
-  log({Event::Kind::Continue});
   g_.gameover = 0;
   for (data::Cell c : kContinueCells) data::block_at(g_.LanesArray, c) = 0;
   phase_ = Phase::Compacting;
 }
 
 void Turn::removeMinBlocks() {
-  log({Event::Kind::Remove});
   const int removal = catalogue().removal_id(g_.maxOcta);
   for (int lane = 1; lane <= 5; ++lane)
     for (int row = 1; row <= 7; ++row)
@@ -212,7 +199,6 @@ bool Turn::enter_new_max() {
 }
 
 void Turn::unlock_next_blocks() {
-  log({Event::Kind::Unlock});
   g_.numbers = catalogue().spawn_set(g_.maxOcta);
   g_.comboCounter = 0;
 }
@@ -220,7 +206,6 @@ void Turn::unlock_next_blocks() {
 int Turn::take_combo() {
   const int n = g_.comboCounter;
   g_.comboCounter = 0;
-  if (n > 0) log({Event::Kind::Combo, 0, 0, 0, 0, n});
   return n;
 }
 
@@ -233,7 +218,14 @@ void Turn::restart() {
   for (int lane = 1; lane <= 5; ++lane)
     for (int row = 1; row <= 7; ++row) data::block_at(g_.LanesArray, lane, row) = 0;
   g_.numbers = {2, 3, 4, 5, 6, 7};
+  // Nothing of the old game's turn may reach the new one.
+  g_.gameover = 0;
+  g_.comboCounter = 0;
+  g_.FocusLaneRow.clear();
+  g_.tempFocusLaneRow.clear();
   undoPossible = 0;
+  addScore = 0;
+  merges_ = 0;
   phase_ = Phase::Idle;
 }
 

@@ -7,7 +7,6 @@
 
 #include "data/globals.h"
 #include "platform/random.h"
-#include "rules/game_record.h"
 #include "rules/merge_rule.h"
 
 namespace rules {
@@ -75,6 +74,7 @@ struct TurnEnd {
   bool new_max = false;       // a new highest block of 10 or more: the popup follows
   bool praise = false;        // a combo of four or more to praise and pay
   int merges = 0;             // merges since the last turn end
+  bool new_tier = false;      // the new highest block opened a tier (set by the game)
 };
 
 // The rules of a turn, without a screen: the grid, the next block, the undo
@@ -86,8 +86,6 @@ class Turn {
 
   // Where the next blocks come from from now on.
   void use_draws(platform::Random& draws) { random_ = &draws; }
-  // The log the intents go to while it is on; none by default.
-  void keep_log(GameRecord* record) { record_ = record; }
 
   Phase phase() const { return phase_; }
   int next() const { return nextNumber; }
@@ -140,11 +138,9 @@ class Turn {
  private:
   void add(std::int64_t points);
   std::array<int, 5> ids_around(data::Cell focus) const;
-  void log(Event e);
 
   data::Globals& g_;
   platform::Random* random_;
-  GameRecord* record_ = nullptr;
   Phase phase_ = Phase::Idle;
   int nextNumber = 0;
   int selectedLane = 0;

@@ -8,7 +8,7 @@
 #include "data/game_data.h"
 #include "data/globals.h"
 #include "platform/services.h"
-#include "rules/turn.h"
+#include "rules/game.h"
 #include "scene/scene.h"
 #include "screen/lane_holds.h"
 #include "screen/logged_game.h"
@@ -26,7 +26,6 @@ struct ScreenFields {
   // Progression.
   int newMaxOctaUnlocked = 0;
   // Rewarded videos.
-  int adBreakCounter = 0;
   int btnPlayAd = 0;
   int adBreak = 0;
   int btnContinueDontFail = 0;
@@ -50,8 +49,9 @@ enum class VideoFor { PlayAd, AdBreak, Continue, NewBlock };
 // nothing.
 struct Hooks {
   std::function<void()> submit_score;
-  // The new-block popup: created into Node_Scn_Instances, shown 1 s later if still held.
-  std::function<void()> create_popup;
+  // The new-block popup (of a new tier or not): created into Node_Scn_Instances,
+  // shown 1 s later if still held.
+  std::function<void(bool new_tier)> create_popup;
   std::function<void()> show_popup;
   std::function<void()> discard_popups;
   std::function<void()> open_new_block_notice;
@@ -63,8 +63,6 @@ struct Hooks {
   // Shows the loaded rewarded video for a flow, so its reports reach that flow alone.
   std::function<void(VideoFor)> show_video;
   std::function<void()> training_mode_lanes_anims;
-  // The tutorial's fixed next block for its step; 0 leaves the next block as it is.
-  std::function<int()> training_next_block;
   // Turns the undo button on or off.
   std::function<void(bool)> set_undo_enabled;
 };
@@ -80,8 +78,8 @@ struct Home {
         game_data(save),
         root(screen),
         frame(board_frame),
-        turn(globals, services.random),
-        logged(globals, services, save, turn) {}
+        game(globals, services.random),
+        logged(globals, services, save, game) {}
 
   data::Globals& g;
   scene::Scene& scene;
@@ -90,8 +88,8 @@ struct Home {
   scene::Node* root;   // the screen
   scene::Node* frame;  // the board's frame: cells, effects, tool panels
   ScreenFields f;
-  // The rules of the turn; the board view plays what it does.
-  rules::Turn turn;
+  // The one authority on play; the parts ask it and play what it answers.
+  rules::Game game;
   // The game's log beside the save.
   LoggedGame logged;
   Hooks hooks;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "rules/replay.h"
-
 namespace screen {
 
 namespace {
@@ -16,30 +14,53 @@ bool game_begun(const data::Globals& g) {
   return false;
 }
 
+// The same point of a game: what the saves of a turn and its dues all share.
+bool same_point(const data::Globals& a, const data::Globals& b) {
+  if (a.score != b.score || a.maxOcta != b.maxOcta) return false;
+  for (int lane = 1; lane <= 5; ++lane)
+    for (int row = 1; row <= 7; ++row)
+      if (data::block_at(a.LanesArray, lane, row) != data::block_at(b.LanesArray, lane, row))
+        return false;
+  return true;
+}
+
 }  // namespace
 
 LoggedGame::LoggedGame(data::Globals& g, platform::Services& sv, data::GameData& save,
-                       rules::Turn& turn)
-    : g_(g), sv_(sv), save_(save), turn_(turn) {
-  turn_.keep_log(&record_);
+                       rules::Game& game)
+    : g_(g), sv_(sv), save_(save), game_(game) {
   save_.before_save = [this] { write(); };
+  save_.at_rest = [this] { return game_.at_rest(); };
 }
 
 LoggedGame::~LoggedGame() {
   save_.before_save = nullptr;
-  turn_.keep_log(nullptr);
+  save_.at_rest = nullptr;
 }
 
-bool LoggedGame::leads_to_loaded_game(const rules::GameLog& log) const {
-  // Only whether the log reaches this game counts here; what it claims is the server's to judge.
-  const rules::Replay r = rules::replay(log, rules::ReplayLimits::trusting());
-  if (!r.legal || r.score != g_.score || r.max_block != g_.maxOcta || r.numbers != g_.numbers)
-    return false;
-  for (int lane = 1; lane <= 5; ++lane)
-    for (int row = 1; row <= 7; ++row)
-      if (data::block_at(r.board, lane, row) != data::block_at(g_.LanesArray, lane, row))
-        return false;
-  return true;
+// Plays the log onto the record; keeps it when the saved game is one of the
+// points it passes, else puts the save back.
+bool LoggedGame::take_up(const rules::GameLog& log) {
+  const data::Globals saved = g_;
+  bool passes = false;
+  const rules::Verdict refused = game_.replay(log, [&]() -> rules::Verdict {
+    passes = passes || same_point(g_, saved);
+    return std::nullopt;
+  });
+  if (!refused && passes) {
+    // What lives across games stays the save's.
+    g_.sound = saved.sound;
+    g_.day = saved.day;
+    g_.month = saved.month;
+    g_.bestScore = std::max(saved.bestScore, g_.bestScore);
+    return true;
+  }
+  g_ = saved;
+  // Scripted play draws its own blocks: its logs never lead anywhere.
+  if (sv_.game_draws)
+    sv_.log.line(std::string("The game log (") + kFileName + ") does not lead to the saved game" +
+                 (refused ? ": " + *refused : std::string()));
+  return false;
 }
 
 void LoggedGame::pick_up() {
@@ -49,15 +70,17 @@ void LoggedGame::pick_up() {
     return;
   }
   if (stored.status == platform::ReadResult::Status::Ok) {
-    rules::ParsedLog parsed = rules::parse_log(stored.text);
-    if (parsed.log && leads_to_loaded_game(*parsed.log)) {
-      record_.resume(std::move(*parsed.log));
-      written_ = record_.log().events.size();
-      if (sv_.game_draws) turn_.use_draws(record_.draws());
+    const rules::ParsedLog parsed = rules::parse_log(stored.text);
+    if (!parsed.log)
+      sv_.log.line(std::string("The game log (") + kFileName + ") cannot be read: " +
+                   parsed.error);
+    if (parsed.log && take_up(*parsed.log)) {
+      written_ = game_.log().events.size();
+      file_current_ = true;
       return;
     }
   }
-  record_.stop();
+  game_.unlogged();
   // Scripted play draws its own blocks: its logs never go online.
   if (sv_.game_draws)
     sv_.log.line(std::string("No game log leads to the saved game (") + kFileName +
@@ -65,27 +88,32 @@ void LoggedGame::pick_up() {
 }
 
 void LoggedGame::start_new() {
-  std::uint64_t seed = 0;
-  if (sv_.game_draws)
-    for (int i = 0; i < 3; ++i)
-      seed = (seed << 30) ^ static_cast<std::uint64_t>(sv_.random.pick(1 << 30));
-  record_.start(seed, std::min(g_.myDiamonds, rules::ReplayLimits{}.start_balance));
-  turn_.use_draws(sv_.game_draws ? static_cast<platform::Random&>(record_.draws()) : sv_.random);
+  rules::GameLog header;
+  if (sv_.game_draws) {
+    if (std::optional<platform::IssuedSeed> issued = sv_.game_services.take_seed()) {
+      header.seed = issued->seed;
+      header.ticket = std::move(issued->ticket);
+    } else {
+      for (int i = 0; i < 3; ++i)
+        header.seed = (header.seed << 30) ^ static_cast<std::uint64_t>(sv_.random.pick(1 << 30));
+    }
+  }
+  game_.new_game(std::move(header), sv_.game_draws);
   // On disk from its start, so a score submitted before the first save carries it.
   written_ = 0;
+  file_current_ = false;
   write();
 }
 
-void LoggedGame::earned(const char* source, std::int64_t amount) {
-  record_.add({rules::Event::Kind::Earn, 0, 0, 0, 0, amount, source});
-}
-
 void LoggedGame::write() {
-  if (!record_.on() || record_.log().events.size() == written_) return;
-  if (sv_.storage.write(kFileName, rules::to_text(record_.log())))
-    written_ = record_.log().events.size();
-  else
+  if (!game_.logged()) return;
+  if (file_current_ && game_.log().events.size() == written_) return;
+  if (sv_.storage.write(kFileName, rules::to_text(game_.log()))) {
+    written_ = game_.log().events.size();
+    file_current_ = true;
+  } else {
     sv_.log.line(std::string("Could not save the game log (") + kFileName + ")");
+  }
 }
 
 }  // namespace screen

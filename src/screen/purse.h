@@ -11,11 +11,12 @@ namespace screen {
 class Purse {
  public:
   virtual ~Purse() = default;
-  // Adds `gain` with a counting display; the caller goes on at once.
+  // Shows a gain the game has made to the balance, counting up to it; the
+  // caller goes on at once.
   virtual void increment_myDiamonds(std::int64_t gain) = 0;
   // The same, with gems flying from `from` (screen coordinates) to the counter.
   virtual void increment_myDiamonds(std::int64_t gain, scene::Vec2 from) = 0;
-  // Takes `loss` off with a counting display; the caller goes on at once.
+  // Shows a price the game has taken, counting down to the balance.
   virtual void reduce_myDiamonds(std::int64_t loss) = 0;
   // The big-diamond presentation of `reward`.
   virtual void returnFromReward() = 0;

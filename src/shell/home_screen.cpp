@@ -54,10 +54,22 @@ void HomeScreen::start() {
   board_->redraw();
   board_->write_labels();
   screen::Home::call(h.hooks.set_undo_enabled, false);
-  h.turn.clear_add_score();
   ad_flows_->start_attention();
   board_->first_next_block();
   settings_menu_->obtain_share();
+  take_up_what_is_owed();
+}
+
+// A game killed mid-flow comes back where the rules left it: a video that was
+// up is gone, a popup or a notice still owed opens, a blocked board is over.
+void HomeScreen::take_up_what_is_owed() {
+  rules::Game& game = home_->game;
+  for (rules::VideoFor flow :
+       {rules::VideoFor::PlayAd, rules::VideoFor::AdBreak, rules::VideoFor::Popup})
+    game.video_ended(flow, rules::VideoOutcome::Closed);
+  progression_->reopen();
+  if (game.popup() == rules::PopupStep::None && !game.removal_due() && game.recheck_game_over())
+    game_over_->enter_game_over();
 }
 
 void HomeScreen::on_back() {
@@ -66,7 +78,7 @@ void HomeScreen::on_back() {
 
 nlohmann::json HomeScreen::fields() const {
   const screen::ScreenFields& f = home_->f;
-  const rules::Turn& turn = home_->turn;
+  const rules::Turn& turn = home_->game.turn();
   nlohmann::json j = {{"nextNumber", turn.next()},
                       {"selectedLane", turn.selected_lane()},
                       {"selectedRow", turn.selected_row()},
@@ -75,7 +87,7 @@ nlohmann::json HomeScreen::fields() const {
                       {"undoRow", turn.undo_cell().row},
                       {"addScore", turn.add_score()},
                       {"newMaxOctaUnlocked", f.newMaxOctaUnlocked},
-                      {"adBreakCounter", f.adBreakCounter},
+                      {"adBreakCounter", home_->game.adBreakCounter()},
                       {"btnPlayAd", f.btnPlayAd},
                       {"adBreak", f.adBreak},
                       {"btnContinueDontFail", f.btnContinueDontFail},

@@ -39,6 +39,7 @@ class HomeScreen : public Screen {
   screen::Home& home() { return *home_; }
 
  private:
+  void take_up_what_is_owed();
   std::unique_ptr<screen::Home> home_;
   std::unique_ptr<board::Board> board_;
   std::unique_ptr<rewards::Wallet> wallet_;

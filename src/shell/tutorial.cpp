@@ -47,13 +47,13 @@ Tutorial::Tutorial(screen::Home& home, StartPanel& start_panel)
   };
 
   h_.hooks.training_mode_lanes_anims = [this] { training_mode_lanes_anims(); };
-  h_.hooks.training_next_block = [this] { return next_block(); };
   start_panel.on_started = [this] { open_first_step(); };
 }
 
 void Tutorial::choose() {
   screen::ScreenFields& f = h_.f;
-  if (h_.g.score != 0) {
+  h_.game.start_tutorial();
+  if (!h_.game.tutorial()) {
     f.training_mode = 0;
     return;
   }
@@ -63,15 +63,8 @@ void Tutorial::choose() {
   for (scene::Node* r : rects_) r->visible = true;
 }
 
-int Tutorial::next_block() const {
-  const int step = h_.f.training_mode_step;
-  if (step <= 2) return 2;
-  if (step <= 4) return 3;
-  return 0;
-}
-
-void Tutorial::leave_one_lane(int lane) {
-  h_.holds.only_lane(lane);
+void Tutorial::leave_one_lane() {
+  h_.holds.only_lane(h_.game.tutorial_lane());
 }
 
 void Tutorial::stop_fingers() {
@@ -84,7 +77,7 @@ void Tutorial::stop_fingers() {
 
 void Tutorial::open_first_step() {
   if (h_.f.training_mode != 1) return;
-  leave_one_lane(2);
+  leave_one_lane();
   stop_fingers();
   Anim_finger_step1->play();
   Label_training->text = "Tap to Shoot!";
@@ -104,22 +97,22 @@ void Tutorial::training_mode_lanes_anims() {
   stop_fingers();
   switch (f.training_mode_step) {
     case 1:
-      leave_one_lane(2);
+      leave_one_lane();
       Anim_finger_step1->play();
       f.training_mode_step = 2;
       return;
     case 2:
-      leave_one_lane(2);
+      leave_one_lane();
       Anim_finger_step1->play();
       say("Very Nice!", "Now Merge Same Blocks", 3);
       return;
     case 3:
-      leave_one_lane(4);
+      leave_one_lane();
       Anim_finger_step3->play();
       say("Let's Make a Combo!", "To Get a Bonus Block", 4);
       return;
     case 4:
-      leave_one_lane(3);
+      leave_one_lane();
       Anim_finger_step4->play();
       say("Let's Make a Combo!", "To Get a Bonus Block", 5);
       return;

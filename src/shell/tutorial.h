@@ -19,18 +19,17 @@ class Tutorial {
  public:
   Tutorial(screen::Home& home, StartPanel& start_panel);
 
-  // Screen start: a score of 0 starts the tutorial.
+  // Screen start: a game not begun, at an empty board, starts the tutorial
+  // (and one under way goes on with it).
   void choose();
   // The start panel has closed: the first step.
   void open_first_step();
   // The step at a turn end.
   void training_mode_lanes_anims();
-  // The next block fixed by the step; 0 leaves the next block as it is.
-  int next_block() const;
 
  private:
-  // All lanes off but one. A blocked board keeps its lanes off.
-  void leave_one_lane(int lane);
+  // All lanes off but the one the game's tutorial leaves.
+  void leave_one_lane();
   // Both lines emptied, the first set now, the second 0.3 s later.
   void say(const std::string& first, const std::string& second, int step_after);
   void stop_fingers();

@@ -1,5 +1,7 @@
 #include "tools/hammer.h"
 
+#include <utility>
+
 #include "board/board.h"
 #include "rewards/wallet.h"
 #include "scene/tween.h"
@@ -36,12 +38,12 @@ Hammer::Hammer(screen::Home& home, Hint& hint)
 }
 
 std::int64_t Hammer::price() const {
-  return data::Globals::costHammer + h_.g.myScoreMultiplier;
+  return h_.game.price(rules::Tool::Hammer);
 }
 
 void Hammer::_on_btn_hammer_pressed() {
   h_.play("HammerSwap");
-  if (h_.g.myDiamonds < price()) {
+  if (!h_.game.affords(rules::Tool::Hammer)) {
     hint_.show();
     return;
   }
@@ -84,7 +86,7 @@ void Hammer::select(scene::Node* button, int lane, int row) {
 
 void Hammer::hammer_simulation() {
   if (h_.f.btn_hammer_pressed != 1 || hammer_button == nullptr) return;
-  if (data::block_at(h_.g.LanesArray, hammer_lane, hammer_row) == 0) return;
+  if (h_.game.may_smash({hammer_lane, hammer_row})) return;
   h_.f.btn_hammer_pressed = 0;
   // The smash is a turn: the lanes and the undo stay off until its cycle's
   // turn end, even if the back button shows the lanes early.
@@ -117,7 +119,9 @@ void Hammer::lift() {
   scene::tween_pos(h_.clock(), Sprite_bigHammer, Sprite_bigHammer->pos,
                    tools_layout::kBigHammerRest, 0.5);
   scene::tween_alpha(h_.clock(), Sprite_bigHammer, 1, 0, 0.5);
-  h_.turn.smash({hammer_lane, hammer_row});
+  const std::int64_t before = h_.g.myDiamonds;
+  h_.game.smash({hammer_lane, hammer_row});
+  paid_ = before - h_.g.myDiamonds;
   Timer5.start();
 }
 
@@ -159,7 +163,7 @@ void Hammer::explode() {
 }
 
 void Hammer::pay() {
-  h_.wallet->reduce_myDiamonds(price());
+  h_.wallet->reduce_myDiamonds(std::exchange(paid_, 0));
   h_.board->lanes_visible();
   h_.board->fill_blanks();
 }

@@ -27,6 +27,8 @@ class Hammer {
 
  private:
   std::int64_t price() const;
+  // What the action cost, shown when the count of its price starts.
+  std::int64_t paid_ = 0;
   void rest_sprites();
   void strike();
   void lift();

@@ -1,5 +1,7 @@
 #include "tools/swap.h"
 
+#include <utility>
+
 #include "board/board.h"
 #include "rewards/wallet.h"
 #include "scene/tween.h"
@@ -34,12 +36,12 @@ Swap::Swap(screen::Home& home, Hint& hint)
 }
 
 std::int64_t Swap::price() const {
-  return data::Globals::costSwap + h_.g.myScoreMultiplier;
+  return h_.game.price(rules::Tool::Swap);
 }
 
 void Swap::_on_btn_swap_pressed() {
   h_.play("HammerSwap");
-  if (h_.g.myDiamonds < price()) {
+  if (!h_.game.affords(rules::Tool::Swap)) {
     hint_.show();
     return;
   }
@@ -86,7 +88,7 @@ void Swap::mark(scene::Node* marker, scene::Anim& anim, int lane, int row) {
 void Swap::select(scene::Node* button, int lane, int row) {
   swapFlag = 1;
   if (swapFlag == 1 && swap_button1 != nullptr && swap_button1 != button &&
-      swap_button2 == nullptr) {
+      swap_button2 == nullptr && !h_.game.may_swap({swap_lane1, swap_row1}, {lane, row})) {
     swap_button2 = button;
     swap_lane2 = lane;
     swap_row2 = row;
@@ -129,7 +131,9 @@ void Swap::shrink() {
 }
 
 void Swap::exchange() {
-  h_.turn.exchange({swap_lane1, swap_row1}, {swap_lane2, swap_row2});
+  const std::int64_t before = h_.g.myDiamonds;
+  h_.game.swap({swap_lane1, swap_row1}, {swap_lane2, swap_row2});
+  paid_ = before - h_.g.myDiamonds;
   h_.board->draw_cell(swap_lane1, swap_row1);
   h_.board->draw_cell(swap_lane2, swap_row2);
   scene::Clock& clock = h_.clock();
@@ -146,8 +150,7 @@ void Swap::grown() {
 }
 
 void Swap::examine() {
-  h_.turn.check_swapped({swap_lane1, swap_row1}, {swap_lane2, swap_row2});
-  h_.wallet->reduce_myDiamonds(price());
+  h_.wallet->reduce_myDiamonds(std::exchange(paid_, 0));
   h_.board->checkAdjacents();
 }
 

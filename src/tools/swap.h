@@ -25,6 +25,8 @@ class Swap {
 
  private:
   std::int64_t price() const;
+  // What the action cost, shown when the count of its price starts.
+  std::int64_t paid_ = 0;
   void mark(scene::Node* marker, scene::Anim& anim, int lane, int row);
   void end_mode();
   void shrink();

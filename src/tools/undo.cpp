@@ -17,12 +17,16 @@ void Undo::_on_btn_undo_pressed() {
   h_.play("click");
   // A tool, a continue or a restart may have changed the cell since the
   // turn end enabled the button: there is no shot left to take back.
-  if (!h_.turn.undo_cell_holds_shot()) {
+  if (!h_.game.turn().undo_cell_holds_shot()) {
     btn_undo->enabled = false;
     return;
   }
-  if (h_.g.myDiamonds < data::Globals::costUndo) {
+  if (!h_.game.affords(rules::Tool::Undo)) {
     hint_.show();
+    return;
+  }
+  if (h_.game.may_undo()) {
+    btn_undo->enabled = false;
     return;
   }
   // Until the preview has grown back, a shot would use the same cell and
@@ -30,7 +34,7 @@ void Undo::_on_btn_undo_pressed() {
   running_ = true;
   h_.holds.take(screen::LaneHold::Undo);
 
-  const data::Cell at = h_.turn.undo_cell();
+  const data::Cell at = h_.game.turn().undo_cell();
   scene::Node* cell = h_.board->cell(at.lane, at.row);
   h_.clock().tween(
       0.8, Node_undo,
@@ -45,20 +49,20 @@ void Undo::_on_btn_undo_pressed() {
 }
 
 void Undo::take_back() {
-  const data::Cell at = h_.turn.undo_cell();
+  const data::Cell at = h_.game.turn().undo_cell();
   scene::Node* cell = h_.board->cell(at.lane, at.row);
   cell->tint = cell->tint.with_alpha(0);
-  h_.turn.undo();
+  h_.game.undo();
   h_.board->draw_cell(at.lane, at.row);
   cell->scale = 1;
 
   Sprite_next->scale = 0.01f;
-  h_.board->show_preview(h_.turn.next());
+  h_.board->show_preview(h_.game.next());
   h_.clock().tween(
       0.2, Node_undo, [this](float t) { Sprite_next->scale = 0.01f + 0.99f * t; },
       [this] { done(); });
   h_.play("swap_zoomin");
-  h_.wallet->reduce_myDiamonds(data::Globals::costUndo);
+  h_.wallet->reduce_myDiamonds(h_.game.price(rules::Tool::Undo));
 }
 
 void Undo::done() {

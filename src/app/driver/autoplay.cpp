@@ -236,15 +236,13 @@ bool Autoplayer::play_turn() {
 
 bool Autoplayer::choose_extra() {
   using K = HomeView;
-  const data::Globals& g = app_.globals();
-  const std::int64_t m = g.myScoreMultiplier;
-  if (g.myDiamonds >= data::Globals::costHammer + m && view_.tappable(K::Hammer) &&
+  const rules::Game& game = view_.home().game;
+  if (game.affords(rules::Tool::Hammer) && view_.tappable(K::Hammer) &&
       chance(kToolWhenAffordable))
     return press(K::Hammer);
-  if (g.myDiamonds >= data::Globals::costSwap + m && view_.tappable(K::Swap) &&
-      chance(kToolWhenAffordable))
+  if (game.affords(rules::Tool::Swap) && view_.tappable(K::Swap) && chance(kToolWhenAffordable))
     return press(K::Swap);
-  if (g.myDiamonds >= data::Globals::costUndo && view_.tappable(K::Undo) && chance(kUndo))
+  if (game.affords(rules::Tool::Undo) && view_.tappable(K::Undo) && chance(kUndo))
     return press_counting_cycle(view_.get(K::Undo), watch_.tally.undos);
   if (app_.services().ads.is_rewarded_loaded() && view_.tappable(K::PlayAd) && chance(kPlayAd))
     return press(K::PlayAd);
@@ -254,7 +252,7 @@ bool Autoplayer::choose_extra() {
 
 bool Autoplayer::shoot() {
   const data::Lanes& lanes = app_.globals().LanesArray;
-  const int next = view_.home().turn.next();
+  const int next = view_.home().game.next();
   std::vector<int> open;
   std::vector<int> best;
   int best_score = -1;

@@ -1,0 +1,579 @@
+#include "rules/game.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "data/count_ceiling.h"
+#include "rules/merge_rule.h"
+
+namespace rules {
+
+namespace {
+
+using Kind = Event::Kind;
+
+const data::Catalogue& catalogue() {
+  return data::Dict_numbers();
+}
+
+bool holds_block(const data::Globals& g, data::Cell c) {
+  return data::is_playing_cell(c.lane, c.row) && data::block_at(g.LanesArray, c) != 0;
+}
+
+bool board_empty(const data::Globals& g) {
+  for (int lane = 1; lane <= 5; ++lane)
+    for (int row = 1; row <= 7; ++row)
+      if (data::block_at(g.LanesArray, lane, row) != 0) return false;
+  return true;
+}
+
+// The tutorial's lanes and blocks by the turn ends it has had.
+constexpr std::array<int, 4> kTutorialLanes{2, 2, 4, 3};
+constexpr std::array<int, 4> kTutorialBlocks{2, 3, 3, 0};
+constexpr int kTutorialFirstBlock = 2;
+constexpr int kGiftLeast = 100;
+constexpr int kGiftMost = 299;
+
+}  // namespace
+
+Game::Game(data::Globals& g, platform::Random& blocks)
+    : g_(g), scripted_(&blocks), turn_(g, blocks), rest_(g) {}
+
+void Game::reset_flows() {
+  begun_ = false;
+  played_ = false;
+  tutorial_turns_ = -1;
+  popup_ = PopupStep::None;
+  removal_due_ = false;
+  dues_ = {};
+  undo_ready_ = false;
+  play_ad_waits_ = false;
+  break_waits_ = false;
+  adBreakCounter_ = 0;
+  continues_ = 0;
+  turns_ = 0;
+  reached_ = g_.score;
+  earned_ = 0;
+  gifts_ = 0;
+  spent_this_turn_ = 0;
+}
+
+void Game::new_game(GameLog header, bool own_draws) {
+  turn_.restart();
+  reset_flows();
+  header.balance = g_.myDiamonds;
+  header.events.clear();
+  log_ = std::move(header);
+  logging_ = true;
+  draws_ = Draws(log_.seed);
+  turn_.use_draws(own_draws ? static_cast<platform::Random&>(draws_) : *scripted_);
+}
+
+void Game::unlogged() {
+  reset_flows();
+  logging_ = false;
+  log_ = {};
+  turn_.use_draws(*scripted_);
+}
+
+Verdict Game::replay(const GameLog& log, const std::function<Verdict()>& rest) {
+  g_.myDiamonds = 0;
+  GameLog header = log;
+  header.events.clear();
+  new_game(std::move(header), true);
+  g_.myDiamonds = std::clamp<std::int64_t>(log.balance, 0, data::kCountCeiling);
+  log_.balance = g_.myDiamonds;
+  replaying_ = true;
+  Verdict refused;
+  if (rest) {
+    if (Verdict why = rest()) refused = "the game's start: " + *why;
+  }
+  for (std::size_t i = 0; i < log.events.size() && !refused; ++i) {
+    Verdict why = apply(log.events[i]);
+    if (!why) {
+      settle();
+      if (rest) why = rest();
+    }
+    if (why) {
+      std::string line = event_line(log.events[i]);
+      line.pop_back();
+      refused = "event " + std::to_string(i + 1) + " " + line + ": " + *why;
+    }
+  }
+  replaying_ = false;
+  return refused;
+}
+
+// --- asking ---
+
+std::int64_t Game::price(Tool tool) const {
+  switch (tool) {
+    case Tool::Hammer:
+      return data::Globals::costHammer + g_.myScoreMultiplier;
+    case Tool::Swap:
+      return data::Globals::costSwap + g_.myScoreMultiplier;
+    case Tool::Undo:
+      return data::Globals::costUndo;
+  }
+  return 0;
+}
+
+std::int64_t Game::popup_reward() const {
+  return data::Globals::rewardForNewOcta + g_.myScoreMultiplier;
+}
+
+Verdict Game::may_start_turn() const {
+  if (over()) return "the game is over";
+  if (phase() != Phase::Idle) return "a turn is under way";
+  if (popup_ != PopupStep::None) return "the new-block popup waits for its answer";
+  if (removal_due_) return "the smallest block is due to leave first";
+  return std::nullopt;
+}
+
+Verdict Game::may_shoot(int lane) const {
+  if (lane < 1 || lane > 5) return "a shot outside the lanes";
+  if (Verdict why = may_start_turn()) return why;
+  if (next() == 0) return "a shot before any next block";
+  if (tutorial_lane() != 0 && lane != tutorial_lane()) return "the tutorial leaves another lane";
+  return std::nullopt;
+}
+
+Verdict Game::may_use(Tool tool) const {
+  if (Verdict why = may_start_turn()) return why;
+  if (!affords(tool)) return "not enough diamonds";
+  return std::nullopt;
+}
+
+Verdict Game::may_smash(data::Cell c) const {
+  if (Verdict why = may_use(Tool::Hammer)) return why;
+  if (!holds_block(g_, c)) return "the hammer on an empty cell";
+  return std::nullopt;
+}
+
+Verdict Game::may_swap(data::Cell a, data::Cell b) const {
+  if (Verdict why = may_use(Tool::Swap)) return why;
+  if (!holds_block(g_, a) || !holds_block(g_, b) || a == b)
+    return "a swap of cells that are not two blocks";
+  return std::nullopt;
+}
+
+Verdict Game::may_undo() const {
+  if (Verdict why = may_start_turn()) return why;
+  if (!undo_ready_ || !turn_.undo_cell_holds_shot()) return "no shot to take back";
+  if (!affords(Tool::Undo)) return "not enough diamonds";
+  return std::nullopt;
+}
+
+Verdict Game::may_continue() const {
+  if (!over()) return "a continue while the game is not over";
+  if (phase() != Phase::Idle) return "a turn is under way";
+  return std::nullopt;
+}
+
+Verdict Game::may_remove() const {
+  if (!removal_due_) return "a removal without a new highest block";
+  if (popup_ != PopupStep::None) return "the new-block popup waits for its answer";
+  if (over() || phase() != Phase::Idle) return "a turn is under way";
+  return std::nullopt;
+}
+
+Verdict Game::may_choose_popup() const {
+  if (popup_ != PopupStep::Offered) return "no new-block popup waits for an answer";
+  return std::nullopt;
+}
+
+Verdict Game::may_take_popup() const {
+  if (popup_ != PopupStep::Offered && popup_ != PopupStep::Watching)
+    return "no new-block popup waits for an answer";
+  return std::nullopt;
+}
+
+Verdict Game::may_play_ad() const {
+  if (play_ad_waits_) return "the play-ad video is already on screen";
+  return std::nullopt;
+}
+
+Verdict Game::may_advert_break() const {
+  if (break_waits_) return "an advert break is already under way";
+  if (adBreakCounter_ < data::Globals::adBreakCounterLimit) return "no advert break is due";
+  return std::nullopt;
+}
+
+Verdict Game::may_claim_gift(int bonus) const {
+  if (bonus < kGiftLeast || bonus > kGiftMost) return "a gift the digits cannot show";
+  return std::nullopt;
+}
+
+bool Game::may_start_tutorial() const {
+  return !played_ && !tutorial() && g_.score == 0 && board_empty(g_);
+}
+
+// --- the first next block ---
+
+void Game::draw() {
+  turn_.draw_next();
+  begun_ = true;
+}
+
+void Game::begin() {
+  if (!begun_) draw();
+}
+
+void Game::start_tutorial() {
+  if (!may_start_tutorial()) return;
+  record({Kind::Tutorial});
+  tutorial_turns_ = 0;
+  turn_.set_next(kTutorialFirstBlock);
+  begun_ = true;
+}
+
+int Game::tutorial_lane() const {
+  if (!tutorial()) return 0;
+  return kTutorialLanes[static_cast<std::size_t>(std::min(tutorial_turns_, 3))];
+}
+
+void Game::next_block() {
+  if (tutorial())
+    turn_.set_next(kTutorialBlocks[static_cast<std::size_t>(std::min(tutorial_turns_, 3))]);
+  else
+    draw();
+}
+
+// --- a turn ---
+
+void Game::record(Event e) {
+  played_ = true;
+  if (!logging_) return;
+  // Past what a log may hold the game plays on unlogged.
+  if (log_.events.size() >= kMaxEvents) {
+    logging_ = false;
+    return;
+  }
+  log_.events.push_back(e);
+}
+
+void Game::begin_turn() {
+  if (!replaying_) rest_ = g_;
+  spent_this_turn_ = 0;
+  undo_ready_ = false;
+}
+
+void Game::pay(std::int64_t price) {
+  g_.myDiamonds = data::capped_add(g_.myDiamonds, -price);
+  spent_this_turn_ += price;
+}
+
+std::int64_t Game::gain(std::int64_t amount, bool from_outside) {
+  const std::int64_t before = g_.myDiamonds;
+  g_.myDiamonds = data::capped_add(before, amount);
+  const std::int64_t landed = g_.myDiamonds - before;
+  if (from_outside) earned_ = data::capped_add(earned_, landed);
+  return landed;
+}
+
+Shot Game::shoot(int lane) {
+  settle_dues();
+  begin();
+  if (may_shoot(lane)) return {Shot::Kind::Refused, {}, next()};
+  const bool undo_was_ready = undo_ready_;
+  begin_turn();
+  const Shot shot = turn_.shoot(lane);
+  if (shot.kind == Shot::Kind::Refused) {
+    undo_ready_ = undo_was_ready;
+    return shot;
+  }
+  record({Kind::Shoot, lane});
+  if (shot.kind != Shot::Kind::Slides) next_block();
+  reached_ = std::max(reached_, g_.score);
+  return shot;
+}
+
+void Game::land() {
+  if (phase() != Phase::Sliding) return;
+  turn_.land();
+  next_block();
+}
+
+Pass Game::checkAdjacents() {
+  if (phase() != Phase::Checking) return {};
+  Pass pass = turn_.checkAdjacents();
+  reached_ = std::max(reached_, g_.score);
+  return pass;
+}
+
+void Game::fill_blanks() {
+  if (phase() == Phase::Compacting) turn_.fill_blanks();
+}
+
+TurnEnd Game::finish_cycle() {
+  TurnEnd end = turn_.finish_cycle();
+  ++turns_;
+  reached_ = std::max(reached_, g_.score);
+  spent_this_turn_ = 0;
+  undo_ready_ = end.undo_allowed && !end.blocked;
+  dues_.after_turn = true;
+  if (end.praise) dues_.combo = g_.comboCounter;
+  if (end.new_max) {
+    end.new_tier = turn_.enter_new_max();
+    popup_ = PopupStep::Opening;
+    removal_due_ = catalogue().removal_id(g_.maxOcta) != 0;
+  }
+  return end;
+}
+
+// --- the dues ---
+
+bool Game::after_turn() {
+  if (dues_.after_turn) {
+    dues_.after_turn = false;
+    ++adBreakCounter_;
+    if (tutorial() && ++tutorial_turns_ >= static_cast<int>(kTutorialLanes.size()))
+      tutorial_turns_ = -1;
+  }
+  return !may_advert_break();
+}
+
+void Game::open_popup() {
+  if (popup_ != PopupStep::Opening) return;
+  turn_.unlock_next_blocks();
+  next_block();
+  popup_ = PopupStep::Offered;
+}
+
+std::int64_t Game::pay_combo() {
+  const int n = std::exchange(dues_.combo, 0);
+  if (n == 0) return 0;
+  turn_.take_combo();
+  return gain(n, false);
+}
+
+void Game::settle_dues() {
+  after_turn();
+  open_popup();
+  pay_combo();
+}
+
+void Game::settle() {
+  while (phase() != Phase::Idle) {
+    switch (phase()) {
+      case Phase::Sliding:
+        land();
+        break;
+      case Phase::Checking:
+        checkAdjacents();
+        break;
+      case Phase::Compacting:
+        fill_blanks();
+        break;
+      case Phase::TurnEnd:
+        finish_cycle();
+        break;
+      case Phase::Idle:
+        break;
+    }
+  }
+  settle_dues();
+}
+
+// --- tools, the continue, the removal ---
+
+void Game::smash(data::Cell c) {
+  settle_dues();
+  if (may_smash(c)) return;
+  begin_turn();
+  pay(price(Tool::Hammer));
+  record({Kind::Smash, c.lane, c.row});
+  turn_.smash(c);
+}
+
+void Game::swap(data::Cell a, data::Cell b) {
+  settle_dues();
+  if (may_swap(a, b)) return;
+  begin_turn();
+  pay(price(Tool::Swap));
+  record({Kind::Swap, a.lane, a.row, b.lane, b.row});
+  turn_.exchange(a, b);
+  turn_.check_swapped(a, b);
+}
+
+void Game::undo() {
+  settle_dues();
+  if (may_undo()) return;
+  undo_ready_ = false;
+  g_.myDiamonds = data::capped_add(g_.myDiamonds, -price(Tool::Undo));
+  record({Kind::Undo});
+  turn_.undo();
+}
+
+void Game::continue_game() {
+  settle_dues();
+  if (may_continue()) return;
+  begin_turn();
+  ++continues_;
+  record({Kind::Continue});
+  turn_.continue_game();
+}
+
+void Game::removeMinBlocks() {
+  settle_dues();
+  if (may_remove()) return;
+  begin_turn();
+  removal_due_ = false;
+  record({Kind::Remove});
+  turn_.removeMinBlocks();
+}
+
+// --- the popup, videos and the gift ---
+
+std::int64_t Game::take_popup() {
+  settle_dues();
+  if (may_take_popup()) return 0;
+  record({Kind::Popup, 0});
+  popup_ = PopupStep::None;
+  return gain(popup_reward(), false);
+}
+
+void Game::ask_popup_video() {
+  settle_dues();
+  if (may_choose_popup()) return;
+  record({Kind::Popup, 1});
+  popup_ = PopupStep::Watching;
+}
+
+void Game::play_ad() {
+  if (may_play_ad()) return;
+  record({Kind::PlayAd});
+  play_ad_waits_ = true;
+}
+
+void Game::advert_break() {
+  after_turn();
+  if (may_advert_break()) return;
+  record({Kind::AdBreak});
+  adBreakCounter_ = 0;
+  break_waits_ = true;
+}
+
+bool Game::waits_for_video(VideoFor flow) const {
+  switch (flow) {
+    case VideoFor::PlayAd:
+      return play_ad_waits_;
+    case VideoFor::AdBreak:
+      return break_waits_;
+    case VideoFor::Popup:
+      return popup_ == PopupStep::Watching;
+  }
+  return false;
+}
+
+std::int64_t Game::video_ended(VideoFor flow, VideoOutcome outcome) {
+  if (!waits_for_video(flow)) return 0;
+  record({Kind::Video, static_cast<int>(flow), static_cast<int>(outcome)});
+  const bool rewarded = outcome == VideoOutcome::Rewarded;
+  switch (flow) {
+    case VideoFor::PlayAd:
+      play_ad_waits_ = false;
+      return rewarded ? gain(data::Globals::rewardForWatchingAd, true) : 0;
+    case VideoFor::AdBreak:
+      break_waits_ = false;
+      return rewarded ? gain(data::Globals::rewardForAdBreak, true) : 0;
+    case VideoFor::Popup:
+      popup_ = PopupStep::None;
+      // A popup that found no video to show pays the triple all the same.
+      return outcome == VideoOutcome::Closed ? 0 : gain(3 * popup_reward(), true);
+  }
+  return 0;
+}
+
+std::int64_t Game::claim_gift(int bonus) {
+  if (may_claim_gift(bonus)) return 0;
+  record({Kind::Gift, bonus});
+  ++gifts_;
+  return gain(bonus, true);
+}
+
+// --- a relaunch and the save ---
+
+bool Game::recheck_game_over() {
+  if (phase() == Phase::Idle && next() != 0)
+    g_.gameover = board_blocked(g_.LanesArray, next()) ? 1 : 0;
+  return over();
+}
+
+data::Globals Game::at_rest() const {
+  if (phase() == Phase::Idle || phase() == Phase::TurnEnd) return g_;
+  data::Globals saved = rest_;
+  saved.myDiamonds = data::capped_add(g_.myDiamonds, spent_this_turn_);
+  saved.sound = g_.sound;
+  saved.day = g_.day;
+  saved.month = g_.month;
+  return saved;
+}
+
+// --- the replay ---
+
+Verdict Game::apply(const Event& e) {
+  settle_dues();
+  switch (e.kind) {
+    case Kind::Tutorial:
+      if (!may_start_tutorial()) return "a tutorial in a game under way";
+      start_tutorial();
+      return std::nullopt;
+    case Kind::Shoot: {
+      begin();
+      if (Verdict why = may_shoot(e.a)) return why;
+      if (shoot(e.a).kind == Shot::Kind::Refused) return "a shot into a lane that cannot take it";
+      return std::nullopt;
+    }
+    case Kind::Smash:
+      if (Verdict why = may_smash({e.a, e.b})) return why;
+      smash({e.a, e.b});
+      return std::nullopt;
+    case Kind::Swap:
+      if (Verdict why = may_swap({e.a, e.b}, {e.c, e.d})) return why;
+      swap({e.a, e.b}, {e.c, e.d});
+      return std::nullopt;
+    case Kind::Undo:
+      if (Verdict why = may_undo()) return why;
+      undo();
+      return std::nullopt;
+    case Kind::Continue:
+      if (Verdict why = may_continue()) return why;
+      continue_game();
+      return std::nullopt;
+    case Kind::Remove:
+      if (Verdict why = may_remove()) return why;
+      removeMinBlocks();
+      return std::nullopt;
+    case Kind::Popup:
+      if (e.a == 0) {
+        if (Verdict why = may_take_popup()) return why;
+        take_popup();
+      } else {
+        if (Verdict why = may_choose_popup()) return why;
+        ask_popup_video();
+      }
+      return std::nullopt;
+    case Kind::PlayAd:
+      if (Verdict why = may_play_ad()) return why;
+      play_ad();
+      return std::nullopt;
+    case Kind::AdBreak:
+      if (Verdict why = may_advert_break()) return why;
+      advert_break();
+      return std::nullopt;
+    case Kind::Video: {
+      const auto flow = static_cast<VideoFor>(e.a);
+      if (!waits_for_video(flow)) return "a video for a flow that waits for none";
+      video_ended(flow, static_cast<VideoOutcome>(e.b));
+      return std::nullopt;
+    }
+    case Kind::Gift:
+      if (Verdict why = may_claim_gift(e.a)) return why;
+      claim_gift(e.a);
+      return std::nullopt;
+  }
+  return "an unknown event";
+}
+
+}  // namespace rules
