@@ -101,10 +101,12 @@ TEST(Hammer, TheSmashRunsOnItsTimes) {
   EXPECT_FLOAT_EQ(x_of(h, "Sprite_explosion1"), -200);
 
   h.advance(0.48);  // 3.79 s
-  EXPECT_EQ(h.g().myDiamonds, 1000);
+  // The game took the price with the smash; the counter shows it from here.
+  EXPECT_EQ(h.g().myDiamonds, 1000 - 321);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "1.000");
   EXPECT_FALSE(h.shown("btn_lane1"));
   h.advance(0.02);  // 3.81 s: paid, lanes shown but off until the turn end
-  EXPECT_LT(h.g().myDiamonds, 1000);
+  EXPECT_NE(h.text("lbl_myDiamonds"), "1.000");
   EXPECT_EQ(sounds(h), json::array({"coins"}));
   EXPECT_TRUE(h.shown("btn_lane1"));
   EXPECT_EQ(h.tap("btn_lane1")["ignored"], "disabled");

@@ -74,10 +74,12 @@ TEST(Swap, TheExchangeRunsOnItsTimesAndTheMovedBlockMerges) {
   EXPECT_EQ(h.tap("btn_lane1")["ignored"], "disabled");
 
   h.advance(kExamined - kModeEnd - 0.02);  // 2.69 s
-  EXPECT_EQ(h.g().myDiamonds, 1000);
+  // The game took the price with the exchange; the counter shows it from here.
+  EXPECT_EQ(h.g().myDiamonds, 1000 - 336);
+  EXPECT_EQ(h.text("lbl_myDiamonds"), "1.000");
   EXPECT_EQ(cell(h, 3, 4), 5);
   h.advance(0.02);  // 2.71 s: paid and examined at once, without a compaction first
-  EXPECT_LT(h.g().myDiamonds, 1000);
+  EXPECT_NE(h.text("lbl_myDiamonds"), "1.000");
   json cues = sounds(h);
   EXPECT_TRUE(played(cues, "coins"));
   EXPECT_TRUE(played(cues, "bip1"));

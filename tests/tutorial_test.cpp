@@ -140,64 +140,48 @@ TEST(Tutorial, ATurnEndAtStepOneGivesLaneTwoAndTheFingerWithoutText) {
   EXPECT_EQ(enabled_lanes(h), (std::vector<int>{2}));
 }
 
-TEST(Tutorial, AFirstStepThatOpensDuringAResolvingTurnWaitsForItsEndToGiveTheLane) {
+TEST(Tutorial, ItsOneLaneIsTheOnlyOneFromTheGamesStart) {
   Harness h;
   launch(h, first_game());
   h.tap("Button_start");
   h.advance(0.3);
-  h.tap("btn_lane1");  // still step 1: every lane is open
-  h.advance(0.11);     // the start panel closes while the shot resolves
-  EXPECT_EQ(h.text("Label_training"), "Tap to Shoot!");
-  EXPECT_TRUE(enabled_lanes(h).empty());
-  EXPECT_EQ(h.tap("btn_lane2")["ignored"], "disabled");
+  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{2}));
+  EXPECT_EQ(h.tap("btn_lane1")["ignored"], "disabled");
+  h.tap("btn_lane2");
   to_turn_end(h);
   EXPECT_EQ(h.text("Label_training"), "Very Nice!");
   EXPECT_EQ(enabled_lanes(h), (std::vector<int>{2}));
 }
 
-TEST(Tutorial, ALandingWithinPointThreeSecondsOfATurnEndDrawsTheBlockOfTheStepBefore) {
+TEST(Tutorial, ALandingWithinPointThreeSecondsOfATurnEndTakesTheBlockOfItsTurn) {
   Harness h;
   start_tutorial(h);
   h.tap("btn_lane2");
-  to_turn_end(h);  // step 3 comes 0.3 s from here
+  to_turn_end(h);  // the second line comes 0.3 s from here; the game's step is already taken
   h.tap("btn_lane2");
-  h.advance(0.16);  // landed under the first 2A, step still 2
-  EXPECT_EQ(fields(h)["nextNumber"], 2);
+  h.advance(0.16);  // landed under the first 2A
+  EXPECT_EQ(fields(h)["nextNumber"], 3);
   EXPECT_EQ(fields(h)["training_mode_step"], 2);
   h.advance(0.2);
   EXPECT_EQ(fields(h)["training_mode_step"], 3);
 }
 
-TEST(Tutorial, AFullLaneWithADifferentBottomBlockEndsNoTurnAndTheStepStays) {
-  Harness h;
-  SaveSpec save = first_game();
-  save.board[1] = {4, 5, 6, 7, 4, 5, 6};
-  start_tutorial(h, save);
-  h.tap("btn_lane2");
-  EXPECT_EQ(enabled_lanes(h), (std::vector<int>{2})) << "the tutorial keeps its one lane";
-  h.advance(1);
-  EXPECT_EQ(fields(h)["training_mode_step"], 2);
-  EXPECT_EQ(h.text("Label_training"), "Tap to Shoot!");
-}
-
-TEST(Tutorial, ATurnThatBlocksTheBoardLeavesEveryLaneOff) {
-  Harness h;
-  SaveSpec save = first_game();
-  // No two neighbours alike; lane 2 ends in a 2A over its one empty cell.
+TEST(Tutorial, ABoardWithBlocksAtScoreZeroIsAGameInPlayWithoutTheTutorial) {
+  SaveSpec full_lane = first_game();
+  full_lane.board[1] = {4, 5, 6, 7, 4, 5, 6};
+  SaveSpec nearly_blocked = first_game();
   for (int lane = 1; lane <= 5; ++lane)
-    for (int row = 1; row <= 7; ++row) save.board[lane - 1][row - 1] = 4 + (lane * 3 + row) % 4;
-  save.board[1][5] = 2;
-  save.board[1][6] = 0;
-  start_tutorial(h, save);
-  h.tap("btn_lane2");  // merges into a 4A and leaves the cell empty again
-  to_turn_end(h);
-  EXPECT_EQ(cell(h, 2, 7), 0);
-  h.advance(0.35);     // step 3: the next landing draws a 4A
-  h.tap("btn_lane2");  // the 2A fills the board
-  to_turn_end(h);
-  EXPECT_EQ(fields(h)["nextNumber"], 3);
-  EXPECT_EQ(h.g().gameover, 1);
-  EXPECT_TRUE(enabled_lanes(h).empty());
+    for (int row = 1; row <= 7; ++row)
+      nearly_blocked.board[lane - 1][row - 1] = 4 + (lane * 3 + row) % 4;
+  nearly_blocked.board[1][6] = 0;
+  for (const SaveSpec& save : {full_lane, nearly_blocked}) {
+    Harness h;
+    launch(h, save);
+    h.tap("Button_start");
+    h.advance(0.5);
+    EXPECT_EQ(fields(h)["training_mode"], 0);
+    EXPECT_EQ(enabled_lanes(h), (std::vector<int>{1, 2, 3, 4, 5}));
+  }
 }
 
 }  // namespace

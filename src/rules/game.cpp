@@ -295,14 +295,14 @@ void Game::land() {
 }
 
 Pass Game::checkAdjacents() {
-  if (phase() != Phase::Checking) return {};
+  if (phase() == Phase::Sliding) return {};
   Pass pass = turn_.checkAdjacents();
   reached_ = std::max(reached_, g_.score);
   return pass;
 }
 
 void Game::fill_blanks() {
-  if (phase() == Phase::Compacting) turn_.fill_blanks();
+  if (phase() != Phase::Sliding) turn_.fill_blanks();
 }
 
 TurnEnd Game::finish_cycle() {

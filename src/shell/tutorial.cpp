@@ -59,6 +59,7 @@ void Tutorial::choose() {
   }
   f.training_mode = 1;
   f.training_mode_step = 1;
+  leave_one_lane();
   Node_training->visible = true;
   for (scene::Node* r : rects_) r->visible = true;
 }
