@@ -177,9 +177,7 @@ TEST(Authority, AGameLogThatCannotBeReadStopsNothing) {
     SaveSpec save;
     save.board[0][0] = 2;
     h.write_save(save.text());
-    {
-      std::ofstream(h.dir() / screen::LoggedGame::kFileName) << header << "\n[\"shoot\",1]\n";
-    }
+    { std::ofstream(h.dir() / screen::LoggedGame::kFileName) << header << "\n[\"shoot\",1]\n"; }
     h.launch();
     h.advance(9.5);
     ASSERT_EQ(h.app().screen_name(), "Scn_Home");

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "bot_game.h"
+#include "data/count_ceiling.h"
 #include "data/globals.h"
 #include "rules/draws.h"
-#include "data/count_ceiling.h"
 #include "rules/game.h"
 
 namespace {
@@ -79,8 +79,7 @@ TEST(Replay, StepsTheGameDoesNotOfferAreRefusedNamingTheEvent) {
       {"a removal without a new highest block", log_of(0, {{Kind::Remove}}), "without a new"},
       {"a popup answer without a popup", log_of(0, {{Kind::Popup, 0}}), "no new-block popup"},
       {"a video reward nobody asked for",
-       log_of(0, {{Kind::Video, static_cast<int>(rules::VideoFor::PlayAd), 0}}),
-       "waits for none"},
+       log_of(0, {{Kind::Video, static_cast<int>(rules::VideoFor::PlayAd), 0}}), "waits for none"},
       {"a popup video's reward without the popup",
        log_of(0, {{Kind::Video, static_cast<int>(rules::VideoFor::Popup), 0}}), "waits for none"},
       {"an advert break before its hundred turns", log_of(0, {{Kind::AdBreak}}), "no advert"},
@@ -126,9 +125,8 @@ TEST(Replay, DiamondsFromOutsideTheRulesHaveACeilingAndPayOnlyTheirAmounts) {
   EXPECT_NE(over.error.find("outside the rules"), std::string::npos) << over.error;
 
   // A closed video pays nothing, and the balance stops at the ceiling.
-  rules::GameLog rich = log_of(data::kCountCeiling, {{Kind::Gift, 299},
-                                                     {Kind::PlayAd},
-                                                     {Kind::Video, 0, 1}});
+  rules::GameLog rich =
+      log_of(data::kCountCeiling, {{Kind::Gift, 299}, {Kind::PlayAd}, {Kind::Video, 0, 1}});
   const rules::Replay capped = rules::replay(rich, rules::ReplayLimits::trusting());
   ASSERT_TRUE(capped.legal) << capped.error;
   EXPECT_EQ(capped.balance, data::kCountCeiling);
@@ -225,16 +223,15 @@ TEST(GameLog, DamagedLogsAreRefusedWithTheLine) {
       {"nothing", "", "empty"},
       {"no header", "[\"shoot\",1]\n", "line 1"},
       {"a log of outcomes", "{\"blockrise_log\":1,\"seed\":\"000000000000feed\"}\n", "version-1"},
-      {"a version as text", "{\"blockrise_log\":\"1\",\"seed\":\"000000000000feed\"}\n",
-       "line 1"},
+      {"a version as text", "{\"blockrise_log\":\"1\",\"seed\":\"000000000000feed\"}\n", "line 1"},
       {"a version of null", "{\"blockrise_log\":null,\"seed\":\"000000000000feed\"}\n", "line 1"},
       {"a future version", "{\"blockrise_log\":3,\"seed\":\"000000000000feed\",\"balance\":0}\n",
        "line 1"},
       {"a signed seed", "{\"blockrise_log\":2,\"seed\":\"-00000000000001\",\"balance\":0}\n",
        "line 1"},
       {"no balance", "{\"blockrise_log\":2,\"seed\":\"000000000000feed\"}\n", "line 1"},
-      {"a balance as text", "{\"blockrise_log\":2,\"seed\":\"000000000000feed\",\"balance\":\"9\"}\n",
-       "line 1"},
+      {"a balance as text",
+       "{\"blockrise_log\":2,\"seed\":\"000000000000feed\",\"balance\":\"9\"}\n", "line 1"},
       {"an unknown member",
        "{\"blockrise_log\":2,\"seed\":\"000000000000feed\",\"balance\":0,\"x\":1}\n", "line 1"},
       {"not JSON", header + "[\"shoot\",1\n", "line 2"},

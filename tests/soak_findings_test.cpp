@@ -37,11 +37,12 @@ TEST(SoakFindings, ToolsPriceAgainstTheBalanceTheRunningCountsEndAt) {
   h.advance(1);
   ASSERT_EQ(cell(h, 5, 1), 2);
 
-  // The hammer pays 321 at its end: 32 steps of 10 while the game runs on.
+  // The hammer pays 321 with its strike; its count at its end is 32 steps
+  // of 10 while the game runs on.
   h.tap("btn_hammer");
   h.advance(0.5);
   h.tap("btn_3_1");
-  for (int i = 0; i < 600 && h.g().myDiamonds == 400; ++i) h.advance(1.0 / 60);
+  for (int i = 0; i < 600 && h.text("lbl_myDiamonds") == "400"; ++i) h.advance(1.0 / 60);
   ASSERT_EQ(h.g().myDiamonds, 79) << "the balance drops by the whole price at once";
   h.advance(0.4);  // the hammer's turn end has come, the count runs on
   ASSERT_TRUE(enabled(h, "btn_undo"));
@@ -74,7 +75,7 @@ TEST(SoakFindings, TheTutorialAfterARestartFromTheSettingsOfAGameSavedAsOverGive
   h.tap("btn_restart_yes");
   h.advance(9.6);
   ASSERT_EQ(h.app().screen_name(), "Scn_Home");
-  ASSERT_EQ(h.g().gameover, 1) << "the restart leaves the flag to the next turn end";
+  ASSERT_EQ(h.g().gameover, 0) << "a restart is a game that is not over";
   h.tap("Button_start");
   h.advance(1);
   EXPECT_EQ(h.state()["fields"]["training_mode"], 1);

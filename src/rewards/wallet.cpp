@@ -61,7 +61,8 @@ void Wallet::write_cost_labels() {
 }
 
 void Wallet::tint_prices() {
-  lbl_cost_hammer->text_color = price_tint_layout::price_color(h_.game.affords(rules::Tool::Hammer));
+  lbl_cost_hammer->text_color =
+      price_tint_layout::price_color(h_.game.affords(rules::Tool::Hammer));
   lbl_cost_swap->text_color = price_tint_layout::price_color(h_.game.affords(rules::Tool::Swap));
   lbl_cost_undo->text_color = price_tint_layout::price_color(h_.game.affords(rules::Tool::Undo));
 }

@@ -176,7 +176,7 @@ class Game {
   bool logging_ = false;
   GameLog log_;
   bool begun_ = false;
-  bool played_ = false;    // an intent of this game was carried out
+  bool played_ = false;     // an intent of this game was carried out
   bool replaying_ = false;  // no save is taken during a replay: no rest point to keep
   // Turn ends of the tutorial so far; -1 without one.
   int tutorial_turns_ = -1;

@@ -72,8 +72,7 @@ void LoggedGame::pick_up() {
   if (stored.status == platform::ReadResult::Status::Ok) {
     const rules::ParsedLog parsed = rules::parse_log(stored.text);
     if (!parsed.log)
-      sv_.log.line(std::string("The game log (") + kFileName + ") cannot be read: " +
-                   parsed.error);
+      sv_.log.line(std::string("The game log (") + kFileName + ") cannot be read: " + parsed.error);
     if (parsed.log && take_up(*parsed.log)) {
       written_ = game_.log().events.size();
       file_current_ = true;

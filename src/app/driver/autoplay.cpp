@@ -237,8 +237,7 @@ bool Autoplayer::play_turn() {
 bool Autoplayer::choose_extra() {
   using K = HomeView;
   const rules::Game& game = view_.home().game;
-  if (game.affords(rules::Tool::Hammer) && view_.tappable(K::Hammer) &&
-      chance(kToolWhenAffordable))
+  if (game.affords(rules::Tool::Hammer) && view_.tappable(K::Hammer) && chance(kToolWhenAffordable))
     return press(K::Hammer);
   if (game.affords(rules::Tool::Swap) && view_.tappable(K::Swap) && chance(kToolWhenAffordable))
     return press(K::Swap);

@@ -51,6 +51,11 @@ ApiAnswer LeaderboardClient::create_player(const std::string& display_name) {
   return answer_of(client_.Post("/api/v1/players", body, "application/json"));
 }
 
+ApiAnswer LeaderboardClient::seeds(const std::string& token) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  return answer_of(client_.Post("/api/v1/seeds", headers, "{}", "application/json"));
+}
+
 ApiAnswer LeaderboardClient::submit(const std::string& board, const std::string& token,
                                     long long score, const std::string& log) {
   const httplib::Headers headers = {{"Authorization", "Bearer " + token}};

@@ -33,6 +33,8 @@ class LeaderboardClient {
 
   ApiAnswer health();
   ApiAnswer create_player(const std::string& display_name);
+  // A few seeds for games the server will rank, each with its ticket.
+  ApiAnswer seeds(const std::string& token);
   // A score with the log of the game that reached it.
   ApiAnswer submit(const std::string& board, const std::string& token, long long score,
                    const std::string& log);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -32,11 +33,17 @@ struct OnlineSettings {
 // pump(), which reports them through the attached post. The player is made
 // anonymously at the first sign-in, and their id and token are kept in the
 // service's own file in the data folder, never handed to the game's save.
+// The server ranks only games on seeds it issued: a few of them wait in a
+// pool of their own file beside it, for the next games.
 class OnlineGameServices : public ViewedGameServices {
  public:
   static constexpr const char* kFileName = "online_player.json";
   static constexpr const char* kSetAsideName = "online_player.damaged.json";
+  static constexpr const char* kSeedsFileName = "online_seeds.json";
+  static constexpr const char* kSeedsSetAsideName = "online_seeds.damaged.json";
   static constexpr std::size_t kMaxBytes = 64 * 1024;
+  // More seeds are asked for when fewer than this are left.
+  static constexpr std::size_t kFewSeeds = 2;
   // The list's rows; the player's own comes after them when it ranks below.
   static constexpr int kTop = 10;
 
@@ -58,6 +65,10 @@ class OnlineGameServices : public ViewedGameServices {
   void sign_in() override;
   void submit_score(const std::string& leaderboard, long long score) override;
   void show_leaderboard(const std::string& leaderboard) override;
+  // The oldest seed of the pool, gone from it for good; more are asked for
+  // when few are left. None until the server issued some.
+  std::optional<IssuedSeed> take_seed() override;
+  bool ranks_issued_seeds_only() const override { return true; }
 
   // Runs on the caller's (main) thread what the server answered meanwhile.
   void pump();
@@ -76,6 +87,13 @@ class OnlineGameServices : public ViewedGameServices {
 
   void load();
   bool save();
+  void load_seeds();
+  void save_seeds();
+  // Asks for seeds when the player has few and none are on their way.
+  void top_up_seeds();
+  void seeds_issued(const ApiAnswer& answer, const std::string& player_id);
+  // The server no longer knows the token (its key changed): a new player next time.
+  void forget_player();
   void check_health() const;
   // The outcome of an unanswered request: the server counts as gone.
   void lost(const ApiAnswer& answer, const std::string& doing) const;
@@ -96,6 +114,10 @@ class OnlineGameServices : public ViewedGameServices {
   // Every server's player as the file holds them, this one's among them.
   nlohmann::json players_ = nlohmann::json::object();
   bool making_player_ = false;
+  // The player's seeds, oldest issue first, and every server's pool as the file holds them.
+  std::deque<IssuedSeed> seeds_;
+  nlohmann::json pools_ = nlohmann::json::object();
+  bool asking_seeds_ = false;
   // Mutable: available() asks the server again when it has been gone a while.
   mutable bool available_ = false;
   mutable bool checking_ = false;
