@@ -231,3 +231,28 @@ TEST(Authority, ARestartMidChainCarriesNoComboAndDuesAreDoneBeforeTheNextIntent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Authority, AGameFromTheServersSeedCarriesItsTicketAndOthersAreToldOnceTheyAreNotRanked) {
+  Harness::Options drawing;
+  drawing.game_draws = true;
+  {
+    Harness h(drawing);
+    h.game_services().issue_seed({0x1234abcd, "ticket-of-the-server"});
+    h.launch_to_game();
+    const rules::ParsedLog parsed =
+        rules::parse_log(file_text(h.dir() / screen::LoggedGame::kFileName));
+    ASSERT_TRUE(parsed.log) << parsed.error;
+    EXPECT_EQ(parsed.log->seed, 0x1234abcdu);
+    EXPECT_EQ(parsed.log->ticket, "ticket-of-the-server");
+    EXPECT_TRUE(h.app().leaderboard_note().empty());
+  }
+  Harness h(drawing);
+  h.game_services().set_ranks_issued_seeds_only(true);
+  h.launch_to_game();
+  EXPECT_NE(h.app().leaderboard_note().find("not ranked"), std::string::npos);
+  EXPECT_TRUE(h.app().leaderboard_note().empty()) << "once a game";
+}
+
+}  // namespace

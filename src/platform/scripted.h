@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads.h"
@@ -121,6 +123,14 @@ class ScriptedGameServices : public GameServices {
   void show_leaderboard(const std::string& leaderboard) override;
 
   void set_signed_in(bool v) { signed_in_ = v; }
+  // Seeds are the server's to hand out: it ranks only games begun from one.
+  std::optional<IssuedSeed> take_seed() override { return std::exchange(seed_, std::nullopt); }
+  bool ranks_issued_seeds_only() const override { return ranks_issued_only_; }
+  void issue_seed(IssuedSeed seed) {
+    seed_ = std::move(seed);
+    ranks_issued_only_ = true;
+  }
+  void set_ranks_issued_seeds_only(bool v) { ranks_issued_only_ = v; }
   // Results of the pending sign-in and of the oldest pending submission.
   bool sign_in_result(bool ok);
   bool submit_result(bool ok);
@@ -138,6 +148,8 @@ class ScriptedGameServices : public GameServices {
   bool signed_in_ = false;
   bool sign_in_pending_ = false;
   bool unruly_ = false;
+  std::optional<IssuedSeed> seed_;
+  bool ranks_issued_only_ = false;
   std::deque<std::string> submissions_;
 };
 

@@ -53,6 +53,9 @@ class App {
   // A platform's own screen drawn over the app takes the back key before
   // the game does; it answers true when it took it.
   std::function<bool()> back_over_screens;
+  // A line the leaderboard list shows under its rows once (the game in play
+  // is not ranked); empty for none.
+  std::function<std::string()> leaderboard_note;
   // Runs the clock on by `seconds` in frame steps; nothing runs while hidden.
   void advance(double seconds);
   // A game out of sight (a minimised window, a hidden tab, an app in the

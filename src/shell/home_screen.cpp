@@ -33,9 +33,24 @@ HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
   settings_menu_ = std::make_unique<SettingsMenu>(*home_, app);
   leaderboard_ = std::make_unique<Leaderboard>(*home_);
   tools_ = std::make_unique<tools::Tools>(*home_);
+  app.leaderboard_note = [this] { return unranked_note(); };
 }
 
-HomeScreen::~HomeScreen() = default;
+HomeScreen::~HomeScreen() {
+  app_.leaderboard_note = nullptr;
+}
+
+// A game the server did not seed is played as any other but not ranked:
+// said once a game, the first time its player looks at the list.
+std::string HomeScreen::unranked_note() {
+  const rules::Game& game = home_->game;
+  if (!home_->sv.game_services.ranks_issued_seeds_only() || !game.log().ticket.empty()) return {};
+  const std::uint64_t seed = game.logged() ? game.log().seed : 0;
+  if (told_unranked_ && told_seed_ == seed) return {};
+  told_unranked_ = true;
+  told_seed_ = seed;
+  return "This game began without the server's seed:\nits score is not ranked";
+}
 
 void HomeScreen::start() {
   screen::Home& h = *home_;

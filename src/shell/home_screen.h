@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "screen/home.h"
 #include "shell/screen.h"
@@ -40,6 +42,9 @@ class HomeScreen : public Screen {
 
  private:
   void take_up_what_is_owed();
+  std::string unranked_note();
+  bool told_unranked_ = false;
+  std::uint64_t told_seed_ = 0;
   std::unique_ptr<screen::Home> home_;
   std::unique_ptr<board::Board> board_;
   std::unique_ptr<rewards::Wallet> wallet_;

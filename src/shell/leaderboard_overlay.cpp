@@ -141,7 +141,9 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
   for (std::size_t i = kRows; i < ranked.size(); ++i)
     if (platform::is_player(ranked[i], player)) lines += 2;
   if (ranked.empty()) lines = 3;
-  const float height = kRowsTop + kRowH * static_cast<float>(lines) + 76;
+  const std::string note = app_.leaderboard_note ? app_.leaderboard_note() : std::string();
+  const float note_h = note.empty() ? 0 : 64;
+  const float height = kRowsTop + kRowH * static_cast<float>(lines) + 76 + note_h;
   Node& card = *board::panel_layout::add_card(
       *screen, "LocalLeaderboard_card", {kCardX, (App::kHeight - height) / 2, kCardW, height});
   card.add(scene::make_sprite("LocalLeaderboard_trophy", "trophy", {kCardW / 2, 72}, {84, 84}));
@@ -172,6 +174,9 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
          style::kBody, style::dim(), true);
     row(card, i + 1, ranked[i], true, y + kRowH);
   }
+  if (!note.empty())
+    text(card, "LocalLeaderboard_note", {24, height - 56 - note_h}, {kCardW - 48, note_h - 8}, note,
+         style::kBody - 2, style::dim(), false);
   text(card, "LocalLeaderboard_hint", {0, height - 56}, {kCardW, 36}, "Tap anywhere to close",
        style::kBody - 2, style::dim(), false);
   node_ = app_.scene().root().add(std::move(screen));
