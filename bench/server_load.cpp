@@ -1,7 +1,8 @@
 // The leaderboard server under load on loopback: client threads submit scores
 // for their own players for a bounded time and count, each with the log of a
-// short genuine game (20 to 100 turns) that the server replays; prints one
-// JSON line with accepted submissions a second and latency percentiles.
+// short genuine game (20 to 100 turns) on a seed the server issued, which the
+// server replays; prints one JSON line with accepted submissions a second and
+// latency percentiles.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,9 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "rules/game_log.h"
 #include "server/testing/api_client.h"
-#include "server/testing/genuine_logs.h"
 #include "server/testing/test_server.h"
+#include "tests/bot_game.h"
 
 namespace {
 
@@ -20,8 +22,27 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 8;
 constexpr int kMaxSubmissions = 20000;
+constexpr int kGamesPerClient = kMaxSubmissions / kClients;
 constexpr auto kMaxTime = std::chrono::seconds(5);
 constexpr const char* kBoard = "leaderboard-placeholder";
+
+struct Game {
+  std::string log;
+  long long score = 0;
+};
+
+// The client's games in the order of their seeds' issue, the order the server ranks them in.
+std::vector<Game> play_games(int port, const std::string& token) {
+  server::testing::ApiClient api(port);
+  std::vector<Game> games;
+  games.reserve(kGamesPerClient);
+  for (int i = 0; i < kGamesPerClient; ++i) {
+    const auto seed = std::get<server::IssuedSeed>(api.next_seed(token));
+    const BotGame game = play_bot_game(seed.seed, 20 + 20 * (i % 5), 10, seed.ticket);
+    games.push_back({rules::to_text(game.log), game.score});
+  }
+  return games;
+}
 
 double percentile(std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;
@@ -36,14 +57,21 @@ int main() {
     s.per_address = {1 << 30, 60};
     s.per_player = {1 << 30, 60};
     s.threads = kClients * 2;
+    s.seeds_per_request = 100;
   });
-  // The genuine games are played before the clock starts.
-  server::testing::highest_genuine_score();
   std::vector<std::string> tokens;
   {
     server::testing::ApiClient api(server.port());
     for (int c = 0; c < kClients; ++c)
       tokens.push_back(api.new_player("B" + std::to_string(c)).second);
+  }
+  // The genuine games are played before the clock starts.
+  std::vector<std::vector<Game>> games(kClients);
+  {
+    std::vector<std::thread> players;
+    for (int c = 0; c < kClients; ++c)
+      players.emplace_back([&, c] { games[c] = play_games(server.port(), tokens[c]); });
+    for (std::thread& player : players) player.join();
   }
   std::atomic<int> sent{0};
   std::vector<std::vector<double>> latencies(kClients);
@@ -55,9 +83,12 @@ int main() {
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       server::testing::ApiClient api(server.port());
-      for (long long score = 1; sent++ < kMaxSubmissions && Clock::now() < deadline; ++score) {
+      for (size_t i = 0; sent++ < kMaxSubmissions && Clock::now() < deadline; ++i) {
+        // Past its games, a client sends its last again: the same game as it was is taken again.
+        const Game& game = games[c][std::min(i, games[c].size() - 1)];
         const Clock::time_point before = Clock::now();
-        const server::testing::ApiAnswer answer = api.submit(kBoard, tokens[c], score);
+        const server::testing::ApiAnswer answer =
+            api.submit(kBoard, tokens[c], game.score, game.log);
         const std::chrono::duration<double, std::milli> took = Clock::now() - before;
         if (answer.status == 200 && answer.body["accepted"] == true) {
           latencies[c].push_back(took.count());

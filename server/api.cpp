@@ -4,7 +4,9 @@
 #include <chrono>
 
 #include "server/fields.h"
+#include "server/seeds.h"
 #include "server/submission.h"
+#include "server/tickets.h"
 #include "server/tokens.h"
 
 namespace server {
@@ -54,6 +56,7 @@ void Api::install(httplib::Server& http) {
   });
   const std::size_t cap = settings_.body_cap;
   http.Post("/api/v1/players", guarded(&Api::create_player, cap));
+  http.Post("/api/v1/seeds", guarded(&Api::issue_seeds, cap));
   http.Post(R"(/api/v1/leaderboards/([^/]+)/scores)",
             guarded(&Api::submit_score, settings_.score_body_cap));
   http.Get(R"(/api/v1/leaderboards/([^/]+)/top)", guarded(&Api::top, cap));
@@ -123,6 +126,26 @@ Api::Outcome Api::create_player(const httplib::Request& req) {
       {{"id", id}, {"displayName", display_name}, {"token", sign_token(secrets_.signing_key, id)}}};
 }
 
+Api::Outcome Api::issue_seeds(const httplib::Request& req) {
+  auto player = signed_in_player(req);
+  if (auto* refusal = std::get_if<Refusal>(&player)) return *refusal;
+  const std::string& player_id = std::get<std::string>(player);
+  if (!limiter_.allow_seeds(player_id))
+    return Refusal{429, "too many seed requests from this player; try again later"};
+  // The request asks for nothing but seeds: no body, or an empty object.
+  if (!req.body.empty()) {
+    auto object = read_object(req.body, {});
+    if (auto* refusal = std::get_if<Refusal>(&object)) return *refusal;
+  }
+  const auto issued =
+      server::issue_seeds(store_, secrets_.signing_key, player_id, settings_.seeds_per_request);
+  if (!issued) return unauthorized("the token names a player this server does not know");
+  nlohmann::json seeds = nlohmann::json::array();
+  for (const IssuedSeed& s : *issued)
+    seeds.push_back({{"seed", seed_hex(s.seed)}, {"ticket", s.ticket}});
+  return Answer{200, {{"seeds", std::move(seeds)}}};
+}
+
 Api::Outcome Api::submit_score(const httplib::Request& req) {
   if (auto refusal = unknown_board(req)) return *refusal;
   auto player = signed_in_player(req);
@@ -132,8 +155,10 @@ Api::Outcome Api::submit_score(const httplib::Request& req) {
     return Refusal{429, "too many submissions from this player; try again later"};
   auto submission = read_submission(req.body, settings_.leaderboard, player_id);
   if (auto* refusal = std::get_if<Refusal>(&submission)) return *refusal;
-  const Trust trust{settings_.replay_limits, settings_.earned_per_day, today()};
-  auto accepted = accept_submission(store_, std::get<Submission>(submission), trust);
+  const Trust trust{settings_.replay_limits,
+                    {today(), settings_.earned_per_day, settings_.replay_limits.start_balance}};
+  auto accepted =
+      accept_submission(store_, secrets_.signing_key, std::get<Submission>(submission), trust);
   if (auto* refusal = std::get_if<Refusal>(&accepted)) return *refusal;
   const Standing& standing = std::get<Standing>(accepted);
   return Answer{200, {{"accepted", true}, {"score", standing.score}, {"rank", standing.rank}}};

@@ -40,6 +40,7 @@ class Api {
   using Route = Outcome (Api::*)(const httplib::Request&);
 
   Outcome create_player(const httplib::Request& req);
+  Outcome issue_seeds(const httplib::Request& req);
   Outcome submit_score(const httplib::Request& req);
   Outcome top(const httplib::Request& req);
   Outcome player(const httplib::Request& req);

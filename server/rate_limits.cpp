@@ -12,6 +12,10 @@ bool RateLimiter::allow_player(std::string_view player_id) {
   return allow("blockrise:rate:player:" + std::string(player_id), per_player_);
 }
 
+bool RateLimiter::allow_seeds(std::string_view player_id) {
+  return allow("blockrise:rate:seeds:" + std::string(player_id), per_player_);
+}
+
 bool RateLimiter::allow(std::string_view key, RateLimit limit) {
   return store_.count_hit(key, limit.seconds) <= limit.requests;
 }

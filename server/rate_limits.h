@@ -20,7 +20,9 @@ class RateLimiter {
 
   // Counts the request and tells whether it is within the limit.
   bool allow_address(std::string_view address);
+  // A player's submissions and seed requests are counted apart, each within the player limit.
   bool allow_player(std::string_view player_id);
+  bool allow_seeds(std::string_view player_id);
 
  private:
   bool allow(std::string_view key, RateLimit limit);

@@ -18,14 +18,17 @@ const char* const kUsage =
     "  --leaderboard ID       the one leaderboard id (leaderboard-placeholder)\n"
     "  --body-cap BYTES       largest request body but a score's (4096)\n"
     "  --score-body-cap BYTES largest score submission, its game log included (2097152)\n"
-    "  --start-balance N      diamonds a game's log may say it started with (100000)\n"
+    "  --start-balance N      diamonds a game's log may say it started with, or the\n"
+    "                         player's carry when that is more (100000)\n"
     "  --earned-per-game N    diamonds from videos, breaks and gifts one game may claim (50000)\n"
-    "  --earned-per-day N     diamonds from outside the rules a player may claim a day (50000)\n"
+    "  --earned-per-day N     diamonds from outside the rules a player may claim a day, a\n"
+    "                         start balance beyond the carry included (50000)\n"
     "  --continues-per-game N continues one game may play (10)\n"
-    "  --tutorial-shots N     shots the tutorial's fixed blocks may stand before (5)\n"
+    "  --seeds-per-request N  seeds handed out at a time (3)\n"
     "  --rate-window SECONDS  length of a rate-limit window (60)\n"
     "  --address-limit N      API requests per address and window (120)\n"
-    "  --player-limit N       score submissions per player and window (30)\n"
+    "  --player-limit N       score submissions, and apart seed requests, per player and\n"
+    "                         window (30)\n"
     "  --static DIR           folder served for GET paths outside /api, '' for none (web/dist)\n"
     "  --threads N            request threads (16)\n"
     "  --init-secrets         make the secrets file if it is missing, then exit\n";
@@ -77,7 +80,7 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
       {"--earned-per-game", integer(s.replay_limits.earned_per_game, kNoDiamonds, kMaxDiamonds)},
       {"--earned-per-day", integer(s.earned_per_day, kNoDiamonds, kMaxDiamonds)},
       {"--continues-per-game", integer(s.replay_limits.continues_per_game, 0, 1 << 30)},
-      {"--tutorial-shots", integer(s.replay_limits.tutorial_shots, 0, 1 << 30)},
+      {"--seeds-per-request", integer(s.seeds_per_request, 1, 100)},
       {"--rate-window", integer(window, 1, 86400)},
       {"--address-limit", integer(s.per_address.requests, 1, 1 << 30)},
       {"--player-limit", integer(s.per_player.requests, 1, 1 << 30)},

@@ -24,10 +24,14 @@ struct Settings {
   std::size_t body_cap = 4096;
   // A score's body carries its game's log: a 10,000-turn log is about 150 KB.
   std::size_t score_body_cap = 2 << 20;
-  // What a replay takes on trust from one log.
+  // What a replay takes on trust from one log. Its start balance is the most
+  // a game may begin with when the player's carry is less.
   rules::ReplayLimits replay_limits;
-  // Diamonds from outside the rules one player may claim a day, over all games.
+  // Diamonds from outside the rules one player may claim a day, over all
+  // games, a start balance beyond the carry included.
   std::int64_t earned_per_day = 50'000;
+  // Seeds handed out at a time.
+  int seeds_per_request = 3;
   RateLimit per_address{120, 60};
   RateLimit per_player{30, 60};
   // Served for GET paths outside /api; none when empty.

@@ -1,5 +1,6 @@
 #include "server/store.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -7,22 +8,65 @@ namespace server {
 
 namespace {
 
-// KEYS: board, players, the day's claims. ARGV: id, score, game, earned, cap
-// per day, seconds the claims are kept. Returns {best, players above, name},
-// nil for an unknown player, 0 for a claim over the cap.
+// KEYS: board, players, the day's claims, the player's latest game. ARGV:
+// id, score, game, issue, events, digest, start balance, end balance,
+// earned, gifts, the latest game as read (issue, events, digest; '' for
+// none), day, cap per day, start balance cap, seconds the claims are kept.
+// Returns {best, players above, name}, nil for an unknown player, or
+// {refusal, claim}: 0 over the day's cap, 1 the latest game changed, 2 a
+// start over the carry and the cap, 3 gifts at once, 4 a second gift today.
+// Every check comes before the first write.
 constexpr const char* kSubmitScript = R"lua(
 if redis.call('HEXISTS', KEYS[2], ARGV[1]) == 0 then return false end
-local earned = tonumber(ARGV[4])
-local before = tonumber(redis.call('HGET', KEYS[3], ARGV[3]) or '0')
-if earned > before then
-  local total = tonumber(redis.call('HGET', KEYS[3], 'total') or '0') - before + earned
-  if total > tonumber(ARGV[5]) then return 0 end
-  redis.call('HSET', KEYS[3], ARGV[3], ARGV[4], 'total', total)
-  redis.call('EXPIRE', KEYS[3], ARGV[6])
+local g = redis.call('HMGET', KEYS[4], 'issue', 'events', 'digest', 'carry', 'start_carry',
+                     'gifts', 'gift_day')
+if (g[1] or '') ~= ARGV[11] or (g[2] or '') ~= ARGV[12] or (g[3] or '') ~= ARGV[13] then
+  return {1, 0}
 end
+local start_carry, gifts_before = 0, 0
+if g[1] == ARGV[4] then
+  start_carry, gifts_before = tonumber(g[5]), tonumber(g[6])
+elseif g[4] then
+  start_carry = tonumber(g[4])
+end
+local start = tonumber(ARGV[7])
+local claim = tonumber(ARGV[9]) + math.max(0, start - start_carry)
+if start > math.max(start_carry, tonumber(ARGV[16])) then return {2, claim} end
+local new_gifts = tonumber(ARGV[10]) - gifts_before
+if new_gifts > 1 then return {3, claim} end
+if new_gifts == 1 and g[7] == ARGV[14] then return {4, claim} end
+local before = tonumber(redis.call('HGET', KEYS[3], ARGV[3]) or '0')
+local total = false
+if claim > before then
+  total = tonumber(redis.call('HGET', KEYS[3], 'total') or '0') - before + claim
+  if total > tonumber(ARGV[15]) then return {0, claim} end
+end
+if total then
+  redis.call('HSET', KEYS[3], ARGV[3], claim, 'total', total)
+  redis.call('EXPIRE', KEYS[3], ARGV[17])
+end
+local gift_day = g[7] or ''
+if new_gifts == 1 then gift_day = ARGV[14] end
+redis.call('HSET', KEYS[4], 'issue', ARGV[4], 'seed', ARGV[3], 'events', ARGV[5],
+           'digest', ARGV[6], 'carry', ARGV[8], 'start_carry', start_carry,
+           'gifts', ARGV[10], 'gift_day', gift_day)
 redis.call('ZADD', KEYS[1], 'GT', ARGV[2], ARGV[1])
 local best = redis.call('ZSCORE', KEYS[1], ARGV[1])
 return {best, redis.call('ZCOUNT', KEYS[1], '(' .. best, '+inf'), redis.call('HGET', KEYS[2], ARGV[1])}
+)lua";
+
+// KEYS: players, the player's latest game. ARGV: id. Returns its issue,
+// events and digest (nils for none), nil for an unknown player.
+constexpr const char* kLatestScript = R"lua(
+if redis.call('HEXISTS', KEYS[1], ARGV[1]) == 0 then return false end
+return redis.call('HMGET', KEYS[2], 'issue', 'events', 'digest')
+)lua";
+
+// KEYS: players, the player's issue counter. ARGV: id, count. Returns the
+// last issue number, nil for an unknown player.
+constexpr const char* kIssueScript = R"lua(
+if redis.call('HEXISTS', KEYS[1], ARGV[1]) == 0 then return false end
+return redis.call('INCRBY', KEYS[2], ARGV[2])
 )lua";
 
 // KEYS: board, players. ARGV: id. Returns {best, players above, name} or nil.
@@ -107,19 +151,75 @@ std::string Store::earned_key(std::string_view id, long long day) {
   return "blockrise:earned:" + std::string(id) + ":" + std::to_string(day);
 }
 
+std::string Store::issued_key(std::string_view id) {
+  return "blockrise:issued:" + std::string(id);
+}
+
+std::string Store::game_key(std::string_view id) {
+  return "blockrise:game:" + std::string(id);
+}
+
+std::optional<long long> Store::issue(std::string_view id, int count) {
+  const std::string counter = issued_key(id);
+  const std::string how_many = std::to_string(count);
+  const Reply reply =
+      redis_.command({"EVAL", kIssueScript, "2", kPlayersKey, counter, id, how_many});
+  if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
+  return integer_of(reply.get()) - count + 1;
+}
+
+Latest Store::latest_game(std::string_view id) {
+  const std::string key = game_key(id);
+  const Reply reply = redis_.command({"EVAL", kLatestScript, "2", kPlayersKey, key, id});
+  if (reply->type == REDIS_REPLY_NIL) return {};
+  expect_elements(reply.get(), 3);
+  if (reply->elements != 3) throw StoreError("Redis answered an unexpected shape");
+  if (reply->element[0]->type == REDIS_REPLY_NIL) return {true, std::nullopt};
+  return {true, KnownGame{integer_of(reply->element[0]),
+                          static_cast<std::size_t>(integer_of(reply->element[1])),
+                          text_of(reply->element[2])}};
+}
+
 Submitted Store::submit_best(std::string_view board, std::string_view id, long long score,
-                             const Claim& claim) {
+                             const Played& played, const std::optional<KnownGame>& known,
+                             const Allowance& allowance) {
   const std::string key = board_key(board);
-  const std::string claims = earned_key(id, claim.day);
-  const std::string score_text = std::to_string(score);
-  const std::string earned = std::to_string(claim.earned);
-  const std::string cap = std::to_string(claim.cap_per_day);
-  const Reply reply = redis_.command({"EVAL", kSubmitScript, "3", key, kPlayersKey, claims, id,
-                                      score_text, claim.game, earned, cap, kClaimsKeptFor});
-  if (reply->type == REDIS_REPLY_INTEGER) return {Submitted::Outcome::OverDailyCap, {}};
+  const std::string claims = earned_key(id, allowance.day);
+  const std::string game = game_key(id);
+  const std::vector<std::string> numbers = {
+      std::to_string(score),
+      std::to_string(played.issue),
+      std::to_string(played.events),
+      std::to_string(played.start_balance),
+      std::to_string(played.balance),
+      std::to_string(played.earned),
+      std::to_string(played.gifts),
+      known ? std::to_string(known->issue) : "",
+      known ? std::to_string(known->events) : "",
+      known ? known->digest : "",
+      std::to_string(allowance.day),
+      std::to_string(allowance.earned_per_day),
+      std::to_string(allowance.start_balance),
+  };
+  const Reply reply = redis_.command({"EVAL",        kSubmitScript, "4",         key,
+                                      kPlayersKey,   claims,        game,        id,
+                                      numbers[0],    played.game,   numbers[1],  numbers[2],
+                                      played.digest, numbers[3],    numbers[4],  numbers[5],
+                                      numbers[6],    numbers[7],    numbers[8],  numbers[9],
+                                      numbers[10],   numbers[11],   numbers[12], kClaimsKeptFor});
+  if (reply->type == REDIS_REPLY_ARRAY && reply->elements == 2) {
+    static constexpr std::array<Submitted::Outcome, 5> kRefusals = {
+        Submitted::Outcome::OverDailyCap, Submitted::Outcome::Changed,
+        Submitted::Outcome::StartOverCap, Submitted::Outcome::GiftsAtOnce,
+        Submitted::Outcome::GiftToday};
+    const long long code = integer_of(reply->element[0]);
+    if (code < 0 || code >= static_cast<long long>(kRefusals.size()))
+      throw StoreError("Redis answered an unknown refusal");
+    return {kRefusals[static_cast<std::size_t>(code)], {}, integer_of(reply->element[1])};
+  }
   std::optional<Standing> standing = standing_of(reply);
-  if (!standing) return {Submitted::Outcome::UnknownPlayer, {}};
-  return {Submitted::Outcome::Stored, std::move(*standing)};
+  if (!standing) return {Submitted::Outcome::UnknownPlayer, {}, 0};
+  return {Submitted::Outcome::Stored, std::move(*standing), 0};
 }
 
 std::vector<Entry> Store::top(std::string_view board, int limit) {

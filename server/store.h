@@ -17,20 +17,56 @@ struct Standing {
   std::string display_name;
 };
 
-// Diamonds a submitted game claims from outside the rules, counted against
-// the player's cap for the day. One game (its seed) counts once, at the most
-// any of its submissions claimed.
-struct Claim {
-  std::string game;
+// A replayed game as a submission brings it, for the checks that span games:
+// the seed's ticket and how far the log goes, the diamonds it began and ended
+// with, those it claims from outside the rules and its daily gifts.
+struct Played {
+  std::string game;  // the seed, 16 hex digits
+  long long issue = 0;
+  std::size_t events = 0;
+  std::string digest;  // of the whole log (game_digest.h)
+  std::int64_t start_balance = 0;
+  std::int64_t balance = 0;
   std::int64_t earned = 0;
+  int gifts = 0;
+};
+
+// The player's latest accepted game as the store held it when the submission
+// was read; the submission is stored only while it still does.
+struct KnownGame {
+  long long issue = 0;
+  std::size_t events = 0;
+  std::string digest;
+};
+
+// What the store knows of a player when a submission comes.
+struct Latest {
+  bool player_known = false;
+  std::optional<KnownGame> game;
+};
+
+// How much a submission is taken on trust across games, and today.
+struct Allowance {
   long long day = 0;  // days since 1970-01-01, UTC
-  std::int64_t cap_per_day = 0;
+  // Diamonds from outside the rules a player may claim a day.
+  std::int64_t earned_per_day = 0;
+  // What a game may say it began with when the player's carry is less.
+  std::int64_t start_balance = 0;
 };
 
 struct Submitted {
-  enum class Outcome { Stored, UnknownPlayer, OverDailyCap };
+  enum class Outcome {
+    Stored,
+    UnknownPlayer,
+    OverDailyCap,
+    Changed,  // another submission of the player was stored since `known` was read
+    StartOverCap,
+    GiftsAtOnce,
+    GiftToday,
+  };
   Outcome outcome = Outcome::Stored;
-  Standing standing;  // when stored
+  Standing standing;         // when stored
+  std::int64_t claimed = 0;  // the game's claim, start balance beyond the carry included
 };
 
 struct Entry {
@@ -43,6 +79,12 @@ struct Entry {
 // The leaderboards in Redis. Keys:
 //   blockrise:players        hash, player id -> display name
 //   blockrise:best:<board>   sorted set, player id -> the player's best score
+//   blockrise:issued:<player>  counter, the seeds issued to the player so far
+//   blockrise:game:<player>  hash, the player's latest accepted game: issue,
+//                            seed, events, digest, start_carry (the carry
+//                            when it was first accepted), gifts; and what
+//                            spans games: carry (the balance the latest
+//                            submission ended with), gift_day
 //   blockrise:earned:<player>:<day>  hash, game seed -> its claimed diamonds,
 //                            and "total" -> their sum; expires after two days
 //   blockrise:rate:<what>:<window>  counters of the rate limits
@@ -56,11 +98,19 @@ class Store {
 
   bool healthy();
   void add_player(std::string_view id, std::string_view display_name);
-  // Keeps the greater of `score` and the player's best, and counts the claim,
-  // both or neither: nothing for a player the store does not know or a claim
-  // over the day's cap.
+  // The seeds' issue numbers for `count` new ones: the first of them, or
+  // nothing for a player the store does not know.
+  std::optional<long long> issue(std::string_view id, int count);
+  // Whether the player is known, and their latest accepted game if any.
+  Latest latest_game(std::string_view id);
+  // Keeps the greater of `score` and the player's best, the game as the
+  // player's latest and its claim against the day's, all or nothing: nothing
+  // for a player the store does not know, a latest game other than `known`,
+  // a start balance over the carry and the cap, more than one new gift or a
+  // second on one day, or a claim over the day's cap.
   Submitted submit_best(std::string_view board, std::string_view id, long long score,
-                        const Claim& claim);
+                        const Played& played, const std::optional<KnownGame>& known,
+                        const Allowance& allowance);
   std::vector<Entry> top(std::string_view board, int limit);
   // Nothing for an unknown player or one with no score on the board.
   std::optional<Standing> standing(std::string_view board, std::string_view id);
@@ -69,6 +119,8 @@ class Store {
 
   static std::string board_key(std::string_view board);
   static std::string earned_key(std::string_view id, long long day);
+  static std::string issued_key(std::string_view id);
+  static std::string game_key(std::string_view id);
   static constexpr const char* kPlayersKey = "blockrise:players";
 
  private:

@@ -9,6 +9,7 @@
 #include "rules/replay.h"
 #include "server/refusal.h"
 #include "server/store.h"
+#include "server/tokens.h"
 
 namespace server {
 
@@ -21,11 +22,11 @@ struct Submission {
   rules::GameLog log;
 };
 
-// How far a submission is taken on trust.
+// How far a submission is taken on trust: within its game (the replay's
+// limits but the start balance, which the allowance bounds) and across games.
 struct Trust {
   rules::ReplayLimits replay;
-  std::int64_t earned_per_day = 0;
-  long long day = 0;  // today, days since 1970-01-01 UTC
+  Allowance allowance;
 };
 
 // The submission a request body describes, or why it is refused: 400 for a
@@ -34,12 +35,16 @@ struct Trust {
 std::variant<Submission, Refusal> read_submission(std::string_view body, std::string board,
                                                   std::string player_id);
 
-// Replays the log and, when the replay is legal and reaches the score, stores
-// the score as the player's best when it beats it and answers the player's
-// standing. 422 for an illegal replay, a score it does not reach, or
-// diamonds over the day's cap; 401 for a player the store does not know.
-// A refusal stores nothing.
-std::variant<Standing, Refusal> accept_submission(Store& store, const Submission& submission,
-                                                  const Trust& trust);
+// Checks the log's ticket, replays the log and, when the replay is legal,
+// reaches the score and goes on from what the player's latest game left,
+// stores the score as the player's best when it beats it and answers the
+// player's standing. 422 for a seed the server did not issue to the player,
+// an illegal replay, a score it does not reach, an older game or another
+// game on a seed already played, diamonds the server cannot account for;
+// 401 for a player the store does not know; 409 when the player's other
+// submissions kept changing the latest game meanwhile. A refusal stores
+// nothing.
+std::variant<Standing, Refusal> accept_submission(Store& store, const SigningKey& key,
+                                                  const Submission& submission, const Trust& trust);
 
 }  // namespace server

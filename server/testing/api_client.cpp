@@ -1,12 +1,14 @@
 #include "server/testing/api_client.h"
 
+#include <charconv>
 #include <stdexcept>
-
-#include "server/testing/genuine_logs.h"
 
 namespace server::testing {
 
 namespace {
+
+// Seeds the bot's games are tried on before a score counts as out of reach.
+constexpr int kSeedsTried = 8;
 
 ApiAnswer answer_of(const httplib::Result& result) {
   if (!result) return ApiAnswer{};
@@ -41,8 +43,52 @@ std::pair<std::string, std::string> ApiClient::new_player(const std::string& dis
   return {a.body.at("id").get<std::string>(), a.body.at("token").get<std::string>()};
 }
 
+ApiAnswer ApiClient::seeds(const std::string& token) {
+  return post("/api/v1/seeds", "", token);
+}
+
+std::variant<IssuedSeed, ApiAnswer> ApiClient::next_seed(const std::string& token) {
+  std::deque<IssuedSeed>& pool = seeds_[token];
+  if (pool.empty()) {
+    ApiAnswer answer = seeds(token);
+    if (answer.status != 200 || !answer.body.is_object() || !answer.body.contains("seeds") ||
+        !answer.body["seeds"].is_array() || answer.body["seeds"].empty())
+      return answer;
+    for (const nlohmann::json& issued : answer.body["seeds"]) {
+      const std::string hex = issued.at("seed").get<std::string>();
+      IssuedSeed seed{0, issued.at("ticket").get<std::string>()};
+      const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), seed.seed, 16);
+      if (error != std::errc() || end != hex.data() + hex.size())
+        throw std::runtime_error("the server issued a seed that is no seed: " + hex);
+      pool.push_back(std::move(seed));
+    }
+  }
+  IssuedSeed seed = std::move(pool.front());
+  pool.pop_front();
+  return seed;
+}
+
+std::variant<GenuineGame, ApiAnswer> ApiClient::play(const std::string& token, long long score) {
+  for (int tried = 0; tried < kSeedsTried; ++tried) {
+    auto seed = next_seed(token);
+    if (auto* refused = std::get_if<ApiAnswer>(&seed)) return std::move(*refused);
+    if (auto game = testing::genuine_game(std::get<IssuedSeed>(seed), score))
+      return std::move(*game);
+  }
+  throw std::invalid_argument("no genuine game reaches " + std::to_string(score));
+}
+
+GenuineGame ApiClient::genuine_game(const std::string& token, long long score) {
+  auto game = play(token, score);
+  if (auto* refused = std::get_if<ApiAnswer>(&game))
+    throw std::runtime_error("no seed issued: status " + std::to_string(refused->status));
+  return std::move(std::get<GenuineGame>(game));
+}
+
 ApiAnswer ApiClient::submit(const std::string& board, const std::string& token, long long score) {
-  return submit(board, token, score, genuine_game(score).log);
+  auto game = play(token, score);
+  if (auto* refused = std::get_if<ApiAnswer>(&game)) return std::move(*refused);
+  return submit(board, token, score, std::get<GenuineGame>(game).log);
 }
 
 ApiAnswer ApiClient::submit(const std::string& board, const std::string& token, long long score,

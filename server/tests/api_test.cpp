@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "rules/game_log.h"
 #include "server/testing/genuine_logs.h"
 #include "server/tests/leaderboard_fixture.h"
 
@@ -18,7 +19,7 @@ TEST_F(LeaderboardTest, RanksEachPlayersBestAndListsTheTop) {
   const auto [bob, bob_token] = api.new_player("Bob");
   const auto [cy, cy_token] = api.new_player("Cy");
   const auto [dee, dee_token] = api.new_player("Dée 🎲");
-  const long long highest = highest_genuine_score();
+  const long long highest = kHighGenuineScore;
 
   EXPECT_EQ(api.submit(kBoard, ann_token, 300).body,
             (json{{"accepted", true}, {"score", 300}, {"rank", 1}}));
@@ -74,22 +75,26 @@ TEST_F(LeaderboardTest, HealthTellsWhetherTheStoreAnswers) {
   EXPECT_EQ(api.get("/api/v1/health").status, 200);
   EXPECT_EQ(api.get("/api/v1/health").body, (json{{"ok", true}}));
 
+  const GenuineGame game = api.genuine_game(token, 10);
   server.redis().kill();
   const ApiAnswer health = api.get("/api/v1/health");
   EXPECT_EQ(health.status, 503);
   EXPECT_EQ(health.body["ok"], false);
   EXPECT_TRUE(health.body["error"].is_string());
-  EXPECT_EQ(api.submit(kBoard, token, 10).status, 503);
+  EXPECT_EQ(api.submit(kBoard, token, 10, game.log).status, 503);
+  EXPECT_EQ(api.seeds(token).status, 503);
   EXPECT_EQ(api.get(kTop).status, 503);
 }
 
 TEST_F(LeaderboardTest, LogsARequestPerLineAndNothingOfATokenOrASecret) {
   const auto [id, token] = api.new_player("Ann");
-  api.submit(kBoard, token, 10);
-  api.submit(kBoard, token + "x", 10);
+  const GenuineGame game = api.genuine_game(token, 20);
+  const std::string ticket = rules::parse_log(game.log).log->ticket;
+  api.submit(kBoard, token, 10, game.log);
+  api.submit(kBoard, token + "x", 10, game.log);
   api.post(kScores + "?token=" + token, R"({"score":1})", "forged." + token.substr(33));
   server.redis().kill();
-  api.submit(kBoard, token, 20);
+  api.submit(kBoard, token, 20, game.log);
 
   std::vector<std::string> lines;
   const auto logged = [&](const std::string& text) {
@@ -98,8 +103,8 @@ TEST_F(LeaderboardTest, LogsARequestPerLineAndNothingOfATokenOrASecret) {
     }
     return false;
   };
-  const std::vector<std::string> expected = {"POST /api/v1/players 201", "POST " + kScores + " 200",
-                                             "POST " + kScores + " 401",
+  const std::vector<std::string> expected = {"POST /api/v1/players 201", "POST /api/v1/seeds 200",
+                                             "POST " + kScores + " 200", "POST " + kScores + " 401",
                                              "POST " + kScores + " 503"};
   // A request's line is written once its answer has gone, so it may trail the answer a little.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -118,6 +123,8 @@ TEST_F(LeaderboardTest, LogsARequestPerLineAndNothingOfATokenOrASecret) {
     return hex;
   }();
   EXPECT_FALSE(logged(mac));
+  ASSERT_FALSE(ticket.empty());
+  EXPECT_FALSE(logged(ticket));
   EXPECT_FALSE(logged(key_hex));
   EXPECT_FALSE(logged(server.secrets().redis_password));
 }

@@ -105,7 +105,7 @@ TEST(Durability, AcceptedSubmissionsSurviveKillingRedisAndThenTheServer) {
     ASSERT_EQ(standing.status, 200);
     EXPECT_GE(standing.body["score"].get<long long>(), best_accepted[t]);
   }
-  const long long highest = highest_genuine_score();
+  const long long highest = kHighGenuineScore;
   EXPECT_EQ(api.submit(kBoard, players[0].second, highest).body["score"], highest);
 }
 

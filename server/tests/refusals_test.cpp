@@ -49,19 +49,24 @@ TEST_F(LeaderboardTest, RefusesTokensItDidNotSign) {
       {"no dot", "Bearer " + id + mac},
       {"far too long", "Bearer " + std::string(5000, 'a')},
   };
+  const std::string body = json{{"score", 100}, {"log", api.genuine_game(token, 100).log}}.dump();
   for (const Case& c : cases) {
     httplib::Client client("127.0.0.1", server.port());
     httplib::Headers headers;
     if (!c.authorization.empty()) headers.emplace("Authorization", c.authorization);
-    const auto result =
-        client.Post(kScores, headers, json{{"score", 100}, {"log", genuine_game(100).log}}.dump(),
-                    "application/json");
-    ASSERT_TRUE(result) << c.what;
-    expect_refusal(ApiAnswer{result->status, json::parse(result->body, nullptr, false)}, 401,
-                   c.what);
-    EXPECT_EQ(result->get_header_value("WWW-Authenticate"), "Bearer") << c.what;
+    for (const std::string& path : {kScores, std::string(kSeeds)}) {
+      const auto result =
+          client.Post(path, headers, path == kScores ? body : "", "application/json");
+      ASSERT_TRUE(result) << c.what;
+      expect_refusal(ApiAnswer{result->status, json::parse(result->body, nullptr, false)}, 401,
+                     std::string(c.what) + " " + path);
+      EXPECT_EQ(result->get_header_value("WWW-Authenticate"), "Bearer") << c.what;
+    }
   }
   EXPECT_EQ(scores_stored(), 0);
+  // Seeds were issued for the genuine game only, and to no one else.
+  EXPECT_EQ(redis_integer({"KEYS", "blockrise:issued:*"}), 1);
+  EXPECT_EQ(redis_integer({"EXISTS", Store::issued_key(id)}), 1);
   EXPECT_EQ(api.submit(kBoard, token, 100).status, 200);
 }
 
@@ -70,7 +75,7 @@ TEST_F(LeaderboardTest, RefusesMalformedRequestsAndStoresNothing) {
   const std::string cap(server.settings().body_cap + 1, ' ');
   const std::string score_cap(server.settings().score_body_cap + 1, ' ');
   // A genuine game's log, so that each score case is refused for its score.
-  const std::string log = json(genuine_game(5).log).dump();
+  const std::string log = json(api.genuine_game(token, 5).log).dump();
   const auto scored = [&](const std::string& score) {
     return R"({"score":)" + score + R"(,"log":)" + log + "}";
   };
@@ -120,6 +125,11 @@ TEST_F(LeaderboardTest, RefusesMalformedRequestsAndStoresNothing) {
       {"POST", kScores, R"({"score":5,"log":"not a log"})", 422},
       {"POST", kScores, scored("5") + score_cap, 413},
       {"POST", other_board + "/scores", scored("5"), 404},
+      {"POST", kSeeds, "not json", 400},
+      {"POST", kSeeds, "[]", 400},
+      {"POST", kSeeds, R"({"count":100})", 400},
+      {"POST", kSeeds, "{}" + cap, 413},
+      {"GET", kSeeds, "", 404},
       {"GET", other_board + "/top", "", 404},
       {"GET", other_board + "/players/" + id, "", 404},
       {"GET", kTop + "?limit=abc", "", 400},
@@ -152,6 +162,7 @@ TEST_F(LeaderboardTest, RefusesMalformedRequestsAndStoresNothing) {
   }
   EXPECT_EQ(players_stored(), 1);
   EXPECT_EQ(scores_stored(), 0);
+  EXPECT_EQ(redis_integer({"KEYS", "blockrise:game:*"}), 0);
 }
 
 TEST_F(LeaderboardTest, RefusesMalformedHttpWithJson) {
@@ -187,9 +198,9 @@ TEST(RateLimits, AFloodOfSubmissionsFromOnePlayerIsAnswered429AndStoresNothing) 
   const auto [other, other_token] = api.new_player("Bob");
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(api.submit(kBoard, token, i * 100).status, 200);
   httplib::Client client("127.0.0.1", server.port());
-  const auto flood =
-      client.Post(kScores, {{"Authorization", "Bearer " + token}},
-                  json{{"score", 999}, {"log", genuine_game(999).log}}.dump(), "application/json");
+  const auto flood = client.Post(
+      kScores, {{"Authorization", "Bearer " + token}},
+      json{{"score", 999}, {"log", api.genuine_game(token, 999).log}}.dump(), "application/json");
   ASSERT_TRUE(flood);
   EXPECT_EQ(flood->status, 429);
   EXPECT_EQ(flood->get_header_value("Retry-After"), "60");
@@ -198,18 +209,41 @@ TEST(RateLimits, AFloodOfSubmissionsFromOnePlayerIsAnswered429AndStoresNothing) 
   EXPECT_EQ(api.submit(kBoard, other_token, 50).status, 200);
 }
 
+TEST(RateLimits, AFloodOfSeedRequestsIsAnswered429ApartFromTheSubmissions) {
+  TestServer server([](Settings& s) {
+    s.per_player = RateLimit{2, 60};
+    s.per_address = RateLimit{1000, 60};
+  });
+  ApiClient api(server.port());
+  const auto [id, token] = api.new_player("Ann");
+  const auto [other, other_token] = api.new_player("Bob");
+  const GenuineGame game = api.genuine_game(token, 10);
+  EXPECT_EQ(api.seeds(token).status, 200);
+  httplib::Client client("127.0.0.1", server.port());
+  const auto flood = client.Post(kSeeds, {{"Authorization", "Bearer " + token}}, "", "");
+  ASSERT_TRUE(flood);
+  EXPECT_EQ(flood->status, 429);
+  EXPECT_EQ(flood->get_header_value("Retry-After"), "60");
+  EXPECT_EQ(json::parse(flood->body)["ok"], false);
+  RedisConnection redis(server.redis().address());
+  EXPECT_EQ(std::string(redis.command({"GET", Store::issued_key(id)})->str), "6");
+  // The submissions have a count of their own, and another player a limit of their own.
+  EXPECT_EQ(api.submit(kBoard, token, 10, game.log).status, 200);
+  EXPECT_EQ(api.seeds(other_token).status, 200);
+}
+
 TEST(RateLimits, EveryCounterEndsWithItsWindow) {
   TestServer server([](Settings& s) {
-    s.per_address = RateLimit{2, 30};
+    s.per_address = RateLimit{3, 30};
     s.per_player = RateLimit{2, 30};
   });
   ApiClient api(server.port());
   const auto [id, token] = api.new_player("Ann");
-  api.submit(kBoard, token, 1);
+  api.submit(kBoard, token, 1);  // a seeds request, then the score
   EXPECT_EQ(api.get(kTop).status, 429);
   RedisConnection redis(server.redis().address());
-  for (const std::string& key :
-       {std::string("blockrise:rate:address:127.0.0.1"), "blockrise:rate:player:" + id}) {
+  for (const std::string& key : {std::string("blockrise:rate:address:127.0.0.1"),
+                                 "blockrise:rate:player:" + id, "blockrise:rate:seeds:" + id}) {
     const long long ttl = redis.command({"TTL", key})->integer;
     EXPECT_GT(ttl, 0) << key;
     EXPECT_LE(ttl, 30) << key;

@@ -3,6 +3,7 @@
 
 #include "rules/game_log.h"
 #include "server/testing/genuine_logs.h"
+#include "server/tests/doctored_logs.h"
 #include "server/tests/leaderboard_fixture.h"
 #include "tests/bot_game.h"
 
@@ -11,40 +12,33 @@ namespace {
 
 using nlohmann::json;
 
-// The log's text with `line` put in after its `after`-th line.
-std::string with_line(const std::string& log, size_t after, const std::string& line) {
-  size_t at = 0;
-  for (size_t i = 0; i < after; ++i) at = log.find('\n', at) + 1;
-  return log.substr(0, at) + line + "\n" + log.substr(at);
-}
-
-// The log's text with its seed replaced.
-std::string with_seed(const std::string& log, std::uint64_t seed) {
-  return rules::header_line(seed) + log.substr(log.find('\n') + 1);
-}
-
 std::string error_of(const ApiAnswer& answer) {
   return answer.body.value("error", "");
+}
+
+IssuedSeed seed_of(ApiClient& api, const std::string& token) {
+  return std::get<IssuedSeed>(api.next_seed(token));
 }
 
 TEST(ReplayedScores, AGenuineGameOfThousandsOfTurnsIsAcceptedWithItsRank) {
   TestServer server([](Settings& s) { s.replay_limits.continues_per_game = 1000; });
   ApiClient api(server.port());
-  const BotGame game = play_bot_game(2026, 3000, 1000);
-  ASSERT_EQ(game.turns, 3000);
   const auto [rival, rival_token] = api.new_player("Rival");
-  const auto [close, close_token] = api.new_player("Close");
   const auto [id, token] = api.new_player("Ann");
-  ASSERT_EQ(api.submit(kBoard, rival_token, highest_genuine_score()).status, 200);
+  ASSERT_EQ(api.submit(kBoard, rival_token, kHighGenuineScore).status, 200);
+  const IssuedSeed seed = seed_of(api, token);
+  const BotGame game = play_bot_game(seed.seed, 3000, 1000, seed.ticket);
+  ASSERT_EQ(game.turns, 3000);
+  ASSERT_GT(game.score, kHighGenuineScore);
   const std::string log = rules::to_text(game.log);
   // The same game sent before its end, and then whole.
-  const ApiAnswer early = api.submit(kBoard, close_token, game.score / 2, log);
-  EXPECT_EQ(early.body, (json{{"accepted", true}, {"score", game.score / 2}, {"rank", 1}}));
+  const std::string early = without_last(log, game.log.events.size() / 2);
+  const long long early_score = replayed(early).reached;
+  EXPECT_EQ(api.submit(kBoard, token, early_score, early).body["score"], early_score);
 
   const ApiAnswer whole = api.submit(kBoard, token, game.score, log);
   EXPECT_EQ(whole.body, (json{{"accepted", true}, {"score", game.score}, {"rank", 1}}));
-  EXPECT_EQ(api.get(kPlayers + close).body["rank"], 2);
-  EXPECT_EQ(api.get(kPlayers + rival).body["rank"], 3);
+  EXPECT_EQ(api.get(kPlayers + rival).body["rank"], 2);
   EXPECT_EQ(api.get(kTop).body["entries"][0]["id"], id);
 
   // Past what the game reached, the same log is refused and the best stays.
@@ -55,11 +49,19 @@ TEST(ReplayedScores, AGenuineGameOfThousandsOfTurnsIsAcceptedWithItsRank) {
 
 TEST_F(LeaderboardTest, RefusesLogsThatDoNotReachTheScoreAndStoresNothing) {
   const auto [id, token] = api.new_player("Ann");
-  const GenuineGame& genuine = genuine_game(1000);
+  const GenuineGame genuine = api.genuine_game(token, 1000);
   const std::string& log = genuine.log;
-  // The bot's log opens with a draw and a shot.
-  const int lane = rules::parse_log(log).log->events.at(1).a;
-  const std::string to_the_end = rules::to_text(play_bot_game(7, 1000, 10).log);
+  const rules::GameLog parsed = *rules::parse_log(log).log;
+  // The bot's log opens with a shot.
+  ASSERT_EQ(parsed.events.at(0).kind, rules::Event::Kind::Shoot);
+  const int lane = parsed.events.at(0).a;
+  const IssuedSeed seed = seed_of(api, token);
+  // The bot plays to its first game over, and then to the one after its eleventh continue.
+  const std::string to_the_end = rules::to_text(play_bot_game(seed.seed, 3000, 0, seed.ticket).log);
+  const std::string too_many_continues =
+      rules::to_text(play_bot_game(seed.seed, 3000, 11, seed.ticket).log);
+  ASSERT_LT(replayed(to_the_end).turns, 3000);
+  ASSERT_EQ(replayed(too_many_continues).continues, 11);
   struct Case {
     const char* what;
     long long score;
@@ -69,21 +71,28 @@ TEST_F(LeaderboardTest, RefusesLogsThatDoNotReachTheScoreAndStoresNothing) {
   const std::vector<Case> cases = {
       {"a score past the log's", genuine.reached + 1, log, "reaches"},
       {"a score far past the log's", 9'999'999'999, log, "reaches"},
-      {"another seed", genuine.reached, with_seed(log, 8), ""},
       {"a hammer without diamonds", 0,
-       with_line(log, 3, "[\"smash\"," + std::to_string(lane) + ",1]"), "cannot have had"},
-      {"a shot outside the lanes", 0, with_line(log, 2, R"(["shoot",6])"), "outside the lanes"},
-      {"a shot after game over", 0, to_the_end + R"(["shoot",1])" + "\n", "after game over"},
-      {"a continue more than a game has", 0, rules::to_text(play_bot_game(7, 1000, 11).log),
-       "too many continues"},
-      {"an undo no turn end allowed", 0, with_line(log, 2, R"(["undo"])"), "undo"},
-      {"a video paying too much", 0, log + R"(["earn","video",5000])" + "\n", "wrong amount"},
-      {"a popup without its popup", 0, with_line(log, 2, R"(["earn","popup",50])"), "popup"},
-      {"a starting balance past the cap", 0, with_line(log, 1, R"(["balance",100001])"), "balance"},
-      {"combos without merges", 0, with_line(log, 2, R"(["combo",500])"), "combo"},
+       with_line(log, 2, "[\"smash\"," + std::to_string(lane) + ",1]"), "not enough diamonds"},
+      {"a shot outside the lanes", 0, with_line(log, 1, R"(["shoot",6])"), "outside the lanes"},
+      {"a shot after game over", 0, to_the_end + R"(["shoot",1])" + "\n", "the game is over"},
+      {"a continue more than a game has", 0, too_many_continues, "too many continues"},
+      {"an undo no turn end allowed", 0, with_line(log, 1, R"(["undo"])"), "no shot to take back"},
+      {"a removal without its popup", 0, with_line(log, 2, R"(["remove"])"), "removal"},
+      {"a popup's reward without its popup", 0, with_line(log, 2, R"(["popup","take"])"), "popup"},
+      {"a tutorial in a game under way", 0, with_line(log, 3, R"(["tutorial"])"), "tutorial"},
+      {"an advert break that is not due", 0, with_line(log, 2, R"(["adbreak"])"), "advert break"},
+      {"a gift the digits cannot show", 0, with_line(log, 2, R"(["gift",300])"), "digits"},
+      {"videos past the game's cap", 0,
+       [&] {
+         std::string many = log;
+         for (int i = 0; i < 501; ++i) many = with_lines(many, kRewardedVideo);
+         return many;
+       }(),
+       "more diamonds from outside the rules"},
       {"a damaged line", 0, log.substr(0, log.size() - 5), "cannot be read"},
       {"a damaged header", 0,
-       "{\"blockrise_log\":1,\"seed\":\"zz\"}\n" + log.substr(log.find('\n')), "cannot be read"},
+       "{\"blockrise_log\":2,\"seed\":\"zz\",\"balance\":0}\n" + log.substr(log.find('\n') + 1),
+       "cannot be read"},
       {"an empty log", 0, "", "cannot be read"},
   };
   for (const Case& c : cases) {
@@ -95,10 +104,14 @@ TEST_F(LeaderboardTest, RefusesLogsThatDoNotReachTheScoreAndStoresNothing) {
   }
   EXPECT_EQ(scores_stored(), 0);
   EXPECT_EQ(claims_stored(), 0);
-  // The illegal step is named.
-  EXPECT_NE(error_of(api.submit(kBoard, token, 0, with_line(log, 2, R"(["shoot",6])")))
-                .find(R"(event 2 ["shoot",6])"),
+  EXPECT_EQ(redis_integer({"KEYS", "blockrise:game:*"}), 0);
+  // The illegal step and the bad line are named.
+  EXPECT_NE(error_of(api.submit(kBoard, token, 0, with_line(log, 1, R"(["shoot",6])")))
+                .find(R"(event 1 ["shoot",6])"),
             std::string::npos);
+  EXPECT_NE(
+      error_of(api.submit(kBoard, token, 0, with_line(log, 3, R"(["shoot"])"))).find("line 4"),
+      std::string::npos);
   EXPECT_EQ(api.submit(kBoard, token, genuine.reached, log).status, 200);
 }
 
@@ -107,11 +120,12 @@ TEST(ReplayedScores, DiamondsFromOutsideTheRulesAreCappedPerPlayerAndDay) {
   ApiClient api(server.port());
   const auto [id, token] = api.new_player("Ann");
   const auto [other, other_token] = api.new_player("Bob");
-  const std::string game_a = genuine_game(1000).log;
-  const std::string game_b = rules::to_text(play_bot_game(8, 100, 10).log);
+  const std::string game_a = api.genuine_game(token, 1000).log;
+  const std::string game_b = api.genuine_game(token, 100).log;
+  const std::string game_c = api.genuine_game(other_token, 100).log;
   const auto claiming = [](const std::string& game, int videos) {
     std::string log = game;
-    for (int i = 0; i < videos; ++i) log += "[\"earn\",\"video\",100]\n";
+    for (int i = 0; i < videos; ++i) log = with_lines(log, kRewardedVideo);
     return log;
   };
 
@@ -119,15 +133,15 @@ TEST(ReplayedScores, DiamondsFromOutsideTheRulesAreCappedPerPlayerAndDay) {
   EXPECT_EQ(api.submit(kBoard, token, 10, claiming(game_a, 2)).status, 200);
   EXPECT_EQ(api.submit(kBoard, token, 20, claiming(game_a, 2)).status, 200);
   EXPECT_EQ(api.submit(kBoard, token, 30, claiming(game_a, 3)).status, 200);
-  EXPECT_EQ(api.submit(kBoard, token, 40, claiming(game_a, 1)).status, 200);
+  EXPECT_EQ(api.submit(kBoard, token, 40, claiming(game_a, 3)).status, 200);
   // The day's cap is reached: the next game's claims are refused, its score not stored.
   const ApiAnswer over = api.submit(kBoard, token, 45, claiming(game_b, 1));
   EXPECT_EQ(over.status, 422);
   EXPECT_NE(error_of(over).find("a day"), std::string::npos) << error_of(over);
   EXPECT_EQ(api.get(kPlayers + id).body["score"], 40);
-  // A game that claims nothing more is still ranked; another player has a cap of its own.
+  // A game that claims nothing more is still ranked; another player has a cap of their own.
   EXPECT_EQ(api.submit(kBoard, token, 50, claiming(game_b, 0)).body["score"], 50);
-  EXPECT_EQ(api.submit(kBoard, other_token, 60, claiming(game_b, 3)).status, 200);
+  EXPECT_EQ(api.submit(kBoard, other_token, 60, claiming(game_c, 3)).status, 200);
 
   RedisConnection redis(server.redis().address());
   const long long day = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())

@@ -7,9 +7,10 @@ namespace server {
 namespace {
 
 TEST(ServerSettings, ReadsTheCapsOfWhatAReplayTakesOnTrust) {
-  const auto parsed = parse_settings(
-      {"--score-body-cap", "65536", "--start-balance", "0", "--earned-per-game", "900",
-       "--earned-per-day", "1000000000000", "--continues-per-game", "3", "--tutorial-shots", "0"});
+  const auto parsed =
+      parse_settings({"--score-body-cap", "65536", "--start-balance", "0", "--earned-per-game",
+                      "900", "--earned-per-day", "1000000000000", "--continues-per-game", "3",
+                      "--seeds-per-request", "7"});
   ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
   const Settings& s = std::get<Settings>(parsed);
   EXPECT_EQ(s.score_body_cap, 65536u);
@@ -18,11 +19,12 @@ TEST(ServerSettings, ReadsTheCapsOfWhatAReplayTakesOnTrust) {
   EXPECT_EQ(s.replay_limits.earned_per_game, 900);
   EXPECT_EQ(s.earned_per_day, 1'000'000'000'000);
   EXPECT_EQ(s.replay_limits.continues_per_game, 3);
-  EXPECT_EQ(s.replay_limits.tutorial_shots, 0);
+  EXPECT_EQ(s.seeds_per_request, 7);
 
   const Settings defaults = std::get<Settings>(parse_settings({}));
   EXPECT_EQ(defaults.score_body_cap, 2u << 20);
   EXPECT_EQ(defaults.replay_limits.earned_per_game, rules::ReplayLimits{}.earned_per_game);
+  EXPECT_EQ(defaults.seeds_per_request, 3);
 }
 
 TEST(ServerSettings, RefusesCapsOutOfRange) {
@@ -34,7 +36,10 @@ TEST(ServerSettings, RefusesCapsOutOfRange) {
            {"--earned-per-game", "99999999999999999999"},
            {"--start-balance", ""},
            {"--continues-per-game", "-1"},
-           {"--tutorial-shots"},
+           {"--seeds-per-request", "0"},
+           {"--seeds-per-request", "101"},
+           {"--seeds-per-request"},
+           {"--tutorial-shots", "5"},
        }) {
     const auto parsed = parse_settings(args);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << args[0];

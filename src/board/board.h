@@ -52,6 +52,8 @@ class Board {
   void pause2();
   void pause3();
   void finish_cycle();
+  // The praise of a combo of four or more, which pays it.
+  void combo_praise();
   // Removes every merge-effect copy still shown.
   void clear_anim_instances();
 
@@ -72,7 +74,6 @@ class Board {
   void apply_lanes();
   void land_after_slide(data::Cell at, int block);
   void slide(rules::Slide kind, scene::Vec2 target, scene::Color tint1, scene::Color tint2);
-  void combo_praise();
   // The faces, pop and sparks of one merge of the pass.
   void dress_merge(const rules::PassEntry& e);
   // Writes the labels of the cells around c from the blocks the pass saw there.

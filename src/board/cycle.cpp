@@ -26,43 +26,10 @@ void Board::finish_cycle() {
 
   const rules::TurnEnd end = h_.game.finish_cycle();
   screen::Home::call(h_.hooks.set_undo_enabled, end.undo_allowed);
-
-  auto rest = [this] {
-    h_.game.after_turn();
-    auto tutorial = [this] {
-      if (h_.f.training_mode == 1) screen::Home::call(h_.hooks.training_mode_lanes_anims);
-    };
-    if (h_.hooks.advert_break_check)
-      h_.hooks.advert_break_check(tutorial);
-    else
-      tutorial();
-  };
-
-  if (end.blocked) {
-    screen::Home::call(h_.hooks.submit_score);
-    screen::Home::call(h_.hooks.enter_game_over);
+  if (h_.hooks.turn_ended)
+    h_.hooks.turn_ended(end);
+  else
     h_.holds.release(screen::LaneHold::Turn);
-    rest();
-    return;
-  }
-  if (end.new_max) {
-    h_.holds.take(screen::LaneHold::Popup);
-    h_.holds.release(screen::LaneHold::Turn);
-    screen::Home::call(h_.hooks.submit_score);
-    h_.f.newMaxOctaUnlocked = 1;
-    screen::Home::call(h_.hooks.create_popup, end.new_tier);
-    h_.clock().after(1.0, h_.root, [this, rest] {
-      screen::Home::call(h_.hooks.show_popup);
-      h_.game.open_popup();
-      h_.game_data.save_game(h_.g);
-      generateNextNumber();
-      rest();
-    });
-    return;
-  }
-  h_.holds.release(screen::LaneHold::Turn);
-  if (end.praise) combo_praise();
-  rest();
 }
 
 void Board::combo_praise() {

@@ -25,7 +25,6 @@ GameOver::GameOver(screen::Home& home) : h_(home) {
   };
   Node_GameOver1->require("Button_no")->on_pressed = [this] { _on_Button_no_pressed(); };
   Node_GameOver2->require("btn_restart")->on_pressed = [this] { _on_btn_restart_pressed(); };
-  h_.hooks.enter_game_over = [this] { enter_game_over(); };
   h_.hooks.restart_reset = [this] { restart_reset(); };
 }
 

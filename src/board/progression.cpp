@@ -33,8 +33,6 @@ Progression::Progression(screen::Home& home) : h_(home) {
   NewMax_block = bind_block_sprite(Node_NewMax->require("Sprite_Max2"));
   NewMin_block = bind_block_sprite(Node_NewMin->require("Sprite_Max2"));
 
-  h_.hooks.create_popup = [this](bool new_tier) { create_popup(new_tier); };
-  h_.hooks.show_popup = [this] { show_popup(); };
   h_.hooks.discard_popups = [this] { discard_popups(); };
   h_.hooks.open_new_block_notice = [this] { open_new_block_notice(); };
 }

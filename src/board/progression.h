@@ -28,6 +28,11 @@ class Progression {
   // A relaunch finds the popup or the notices still owed: they open again.
   void reopen();
 
+  // The new-block popup (of a new tier or not): made into Node_Scn_Instances,
+  // shown when its second has passed.
+  void create_popup(bool new_tier);
+  void show_popup();
+
   // Advert reports, passed on to the popup when the video is its own.
   void _on_rewarded();
   void _on_closed();
@@ -37,8 +42,6 @@ class Progression {
   nlohmann::json fields() const;
 
  private:
-  void create_popup(bool new_tier);
-  void show_popup();
   void discard_popups();
 
   screen::Home& h_;

@@ -32,9 +32,6 @@ AdFlows::AdFlows(screen::Home& home, board::Progression& progression, board::Gam
   Node_btnPlayAd->require("btn_PlayAd_back")->on_pressed = [this] {
     _on_btn_PlayAd_back_pressed();
   };
-  h_.hooks.advert_break_check = [this](std::function<void()> then) {
-    advert_break_check(std::move(then));
-  };
   h_.hooks.show_video = [this](screen::VideoFor purpose) { show_video(purpose); };
   h_.sv.ads.set_listener(this);
 }

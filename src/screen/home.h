@@ -49,20 +49,14 @@ enum class VideoFor { PlayAd, AdBreak, Continue, NewBlock };
 // nothing.
 struct Hooks {
   std::function<void()> submit_score;
-  // The new-block popup (of a new tier or not): created into Node_Scn_Instances,
-  // shown 1 s later if still held.
-  std::function<void(bool new_tier)> create_popup;
-  std::function<void()> show_popup;
+  // What follows a turn end, conducted by the screen; unset, the lanes simply come back.
+  std::function<void(const rules::TurnEnd&)> turn_ended;
   std::function<void()> discard_popups;
   std::function<void()> open_new_block_notice;
-  std::function<void()> enter_game_over;
   // The restart reset shared by both restart buttons.
   std::function<void()> restart_reset;
-  // Runs the advert-break check, then `then` (at once, or after the break's waits).
-  std::function<void(std::function<void()> then)> advert_break_check;
   // Shows the loaded rewarded video for a flow, so its reports reach that flow alone.
   std::function<void(VideoFor)> show_video;
-  std::function<void()> training_mode_lanes_anims;
   // Turns the undo button on or off.
   std::function<void(bool)> set_undo_enabled;
 };

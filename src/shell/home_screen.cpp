@@ -7,6 +7,7 @@
 #include "rewards/ad_flows.h"
 #include "rewards/daily_gift.h"
 #include "rewards/wallet.h"
+#include "shell/after_turn.h"
 #include "shell/app.h"
 #include "shell/leaderboard.h"
 #include "shell/settings_menu.h"
@@ -33,6 +34,8 @@ HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
   settings_menu_ = std::make_unique<SettingsMenu>(*home_, app);
   leaderboard_ = std::make_unique<Leaderboard>(*home_);
   tools_ = std::make_unique<tools::Tools>(*home_);
+  after_turn_ = std::make_unique<AfterTurn>(*home_, *board_, *progression_, *game_over_, *ad_flows_,
+                                            *tutorial_, *leaderboard_);
   app.leaderboard_note = [this] { return unranked_note(); };
 }
 

@@ -23,6 +23,7 @@ class Tools;
 
 namespace shell {
 
+class AfterTurn;
 class StartPanel;
 class Tutorial;
 class SettingsMenu;
@@ -57,6 +58,7 @@ class HomeScreen : public Screen {
   std::unique_ptr<SettingsMenu> settings_menu_;
   std::unique_ptr<Leaderboard> leaderboard_;
   std::unique_ptr<tools::Tools> tools_;
+  std::unique_ptr<AfterTurn> after_turn_;
 };
 
 }  // namespace shell

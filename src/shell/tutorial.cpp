@@ -46,7 +46,6 @@ Tutorial::Tutorial(screen::Home& home, StartPanel& start_panel)
     Label_training2->text.clear();
   };
 
-  h_.hooks.training_mode_lanes_anims = [this] { training_mode_lanes_anims(); };
   start_panel.on_started = [this] { open_first_step(); };
 }
 

@@ -22,8 +22,10 @@
 #include "server/testing/api_client.h"
 #include "server/testing/loopback.h"
 #include "server/testing/test_server.h"
+#include "server/tickets.h"
 #include "shell/leaderboard_overlay.h"
 #include "temp_dir.h"
+#include "tests/bot_game.h"
 
 namespace {
 
@@ -63,6 +65,11 @@ struct Online {
     services.subscribe(&listener);
   }
   void answer() { ASSERT_TRUE(services.settle(kAnswerWithin)) << "the service hangs"; }
+  // Signs in and lets the player's seeds arrive.
+  void sign_in() {
+    services.sign_in();
+    for (int round = 0; round < 3; ++round) answer();
+  }
   platform::FileStorage storage;
   platform::Recorder recorder;
   platform::ScriptedLog log;
@@ -70,11 +77,13 @@ struct Online {
   Listener listener;
 };
 
-// The game with the online service drawing its list over the app.
+// The game with the online service drawing its list over the app. The
+// player is made before the game starts, so its first game is on an issued seed.
 struct OnlineGame {
   OnlineGame(const std::filesystem::path& dir, std::string url)
       : online(dir, std::move(url), {},
                [this] { return file_text(h.dir() / screen::LoggedGame::kFileName); }),
+        signed_in((online.sign_in(), online.services.is_signed_in())),
         h(options()),
         overlay(h.app(), online.services) {
     online.answer();  // the health check, before the game asks whether the service is there
@@ -94,9 +103,24 @@ struct OnlineGame {
     }
   }
   Online online;
+  bool signed_in;
   Harness h;
   shell::LeaderboardOverlay overlay;
 };
+
+// The player the service's file holds for `url`: id and token.
+std::pair<std::string, std::string> stored_player(const std::filesystem::path& dir,
+                                                  const std::string& url) {
+  const json all = json::parse(file_text(dir / platform::OnlineGameServices::kFileName));
+  const json& player = all["players"][url];
+  return {player["id"].get<std::string>(), player["token"].get<std::string>()};
+}
+
+// The seeds the pool file holds for `url`.
+json stored_seeds(const std::filesystem::path& dir, const std::string& url) {
+  const json all = json::parse(file_text(dir / platform::OnlineGameServices::kSeedsFileName));
+  return all["pools"].contains(url) ? all["pools"][url]["seeds"] : json::array();
+}
 
 class OnlineGameServices : public ::testing::Test {
  protected:
@@ -207,6 +231,7 @@ TEST_F(OnlineGameServices, WithoutAServerTheGameSaysItIsNotThereAndPlaysOn) {
   game.answer_all();
   EXPECT_FALSE(game.h.cmd("node LocalLeaderboard")["ok"].get<bool>());
   EXPECT_FALSE(game.online.services.is_signed_in());
+  EXPECT_FALSE(game.online.services.take_seed()) << "no seed the server did not issue";
   const Board before = board_of(game.h);
   game.h.tap("btn_lane3");
   game.h.advance(1);
@@ -243,6 +268,143 @@ TEST_F(OnlineGameServices, AServerGoneMidSessionIsReportedAsFailuresNotAHang) {
   game.h.tap("btn_ranking");
   game.answer_all();
   EXPECT_EQ(game.online.listener.failed, 2);
+}
+
+TEST_F(OnlineGameServices, KeepsAPoolOfIssuedSeedsInAFileOfItsOwnAndGivesEachOnce) {
+  const std::string url = start_server();
+  const std::filesystem::path file = dir.path() / platform::OnlineGameServices::kSeedsFileName;
+  std::vector<platform::IssuedSeed> taken;
+  std::vector<std::string> lines;
+  {
+    Online online(dir.path(), url);
+    EXPECT_TRUE(online.services.ranks_issued_seeds_only());
+    online.answer();
+    EXPECT_FALSE(online.services.take_seed()) << "no seed before there is a player";
+    online.sign_in();
+    ASSERT_EQ(stored_seeds(dir.path(), url).size(), 3u);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (int i = 0; i < 2; ++i) {
+      std::optional<platform::IssuedSeed> seed = online.services.take_seed();
+      ASSERT_TRUE(seed);
+      // Out of the file at once, so a crash cannot hand it out again.
+      EXPECT_EQ(file_text(file).find(seed->ticket), std::string::npos);
+      taken.push_back(*seed);
+    }
+    // One left, fewer than the service keeps: more are on their way.
+    EXPECT_EQ(stored_seeds(dir.path(), url).size(), 1u);
+    online.answer();
+    EXPECT_EQ(stored_seeds(dir.path(), url).size(), 4u);
+    lines = online.recorder.log_lines();
+  }
+  {
+    // The next session takes up where this one ended, asking for nothing.
+    Online again(dir.path(), url);
+    std::optional<platform::IssuedSeed> seed = again.services.take_seed();
+    ASSERT_TRUE(seed);
+    taken.push_back(*seed);
+    again.answer();
+    const auto more = again.recorder.log_lines();
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  const auto [id, token] = stored_player(dir.path(), url);
+  for (size_t i = 0; i < taken.size(); ++i) {
+    const std::optional<server::Ticket> ticket =
+        server::read_ticket(server->secrets().signing_key, taken[i].ticket);
+    ASSERT_TRUE(ticket) << i;
+    EXPECT_EQ(*ticket, (server::Ticket{id, taken[i].seed, static_cast<long long>(i + 1)}));
+  }
+  // The server ranks a game played on one of them, for this player.
+  server::testing::ApiClient api(server->port());
+  const BotGame game = play_bot_game(taken.back().seed, 100, 10, taken.back().ticket);
+  EXPECT_EQ(api.submit(kBoard, token, game.score, rules::to_text(game.log)).status, 200);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find(token), std::string::npos) << line;
+    for (const platform::IssuedSeed& seed : taken)
+      EXPECT_EQ(line.find(seed.ticket), std::string::npos) << line;
+  }
+}
+
+TEST_F(OnlineGameServices, APoolThatIsNotThePlayersIsSetAsideOrLeftAndFreshSeedsAreAsked) {
+  const std::string url = start_server();
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string& id)> text;
+    bool set_aside;
+  };
+  const std::string forged = std::string(86, 'A');
+  const std::vector<Case> cases = {
+      {"not JSON", [](auto&) { return "{\"pools\":"; }, true},
+      {"pools that are no object", [](auto&) { return R"({"pools":[]})"; }, true},
+      {"another player's pool",
+       [&](auto&) {
+         return json{{"pools",
+                      {{url,
+                        {{"player", std::string(32, 'a')},
+                         {"seeds", {{{"seed", "0000000000000007"}, {"ticket", forged}}}}}}}}}
+             .dump();
+       },
+       false},
+      {"entries that are no seeds",
+       [&](auto& id) {
+         const json seeds = {{{"seed", "xyz"}, {"ticket", forged}},
+                             {{"seed", "00000000000000007"}, {"ticket", forged}},
+                             {{"seed", "0000000000000007"}, {"ticket", "has space"}},
+                             {{"seed", "0000000000000007"}, {"ticket", ""}},
+                             {{"seed", "0000000000000007"}, {"ticket", std::string(513, 'A')}},
+                             {{"seed", 7}, {"ticket", forged}},
+                             5};
+         return json{{"pools", {{url, {{"player", id}, {"seeds", seeds}}}}}}.dump();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    TempDir own;
+    {
+      Online first(own.path(), url);
+      first.sign_in();
+    }
+    const auto [id, token] = stored_player(own.path(), url);
+    platform::FileStorage(own.path())
+        .write(platform::OnlineGameServices::kSeedsFileName, c.text(id));
+    Online online(own.path(), url);
+    online.answer();
+    online.answer();
+    std::optional<platform::IssuedSeed> seed = online.services.take_seed();
+    ASSERT_TRUE(seed) << c.what;
+    const auto ticket = server::read_ticket(server->secrets().signing_key, seed->ticket);
+    ASSERT_TRUE(ticket) << c.what;
+    EXPECT_EQ(ticket->player_id, id) << c.what;
+    EXPECT_EQ(ticket->seed, seed->seed) << c.what;
+    EXPECT_EQ(
+        std::filesystem::exists(own.path() / platform::OnlineGameServices::kSeedsSetAsideName),
+        c.set_aside)
+        << c.what;
+  }
+}
+
+TEST_F(OnlineGameServices, ATokenTheServerRefusesForSeedsDropsThePlayer) {
+  const std::string url = start_server();
+  platform::FileStorage(dir.path())
+      .write(
+          platform::OnlineGameServices::kFileName,
+          json{{"players",
+                {{url, {{"id", std::string(32, 'a')}, {"displayName", "Ann"}, {"token", "x.y"}}}}}}
+              .dump());
+  Online online(dir.path(), url);
+  EXPECT_TRUE(online.services.is_signed_in());
+  online.answer();
+  online.answer();
+  EXPECT_FALSE(online.services.is_signed_in());
+  EXPECT_FALSE(online.services.take_seed());
+  const auto& lines = online.recorder.log_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("no longer knows Ann"), std::string::npos) << lines.back();
+  // The next sign-in makes a player the server knows, with seeds of their own.
+  online.sign_in();
+  EXPECT_TRUE(online.services.is_signed_in());
+  EXPECT_TRUE(online.services.take_seed());
 }
 
 // A loopback port that takes connections and never answers.
