@@ -30,6 +30,7 @@ GameOver::GameOver(screen::Home& home) : h_(home) {
 
 void GameOver::enter_game_over() {
   h_.holds.take(screen::LaneHold::GameOver);
+  h_.f.offer = screen::OfferStep::Counting;
   // The blocking shot left the undo on; taken back now, it would free a cell
   // while the game still ends.
   screen::Home::call(h_.hooks.set_undo_enabled, false);
@@ -58,6 +59,8 @@ void GameOver::stop_countdown_display() {
 }
 
 void GameOver::show_final_panel() {
+  // A continue's video still up may yet carry the continue out.
+  if (h_.f.offer != screen::OfferStep::Video) h_.f.offer = screen::OfferStep::Final;
   stop_countdown_display();
   Node_GameOver1->visible = false;
   Node_GameOver2->visible = true;
@@ -79,12 +82,12 @@ void GameOver::_on_Button_no_pressed() {
 
 void GameOver::_on_Button_continue_pressed() {
   h_.play("click");
-  h_.f.btnContinueDontFail = 1;
   h_.sv.ads.hide_banner();
   if (!h_.sv.ads.is_rewarded_loaded()) {
     carry_out_continue();
     return;
   }
+  h_.f.offer = screen::OfferStep::Video;
   // The offer waits under the video: its time must not run out meanwhile.
   paused_left_ = Timer_GO->time_left();
   Timer_GO->stop();
@@ -93,6 +96,7 @@ void GameOver::_on_Button_continue_pressed() {
 }
 
 void GameOver::resume_countdown() {
+  h_.f.offer = Node_GameOver2->visible ? screen::OfferStep::Final : screen::OfferStep::Counting;
   if (paused_left_ <= 0 || !Node_GameOver1->visible || h_.g.gameover != 1) return;
   Timer_GO->start(paused_left_);
   paused_left_ = 0;
@@ -100,7 +104,7 @@ void GameOver::resume_countdown() {
 }
 
 void GameOver::carry_out_continue() {
-  h_.f.btnContinueDontFail = 0;
+  h_.f.offer = screen::OfferStep::None;
   Timer_GO->stop();
   paused_left_ = 0;
   stop_countdown_display();
@@ -135,6 +139,7 @@ void GameOver::restart_reset() {
   // The undo record names a cell of the board just emptied.
   screen::Home::call(h_.hooks.set_undo_enabled, false);
   Node_GameOver2->visible = false;
+  h_.f.offer = screen::OfferStep::None;
   h_.holds.release(screen::LaneHold::GameOver);
 }
 

@@ -49,11 +49,11 @@ void Progression::create_popup(bool new_tier) {
 void Progression::reopen() {
   if (h_.game.popup() == rules::PopupStep::Offered) {
     h_.holds.take(screen::LaneHold::Popup);
-    h_.f.newMaxOctaUnlocked = 1;
+    h_.f.notice = screen::NoticeStep::Owed;
     create_popup(false);
     show_popup();
   } else if (h_.game.removal_due()) {
-    h_.f.newMaxOctaUnlocked = 1;
+    h_.f.notice = screen::NoticeStep::Owed;
     open_new_block_notice();
   }
 }
@@ -71,7 +71,7 @@ void Progression::discard_popups() {
 
 void Progression::destroy_Node_Scn_Instances() {
   data::Globals& g = h_.g;
-  if (data::Dict_numbers().removal_id(g.maxOcta) != 0 && h_.f.newMaxOctaUnlocked == 1)
+  if (data::Dict_numbers().removal_id(g.maxOcta) != 0 && h_.f.notice == screen::NoticeStep::Owed)
     open_new_block_notice();
   discard_popups();
   h_.board->show_tier();
@@ -80,7 +80,7 @@ void Progression::destroy_Node_Scn_Instances() {
 
 void Progression::open_new_block_notice() {
   h_.holds.take(screen::LaneHold::Notice);
-  h_.f.newMaxOctaUnlocked = 0;
+  h_.f.notice = screen::NoticeStep::Open;
   h_.wallet->hide_presentation();
   NewMax_rotateRay->play();
   NewMax_word->text = h_.random_word();

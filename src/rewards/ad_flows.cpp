@@ -42,9 +42,9 @@ AdFlows::~AdFlows() {
 
 void AdFlows::setup() {
   data::Globals& g = h_.g;
-  screen::ScreenFields& f = h_.f;
-  f.returnFromAdBreakorPlayAd = 0;
-  f.newMaxOctaUnlocked = 0;
+  screen::Flows& f = h_.f;
+  f.reward = screen::RewardStep::None;
+  f.notice = screen::NoticeStep::None;
   lbl_reward_ad->text = "+" + std::to_string(data::Globals::rewardForWatchingAd);
   h_.sv.ads.configure(g.isReal, g.bannerID, g.rewardedID);
   h_.sv.ads.show_banner();
@@ -68,7 +68,7 @@ void AdFlows::show_video(screen::VideoFor purpose) {
 
 void AdFlows::_on_btn_playAd_pressed() {
   h_.play("click");
-  h_.f.btnPlayAd = 1;
+  h_.f.play_ad = screen::PlayAdStep::Open;
   h_.sv.ads.hide_banner();
   Node_btnPlayAd->visible = true;
   if (h_.sv.ads.is_rewarded_loaded())
@@ -81,30 +81,30 @@ void AdFlows::_on_btn_PlayAd_back_pressed() {
   h_.sv.ads.show_banner();
   Node_btnPlayAd->visible = false;
   // Left at 1, the flag would pay the play-ad reward on the next video of any flow.
-  h_.f.btnPlayAd = 0;
+  h_.f.play_ad = screen::PlayAdStep::Closed;
   h_.game.video_ended(rules::VideoFor::PlayAd, rules::VideoOutcome::Closed);
 }
 
 void AdFlows::advert_break_check(std::function<void()> then) {
-  screen::ScreenFields& f = h_.f;
+  screen::Flows& f = h_.f;
   if (h_.game.may_advert_break() || !h_.sv.ads.is_rewarded_loaded()) {
     then();
     return;
   }
   screen::Home::call(h_.hooks.submit_score);
   h_.game.advert_break();
-  f.adBreak = 1;
+  f.ad_break = screen::BreakStep::Running;
   h_.holds.take(screen::LaneHold::AdBreak);
   // Another flow's video may end the break during its waits; a break
   // already ended must not put its panel back up for good.
   h_.clock().after(kBreakPanelAfter, Node_adBreak, [this, then] {
-    if (h_.f.adBreak == 1) {
+    if (h_.f.ad_break == screen::BreakStep::Running) {
       h_.sv.ads.hide_banner();
       Node_adBreak->visible = true;
       Anim_loading->play();
     }
     h_.clock().after(kBreakVideoAfter, Node_adBreak, [this, then] {
-      if (h_.f.adBreak == 1) {
+      if (h_.f.ad_break == screen::BreakStep::Running) {
         if (h_.sv.ads.is_rewarded_loaded())
           show_video(screen::VideoFor::AdBreak);
         else
@@ -122,7 +122,7 @@ void AdFlows::end_break() {
 }
 
 void AdFlows::clear_break() {
-  h_.f.adBreak = 0;
+  h_.f.ad_break = screen::BreakStep::None;
   Node_adBreak->visible = false;
   Anim_loading->stop();
   h_.holds.release(screen::LaneHold::AdBreak);
@@ -135,30 +135,30 @@ void AdFlows::on_rewarded(const std::string&, int) {
   }
   rewarded_ = true;
   h_.holds.release(screen::LaneHold::Video);
-  screen::ScreenFields& f = h_.f;
-  f.returnFromAdBreakorPlayAd = 1;
+  screen::Flows& f = h_.f;
+  f.reward = screen::RewardStep::Returned;
   // Only the flow the video was shown for is paid, and only while it still waits.
   switch (video_for_) {
     case screen::VideoFor::NewBlock:
       progression_._on_rewarded();
       break;
     case screen::VideoFor::PlayAd:
-      if (f.btnPlayAd != 1) break;
-      f.btnPlayAd = 0;
+      if (f.play_ad != screen::PlayAdStep::Open) break;
+      f.play_ad = screen::PlayAdStep::Closed;
       h_.sv.ads.show_banner();
       Node_btnPlayAd->visible = false;
       h_.g.reward = h_.game.video_ended(rules::VideoFor::PlayAd, rules::VideoOutcome::Rewarded);
       if (*h_.g.reward > 0) h_.wallet->returnFromReward();
       break;
     case screen::VideoFor::AdBreak:
-      if (f.adBreak != 1) break;
+      if (f.ad_break != screen::BreakStep::Running) break;
       clear_break();
       h_.sv.ads.show_banner();
       h_.g.reward = h_.game.video_ended(rules::VideoFor::AdBreak, rules::VideoOutcome::Rewarded);
       if (*h_.g.reward > 0) h_.wallet->returnFromReward();
       break;
     case screen::VideoFor::Continue:
-      if (f.btnContinueDontFail == 1) game_over_.carry_out_continue();
+      if (f.offer == screen::OfferStep::Video) game_over_.carry_out_continue();
       break;
   }
 }
@@ -171,7 +171,7 @@ void AdFlows::on_closed() {
   video_on_screen_ = false;
   rewarded_ = false;
   h_.holds.release(screen::LaneHold::Video);
-  screen::ScreenFields& f = h_.f;
+  screen::Flows& f = h_.f;
   h_.sv.ads.load_rewarded();
   h_.sv.ads.show_banner();
   switch (video_for_) {
@@ -180,17 +180,16 @@ void AdFlows::on_closed() {
       break;
     case screen::VideoFor::PlayAd:
       h_.game.video_ended(rules::VideoFor::PlayAd, rules::VideoOutcome::Closed);
-      if (f.btnPlayAd != 1) break;
-      f.btnPlayAd = 0;
+      if (f.play_ad != screen::PlayAdStep::Open) break;
+      f.play_ad = screen::PlayAdStep::Closed;
       Node_btnPlayAd->visible = false;
       break;
     case screen::VideoFor::AdBreak:
       h_.game.video_ended(rules::VideoFor::AdBreak, rules::VideoOutcome::Closed);
-      if (f.adBreak == 1) clear_break();
+      if (f.ad_break == screen::BreakStep::Running) clear_break();
       break;
     case screen::VideoFor::Continue:
-      if (f.btnContinueDontFail != 1) break;
-      f.btnContinueDontFail = 0;
+      if (f.offer != screen::OfferStep::Video) break;
       game_over_.resume_countdown();
       break;
   }

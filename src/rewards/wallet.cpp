@@ -35,7 +35,7 @@ Wallet::Wallet(screen::Home& home) : h_(home), gems_(home.scene, *home.root) {
   Anim_bigDiamond->on_end = [this] {
     write_cost_labels();
     const int removal = data::Dict_numbers().removal_id(h_.g.maxOcta);
-    if (removal != 0 && h_.f.newMaxOctaUnlocked == 1) {
+    if (removal != 0 && h_.f.notice == screen::NoticeStep::Owed) {
       screen::Home::call(h_.hooks.open_new_block_notice);
       h_.holds.release(screen::LaneHold::Presentation);
     } else {
@@ -43,7 +43,7 @@ Wallet::Wallet(screen::Home& home) : h_(home), gems_(home.scene, *home.root) {
       Node_RewardedAnim->visible = false;
       h_.holds.release(screen::LaneHold::Presentation);
     }
-    h_.f.returnFromAdBreakorPlayAd = 0;
+    h_.f.reward = screen::RewardStep::None;
   };
 }
 

@@ -80,14 +80,15 @@ std::optional<Event> read_event(const json& j) {
       e.b = *outcome;
       return e;
     }
-    if (j.size() != static_cast<std::size_t>(1 + s.numbers)) return std::nullopt;
+    const auto numbers = static_cast<std::size_t>(s.numbers);
+    if (j.size() != 1 + numbers) return std::nullopt;
     std::array<int*, 4> args{&e.a, &e.b, &e.c, &e.d};
-    for (int i = 0; i < s.numbers; ++i) {
-      const json& v = j[static_cast<std::size_t>(1 + i)];
+    for (std::size_t i = 0; i < numbers; ++i) {
+      const json& v = j[1 + i];
       if (!v.is_number_integer()) return std::nullopt;
       const auto n = v.get<std::int64_t>();
       if (n < 0 || n > 1000) return std::nullopt;
-      *args[static_cast<std::size_t>(i)] = static_cast<int>(n);
+      *args[i] = static_cast<int>(n);
     }
     return e;
   }

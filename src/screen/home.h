@@ -20,24 +20,25 @@ class Board;
 
 namespace screen {
 
-// Fields of the game screen that more than one of its parts reads or
-// writes. Not saved; they start anew with every game screen.
-struct ScreenFields {
-  // Progression.
-  int newMaxOctaUnlocked = 0;
-  // Rewarded videos.
-  int btnPlayAd = 0;
-  int adBreak = 0;
-  int btnContinueDontFail = 0;
-  int returnFromAdBreakorPlayAd = 0;
-  // Tools.
-  int btn_hammer_pressed = 0;
-  int btn_swap_pressed = 0;
-  // Tutorial.
-  int training_mode = 0;
-  int training_mode_step = 1;
-  // Leaderboard.
-  int scoresubmitted_invisible = 0;
+// The game screen's flows, each one value: the step its views stand at.
+// What a flow may do and what it pays is the game model's to say.
+enum class ToolMode { None, Hammer, Swap };  // a tool waiting for its cells
+enum class PlayAdStep { Closed, Open };      // the play-ad panel, up to its video's end
+enum class BreakStep { None, Running };      // the advert break, from its count to its end
+// The continue offer: counting down, waiting under the continue's video, or
+// given up for the final panel.
+enum class OfferStep { None, Counting, Video, Final };
+// The notices of a new highest block: owed until they open.
+enum class NoticeStep { None, Owed, Open };
+enum class RewardStep { None, Returned };  // a video's reward, until its presentation ends
+
+struct Flows {
+  ToolMode tool = ToolMode::None;
+  PlayAdStep play_ad = PlayAdStep::Closed;
+  BreakStep ad_break = BreakStep::None;
+  OfferStep offer = OfferStep::None;
+  NoticeStep notice = NoticeStep::None;
+  RewardStep reward = RewardStep::None;
 };
 
 // The flow a rewarded video is shown for: it alone is paid by the video's
@@ -81,7 +82,7 @@ struct Home {
   data::GameData& game_data;
   scene::Node* root;   // the screen
   scene::Node* frame;  // the board's frame: cells, effects, tool panels
-  ScreenFields f;
+  Flows f;
   // The one authority on play; the parts ask it and play what it answers.
   rules::Game game;
   // The game's log beside the save.

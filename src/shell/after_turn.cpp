@@ -31,7 +31,7 @@ AfterTurn::AfterTurn(screen::Home& home, board::Board& board, board::Progression
 void AfterTurn::rest() {
   h_.game.after_turn();
   ad_flows_.advert_break_check([this] {
-    if (h_.f.training_mode == 1) tutorial_.training_mode_lanes_anims();
+    if (tutorial_.active()) tutorial_.training_mode_lanes_anims();
   });
 }
 
@@ -47,7 +47,7 @@ void AfterTurn::turn_ended(const rules::TurnEnd& end) {
     h_.holds.take(screen::LaneHold::Popup);
     h_.holds.release(screen::LaneHold::Turn);
     leaderboard_.submit_score();
-    h_.f.newMaxOctaUnlocked = 1;
+    h_.f.notice = screen::NoticeStep::Owed;
     progression_.create_popup(end.new_tier);
     h_.clock().after(kPopupAfter, h_.root, [this] {
       progression_.show_popup();

@@ -60,7 +60,7 @@ void HomeScreen::start() {
   data::Globals& g = h.g;
 
   ad_flows_->setup();
-  h.f.btn_hammer_pressed = 0;
+  h.f.tool = screen::ToolMode::None;
   start_panel_->show();
   wallet_->lower_counter();
   h.game_data.load_game(g);
@@ -95,7 +95,8 @@ void HomeScreen::on_back() {
 }
 
 nlohmann::json HomeScreen::fields() const {
-  const screen::ScreenFields& f = home_->f;
+  const screen::Flows& f = home_->f;
+  auto flag = [](bool on) { return on ? 1 : 0; };
   const rules::Turn& turn = home_->game.turn();
   nlohmann::json j = {{"nextNumber", turn.next()},
                       {"selectedLane", turn.selected_lane()},
@@ -104,17 +105,16 @@ nlohmann::json HomeScreen::fields() const {
                       {"undoLane", turn.undo_cell().lane},
                       {"undoRow", turn.undo_cell().row},
                       {"addScore", turn.add_score()},
-                      {"newMaxOctaUnlocked", f.newMaxOctaUnlocked},
+                      {"newMaxOctaUnlocked", flag(f.notice == screen::NoticeStep::Owed)},
                       {"adBreakCounter", home_->game.adBreakCounter()},
-                      {"btnPlayAd", f.btnPlayAd},
-                      {"adBreak", f.adBreak},
-                      {"btnContinueDontFail", f.btnContinueDontFail},
-                      {"returnFromAdBreakorPlayAd", f.returnFromAdBreakorPlayAd},
-                      {"btn_hammer_pressed", f.btn_hammer_pressed},
-                      {"btn_swap_pressed", f.btn_swap_pressed},
-                      {"training_mode", f.training_mode},
-                      {"training_mode_step", f.training_mode_step},
-                      {"scoresubmitted_invisible", f.scoresubmitted_invisible},
+                      {"btnPlayAd", flag(f.play_ad == screen::PlayAdStep::Open)},
+                      {"adBreak", flag(f.ad_break == screen::BreakStep::Running)},
+                      {"btnContinueDontFail", flag(f.offer == screen::OfferStep::Video)},
+                      {"returnFromAdBreakorPlayAd", flag(f.reward == screen::RewardStep::Returned)},
+                      {"btn_hammer_pressed", flag(f.tool == screen::ToolMode::Hammer)},
+                      {"btn_swap_pressed", flag(f.tool == screen::ToolMode::Swap)},
+                      {"training_mode", tutorial_->training_mode},
+                      {"training_mode_step", tutorial_->training_mode_step},
                       {"cycle_running", home_->cycle_running()},
                       {"lane_holds", home_->holds.names()}};
   j.update(board_->fields());

@@ -40,7 +40,7 @@ void Leaderboard::submit_score() {
   services().initialise(true, false, false, "");
   is_signed_in = services().is_signed_in();
   if (!is_signed_in) return;
-  h_.f.scoresubmitted_invisible = 1;
+  scoresubmitted_invisible = 1;
   services().submit_score(settings::kLeaderboardId, h_.g.score);
 }
 
@@ -54,7 +54,7 @@ void Leaderboard::_on_btn_ranking_pressed() {
   }
   is_signed_in = services().is_signed_in();
   if (is_signed_in) {
-    h_.f.scoresubmitted_invisible = 0;
+    scoresubmitted_invisible = 0;
     services().submit_score(settings::kLeaderboardId, h_.g.score);
   } else {
     services().sign_in();
@@ -77,8 +77,8 @@ void Leaderboard::on_sign_in_failed(int) {}
 
 void Leaderboard::on_score_submitted(const std::string&) {
   if (Node_GameOver2->shown()) return;
-  if (h_.f.scoresubmitted_invisible == 1) return;
-  h_.f.scoresubmitted_invisible = 1;
+  if (scoresubmitted_invisible == 1) return;
+  scoresubmitted_invisible = 1;
   services().show_leaderboard(settings::kLeaderboardId);
 }
 
@@ -92,7 +92,7 @@ void Leaderboard::_on_btn_leaderboard_back_pressed() {
 }
 
 nlohmann::json Leaderboard::fields() const {
-  return {{"is_signed_in", is_signed_in}};
+  return {{"is_signed_in", is_signed_in}, {"scoresubmitted_invisible", scoresubmitted_invisible}};
 }
 
 }  // namespace shell

@@ -30,6 +30,8 @@ class Leaderboard : public platform::GameServicesListener {
   nlohmann::json fields() const;
 
   bool is_signed_in = false;
+  // The next submission's answer opens no list: it was sent in the background.
+  int scoresubmitted_invisible = 0;
 
  private:
   platform::GameServices& services() { return h_.sv.game_services; }

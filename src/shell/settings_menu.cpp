@@ -43,7 +43,7 @@ SettingsMenu::SettingsMenu(screen::Home& home, App& app) : h_(home), app_(app) {
 }
 
 void SettingsMenu::obtain_share() {
-  if (h_.f.training_mode == 0 && h_.sv.system.has_share()) share = &h_.sv.system;
+  if (!h_.game.tutorial() && h_.sv.system.has_share()) share = &h_.sv.system;
 }
 
 void SettingsMenu::on_back() {

@@ -37,11 +37,11 @@ Tutorial::Tutorial(screen::Home& home, StartPanel& start_panel)
 
   Timer_training_line.on_timeout = [this] {
     Label_training2->text = second_line_;
-    h_.f.training_mode_step = step_after_;
-    if (h_.f.training_mode == 0) Timer_training_end.start();
+    training_mode_step = step_after_;
+    if (training_mode == 0) Timer_training_end.start();
   };
   Timer_training_end.on_timeout = [this] {
-    ++h_.f.training_mode_step;
+    ++training_mode_step;
     Label_training->text.clear();
     Label_training2->text.clear();
   };
@@ -50,14 +50,13 @@ Tutorial::Tutorial(screen::Home& home, StartPanel& start_panel)
 }
 
 void Tutorial::choose() {
-  screen::ScreenFields& f = h_.f;
   h_.game.start_tutorial();
   if (!h_.game.tutorial()) {
-    f.training_mode = 0;
+    training_mode = 0;
     return;
   }
-  f.training_mode = 1;
-  f.training_mode_step = 1;
+  training_mode = 1;
+  training_mode_step = 1;
   leave_one_lane();
   Node_training->visible = true;
   for (scene::Node* r : rects_) r->visible = true;
@@ -76,12 +75,12 @@ void Tutorial::stop_fingers() {
 }
 
 void Tutorial::open_first_step() {
-  if (h_.f.training_mode != 1) return;
+  if (training_mode != 1) return;
   leave_one_lane();
   stop_fingers();
   Anim_finger_step1->play();
   Label_training->text = "Tap to Shoot!";
-  h_.f.training_mode_step = 2;
+  training_mode_step = 2;
 }
 
 void Tutorial::say(const std::string& first, const std::string& second, int step_after) {
@@ -93,13 +92,12 @@ void Tutorial::say(const std::string& first, const std::string& second, int step
 }
 
 void Tutorial::training_mode_lanes_anims() {
-  screen::ScreenFields& f = h_.f;
   stop_fingers();
-  switch (f.training_mode_step) {
+  switch (training_mode_step) {
     case 1:
       leave_one_lane();
       Anim_finger_step1->play();
-      f.training_mode_step = 2;
+      training_mode_step = 2;
       return;
     case 2:
       leave_one_lane();
@@ -117,10 +115,10 @@ void Tutorial::training_mode_lanes_anims() {
       say("Let's Make a Combo!", "To Get a Bonus Block", 5);
       return;
     default:
-      f.training_mode = 0;
+      training_mode = 0;
       h_.holds.only_lane(0);
       for (scene::Node* r : rects_) r->visible = false;
-      say("Fantastic!", "Let's Play", f.training_mode_step);
+      say("Fantastic!", "Let's Play", training_mode_step);
       return;
   }
 }

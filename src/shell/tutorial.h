@@ -26,6 +26,12 @@ class Tutorial {
   void open_first_step();
   // The step at a turn end.
   void training_mode_lanes_anims();
+  // The guided game's panel is up, its steps to come.
+  bool active() const { return training_mode == 1; }
+
+  // The guide's own state: on or off, and the step its texts have reached.
+  int training_mode = 0;
+  int training_mode_step = 1;
 
  private:
   // All lanes off but the one the game's tutorial leaves.

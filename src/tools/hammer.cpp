@@ -49,7 +49,7 @@ void Hammer::_on_btn_hammer_pressed() {
   }
   h_.holds.take(screen::LaneHold::ToolMode);
   h_.board->lanes_invisible();
-  h_.f.btn_hammer_pressed = 1;
+  h_.f.tool = screen::ToolMode::Hammer;
   Node_hammer->visible = true;
   Anim_hammer1->play();
   Anim_hammer2->play();
@@ -58,7 +58,7 @@ void Hammer::_on_btn_hammer_pressed() {
 void Hammer::_on_btn_hammer_back_pressed() {
   h_.play("click");
   h_.board->lanes_visible();
-  h_.f.btn_hammer_pressed = 0;
+  h_.f.tool = screen::ToolMode::None;
   h_.holds.release(screen::LaneHold::ToolMode);
   Node_hammer->visible = false;
   Anim_hammer1->stop();
@@ -85,9 +85,9 @@ void Hammer::select(scene::Node* button, int lane, int row) {
 }
 
 void Hammer::hammer_simulation() {
-  if (h_.f.btn_hammer_pressed != 1 || hammer_button == nullptr) return;
+  if (h_.f.tool != screen::ToolMode::Hammer || hammer_button == nullptr) return;
   if (h_.game.may_smash({hammer_lane, hammer_row})) return;
-  h_.f.btn_hammer_pressed = 0;
+  h_.f.tool = screen::ToolMode::None;
   // The smash is a turn: the lanes and the undo stay off until its cycle's
   // turn end, even if the back button shows the lanes early.
   h_.holds.take(screen::LaneHold::Turn);

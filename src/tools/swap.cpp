@@ -47,7 +47,7 @@ void Swap::_on_btn_swap_pressed() {
   }
   h_.holds.take(screen::LaneHold::ToolMode);
   h_.board->lanes_invisible();
-  h_.f.btn_swap_pressed = 1;
+  h_.f.tool = screen::ToolMode::Swap;
   swap_button1 = nullptr;
   swap_button2 = nullptr;
   btn_swap_back->visible = true;
@@ -64,7 +64,7 @@ void Swap::_on_btn_swap_back_pressed() {
 
 // What leaving the mode and the end of the exchange share.
 void Swap::end_mode() {
-  h_.f.btn_swap_pressed = 0;
+  h_.f.tool = screen::ToolMode::None;
   h_.holds.release(screen::LaneHold::ToolMode);
   swap_button1 = nullptr;
   swap_button2 = nullptr;

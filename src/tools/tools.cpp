@@ -28,8 +28,8 @@ bool Tools::busy() const {
 
 void Tools::_on_cell_pressed(int lane, int row) {
   scene::Node* button = h_.board->cell(lane, row);
-  if (h_.f.btn_hammer_pressed == 1) hammer_.select(button, lane, row);
-  if (h_.f.btn_swap_pressed == 1 && data::block_at(h_.g.LanesArray, lane, row) != 0)
+  if (h_.f.tool == screen::ToolMode::Hammer) hammer_.select(button, lane, row);
+  if (h_.f.tool == screen::ToolMode::Swap && data::block_at(h_.g.LanesArray, lane, row) != 0)
     swap_.select(button, lane, row);
 }
 

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <array>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -18,9 +20,52 @@ EM_JS(void, js_services_board_call, (const char* what, const char* board, double
     s[UTF8ToString(what)](UTF8ToString(board), score);
 });
 
+// The seed as JSON text in `out`; 0 when the page has none or it does not fit.
+EM_JS(int, js_take_seed, (char* out, int size), {
+  const s = Module.gameServices;
+  if (!s || typeof s.takeSeed != 'function') return 0;
+  const text = s.takeSeed();
+  if (typeof text != 'string' || !text || lengthBytesUTF8(text) >= size) return 0;
+  stringToUTF8(text, out, size);
+  return 1;
+});
+
+// As the page bounds them; the log's header takes no longer.
+constexpr std::size_t kMaxTicket = 511;
+
+bool base64url(const std::string& text) {
+  return text.find_first_not_of(
+             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+         std::string::npos;
+}
+
 }  // namespace
 
 namespace web {
+
+std::optional<platform::IssuedSeed> issued_seed(const std::string& text) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object() || j.size() != 2 || !j.contains("seed") || !j["seed"].is_string() ||
+      !j.contains("ticket") || !j["ticket"].is_string())
+    return std::nullopt;
+  const std::string& hex = j["seed"].get_ref<const std::string&>();
+  const std::string& ticket = j["ticket"].get_ref<const std::string&>();
+  std::uint64_t seed = 0;
+  const char* end = hex.data() + hex.size();
+  const auto [rest, error] = std::from_chars(hex.data(), end, seed, 16);
+  if (hex.size() != 16 || error != std::errc() || rest != end) return std::nullopt;
+  if (ticket.empty() || ticket.size() > kMaxTicket || !base64url(ticket)) return std::nullopt;
+  return platform::IssuedSeed{seed, ticket};
+}
+
+std::optional<platform::IssuedSeed> PageGameServices::take_seed() {
+  std::array<char, 1024> text{};
+  if (js_take_seed(text.data(), static_cast<int>(text.size())) == 0) return std::nullopt;
+  std::optional<platform::IssuedSeed> seed = issued_seed(text.data());
+  if (!seed)
+    emscripten_log(EM_LOG_WARN, "Game services: the page's seed is not one the server issues");
+  return seed;
+}
 
 void PageGameServices::attach(platform::LeaderboardView* view, Post post) {
   view_ = view;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/game_services.h"
 #include "platform/leaderboard_view.h"
 #include "platform/listener_list.h"
 
@@ -9,9 +11,9 @@ namespace web {
 
 // The page's game services: the object the page puts on the module as
 // gameServices (available(), signedIn(), signIn(), submitScore(board,
-// score), showLeaderboard(board)) does the requests, keeps the player in
-// localStorage and answers through the br_services_* calls. A page without
-// it has no game services.
+// score), showLeaderboard(board), takeSeed()) does the requests, keeps the
+// player and the server's seeds in localStorage and answers through the
+// br_services_* calls. A page without it has no game services.
 class PageGameServices : public platform::ViewedGameServices {
  public:
   void attach(platform::LeaderboardView* view, Post post) override;
@@ -27,6 +29,11 @@ class PageGameServices : public platform::ViewedGameServices {
   void sign_in() override;
   void submit_score(const std::string& leaderboard, long long score) override;
   void show_leaderboard(const std::string& leaderboard) override;
+  // The oldest seed of the page's pool, gone from it; none when the page has
+  // none or hands over something that is not one the server issues.
+  std::optional<platform::IssuedSeed> take_seed() override;
+  // The page's services are the leaderboard server's, which ranks nothing else.
+  bool ranks_issued_seeds_only() const override { return available(); }
 
   // The page's answers.
   void signed_in(const std::string& profile);
@@ -42,5 +49,9 @@ class PageGameServices : public platform::ViewedGameServices {
   Post post_;
   platform::ListenerList listeners_;
 };
+
+// {"seed": 16 hexadecimal digits, "ticket": the server's base64url text}, or
+// nothing when the text is anything else.
+std::optional<platform::IssuedSeed> issued_seed(const std::string& text);
 
 }  // namespace web

@@ -201,13 +201,13 @@ bool Autoplayer::press_counting_cycle(scene::Node* button, std::int64_t& count) 
 }
 
 bool Autoplayer::use_tool_mode() {
-  const screen::ScreenFields& f = view_.home().f;
-  if (f.btn_hammer_pressed == 1) {
+  const screen::Flows& f = view_.home().f;
+  if (f.tool == screen::ToolMode::Hammer) {
     scene::Node* target = filled_cell(nullptr);
     if (target == nullptr) return press(HomeView::HammerBack);
     return press_counting_cycle(target, watch_.tally.hammers);
   }
-  if (f.btn_swap_pressed == 1) {
+  if (f.tool == screen::ToolMode::Swap) {
     scene::Node* target = filled_cell(last_cell_);
     if (target == nullptr) return press(HomeView::SwapBack);
     last_cell_ = target;

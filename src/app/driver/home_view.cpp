@@ -119,18 +119,18 @@ bool HomeView::lanes_held_by_what_is_shown(bool video_showing) const {
 }
 
 std::string HomeView::describe() const {
-  const screen::ScreenFields& f = home_->f;
+  const nlohmann::json f = screen_->fields();
+  auto field = [&f](const char* name) { return f[name].dump(); };
   std::string out = "shown:";
   for (const auto& panel : screen_->children())
     if (panel->visible && panel->kind() == scene::NodeKind::Group) out += " " + panel->name();
   out += "; holds:";
   for (const std::string& hold : home_->holds.names()) out += " " + hold;
-  out += "; cycle_running " + std::to_string(home_->cycle_running()) + ", training_mode " +
-         std::to_string(f.training_mode) + ", btn_hammer_pressed " +
-         std::to_string(f.btn_hammer_pressed) + ", btn_swap_pressed " +
-         std::to_string(f.btn_swap_pressed) + ", adBreak " + std::to_string(f.adBreak) +
-         ", btnPlayAd " + std::to_string(f.btnPlayAd) + ", btnContinueDontFail " +
-         std::to_string(f.btnContinueDontFail) + ", gameover " + std::to_string(home_->g.gameover);
+  out += "; cycle_running " + std::to_string(home_->cycle_running());
+  for (const char* name : {"training_mode", "btn_hammer_pressed", "btn_swap_pressed", "adBreak",
+                           "btnPlayAd", "btnContinueDontFail"})
+    out += std::string(", ") + name + " " + field(name);
+  out += ", gameover " + std::to_string(home_->g.gameover);
   return out;
 }
 
