@@ -242,6 +242,8 @@ TEST(GameLog, DamagedLogsAreRefusedWithTheLine) {
       {"a video of another flow", header + "[\"video\",\"bank\",\"rewarded\"]\n", "line 2"},
       {"a popup's unknown answer", header + "[\"popup\",\"maybe\"]\n", "line 2"},
       {"a huge cell", header + "[\"smash\",99999999999,1]\n", "line 2"},
+      {"a gift past any sum", header + "[\"gift\",1]\n[\"gift\",9223372036854775807]\n",
+       "line 3"},
       {"a line too long", header + "[\"shoot\"," + std::string(2000, '1') + "]\n", "line 2"},
   };
   for (const Case& c : cases) {
