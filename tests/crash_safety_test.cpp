@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -207,6 +208,38 @@ TEST(CrashSafety, EveryKillLeavesOneWholeCompletedSave) {
   // Most kills must come after saves for the test to mean anything.
   EXPECT_GT(after_a_save, kKills / 2);
   std::cout << kKills << " kills, " << cut_short << " of them inside a save\n";
+}
+
+// A log the game cannot read (a mistyped header among them) never stops the
+// program: it starts, plays, and ends when its commands do.
+TEST(CrashSafety, ADamagedGameLogStopsNoLaunch) {
+  const char* program = std::getenv("BLOCKRISE_PROGRAM");
+  if (program == nullptr) GTEST_SKIP() << "set BLOCKRISE_PROGRAM to the built blockrise";
+  ::signal(SIGPIPE, SIG_IGN);
+  for (const char* header : {R"({"blockrise_log":"1","seed":"0000000000000007"})",
+                             R"({"blockrise_log":null})", R"({"blockrise_log":1,"seed":7})"}) {
+    SCOPED_TRACE(header);
+    TempDir dir;
+    write_new_game(dir.path() / data::GameData::kFileName);
+    std::ofstream(dir.path() / "mn6.log") << header << "\n[\"shoot\",1]\n";
+    Child child = spawn(program, {"--headless", "--game-draws", "--data-dir", dir.path().string(),
+                                  "--date", kDate});
+    ASSERT_GT(child.pid, 0) << "cannot start " << program;
+    const std::string commands =
+        "advance 9.6\ntap Button_start\nadvance 0.5\ntap btn_lane2\nadvance 2\nstate\n";
+    ASSERT_EQ(::write(child.in, commands.data(), commands.size()),
+              static_cast<ssize_t>(commands.size()));
+    ::close(child.in);
+    std::string answers;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(child.out, buf, sizeof buf)) > 0;) answers.append(buf, buf + n);
+    ::close(child.out);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(answers.find("internal error"), std::string::npos) << answers;
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 6) << answers;
+  }
 }
 
 }  // namespace
