@@ -63,6 +63,10 @@ class Game {
 
   // --- asking ---
   Verdict may_shoot(int lane) const;
+  // Whether a shot up the lane would land or hit, where the game stands.
+  bool lane_takes(int lane) const {
+    return !may_shoot(lane) && rules::lane_takes(g_.LanesArray, lane, next());
+  }
   Verdict may_use(Tool tool) const;
   Verdict may_smash(data::Cell c) const;
   Verdict may_swap(data::Cell a, data::Cell b) const;

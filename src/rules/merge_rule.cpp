@@ -120,6 +120,12 @@ void compact(data::Lanes& lanes, std::vector<Cell>& focus) {
   }
 }
 
+bool lane_takes(const data::Lanes& lanes, int lane, int next) {
+  for (int row = 1; row <= 7; ++row)
+    if (data::block_at(lanes, lane, row) == 0) return true;
+  return data::block_at(lanes, lane, 7) == next && data::Catalogue::can_raise(next, 1);
+}
+
 bool board_blocked(const data::Lanes& lanes, int next) {
   for (int lane = 1; lane <= 5; ++lane)
     for (int row = 1; row <= 7; ++row)

@@ -41,6 +41,10 @@ std::optional<Merge> find_merge(const data::Lanes& lanes, data::Cell focus);
 // append, for every shift at row i, the cells i..6 of that lane.
 void compact(data::Lanes& lanes, std::vector<data::Cell>& focus);
 
+// True when a shot of `next` up the lane lands or hits: a free cell, or an
+// equal bottom block that has a block above it.
+bool lane_takes(const data::Lanes& lanes, int lane, int next);
+
 // True when no playing cell is empty and no lane's row-7 block equals `next`.
 bool board_blocked(const data::Lanes& lanes, int next);
 

@@ -135,11 +135,7 @@ std::string HomeView::describe() const {
 }
 
 bool HomeView::lane_takes(int lane) const {
-  const data::Lanes& lanes = home_->g.LanesArray;
-  for (int row = 1; row <= 7; ++row)
-    if (data::block_at(lanes, lane, row) == 0) return true;
-  const int next = home_->game.next();
-  return data::block_at(lanes, lane, 7) == next && data::Catalogue::can_raise(next, 1);
+  return home_->game.lane_takes(lane);
 }
 
 }  // namespace app
