@@ -16,6 +16,8 @@
 #include "app/driver/autoplay.h"
 #include "app/driver/scripted_app.h"
 #include "platform/memory_storage.h"
+#include "rules/game_log.h"
+#include "rules/replay.h"
 
 namespace {
 
@@ -259,6 +261,47 @@ TEST(Soak, TwentyThousandTurnEndsOfRandomPlayKeepEveryInvariant) {
     std::cout << "seed " << seed << ": " << player.summary(0).dump() << "\n";
   }
   EXPECT_GE(turn_ends, kTurnEnds);
+}
+
+// The same play on the game's own draws: whatever the monkey does, the log
+// the model keeps replays to the game in play whenever it is at rest, and the
+// stored log to the saved game.
+TEST(Soak, RandomPlayOnTheGamesOwnDrawsKeepsLogsThatReplayToTheGame) {
+  const std::uint64_t seed = 7100;
+  platform::MemoryStorage storage;
+  app::ScriptedApp s(storage, seed, kStart);
+  s.app.services().game_draws = true;
+  s.ads.set_unruly(true);
+  s.game_services.set_unruly(true);
+  app::Autoplayer player(
+      s.app, seed, app::AutoplayServices{&s.ads, &s.game_services, nullptr, &s.recorder, &storage});
+  Monkey monkey(s, player, seed);
+  s.app.start();
+  std::mt19937_64 rng(seed);
+  int checked = 0;
+  for (int step = 0; player.watch().tally.turns < 2500; ++step) {
+    if (std::uniform_real_distribution<double>(0, 1)(rng) < 0.8)
+      player.step();
+    else
+      monkey.act();
+    player.advance(std::uniform_real_distribution<double>(0, 0.1)(rng));
+    if (step % 97 != 0 || !player.view().refresh()) continue;
+    const screen::Home& home = player.view().home();
+    if (!home.game.logged() || home.game.phase() != rules::Phase::Idle) continue;
+    const rules::Replay r = rules::replay(home.game.log(), rules::ReplayLimits::trusting());
+    ASSERT_TRUE(r.legal) << "step " << step << ": " << r.error;
+    ASSERT_EQ(r.score, home.g.score) << "step " << step;
+    // The replay does the dues a turn end left to the views' moments.
+    ASSERT_EQ(r.balance, home.g.myDiamonds + home.game.dues().combo) << "step " << step;
+    ASSERT_EQ(r.board, home.g.LanesArray) << "step " << step;
+    const platform::ReadResult stored = storage.read("mn6.log", 64 << 20);
+    ASSERT_EQ(stored.status, platform::ReadResult::Status::Ok);
+    const rules::ParsedLog parsed = rules::parse_log(stored.text);
+    ASSERT_TRUE(parsed.log) << parsed.error;
+    ASSERT_TRUE(rules::replay(*parsed.log, rules::ReplayLimits::trusting()).legal);
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 }  // namespace
