@@ -235,11 +235,21 @@
 
   // The player the server made at the first sign-in; the game's files never hold it.
   const PLAYER_KEY = 'blockrise-online-player';
+  // Seeds the server issued to that player, oldest first: only a game begun
+  // on one is ranked. localStorage is the origin's, as the server is, so the
+  // pool names just its player.
+  const SEEDS_KEY = 'blockrise-online-seeds';
+  // More are asked for when fewer are left; the pool never grows past MAX_SEEDS.
+  const FEW_SEEDS = 2;
+  const MAX_SEEDS = 6;
+  const SEED = /^[0-9a-f]{16}$/;
+  // The server's tickets are base64url, well under what a log's header takes.
+  const TICKET = /^[A-Za-z0-9_-]{1,511}$/;
   const API = '/api/v1';
   const REQUEST_MS = 5000;
   // The list's rows; the player's own comes after them when it ranks below.
   const TOP = 10;
-  const online = { there: false, making: false };
+  const online = { there: false, making: false, seeding: false };
 
   // One request, bounded in time: its status and JSON body (null when none).
   function request(route, init = {}) {
@@ -264,6 +274,72 @@
     } catch {
       return null;
     }
+  }
+
+  function seedOf(e) {
+    const ok = e !== null && typeof e === 'object' && typeof e.seed === 'string' && SEED.test(e.seed)
+      && typeof e.ticket === 'string' && TICKET.test(e.ticket);
+    return ok ? { seed: e.seed, ticket: e.ticket } : null;
+  }
+
+  // The stored player's pool; a pool of another player's tickets is of no use.
+  function storedSeeds(p) {
+    try {
+      const pool = JSON.parse(localStorage.getItem(SEEDS_KEY));
+      if (!p || !pool || pool.player !== p.id || !Array.isArray(pool.seeds)) return [];
+      return pool.seeds.slice(0, MAX_SEEDS).map(seedOf).filter((e) => e !== null);
+    } catch {
+      return [];
+    }
+  }
+
+  // A pool that cannot be written goes whole, so that no seed plays two games.
+  function keepSeeds(p, seeds) {
+    try {
+      if (seeds.length === 0) localStorage.removeItem(SEEDS_KEY);
+      else localStorage.setItem(SEEDS_KEY, JSON.stringify({ player: p.id, seeds: seeds.slice(0, MAX_SEEDS) }));
+    } catch (e) {
+      console.warn(`Game services: cannot keep the seeds (${e.message}); new ones are asked for`);
+      localStorage.removeItem(SEEDS_KEY);
+    }
+  }
+
+  // The server no longer knows the token: a new player at the next sign-in.
+  function forgetPlayer() {
+    localStorage.removeItem(PLAYER_KEY);
+    localStorage.removeItem(SEEDS_KEY);
+  }
+
+  // Asks for seeds when the stored player has few; one request at a time.
+  function topUpSeeds() {
+    const p = storedPlayer();
+    if (!p || online.seeding || storedSeeds(p).length >= FEW_SEEDS) return;
+    online.seeding = true;
+    let again = false;
+    postJson('/seeds', {}, p.token)
+      .then(({ status, body }) => {
+        const now = storedPlayer();
+        // A player made anew meanwhile has seeds of their own to ask for.
+        if (!now || now.id !== p.id) {
+          again = now !== null;
+          return;
+        }
+        if (status === 401) {
+          forgetPlayer();
+          return;
+        }
+        const issued = status === 200 && body && Array.isArray(body.seeds) ? body.seeds.map(seedOf) : [];
+        if (issued.length === 0 || issued.includes(null)) {
+          console.warn(`Game services: the server issued no seeds (status ${status})`);
+          return;
+        }
+        keepSeeds(p, [...storedSeeds(p), ...issued]);
+      })
+      .catch((e) => lost('issue seeds', e))
+      .finally(() => {
+        online.seeding = false;
+        if (again) topUpSeeds();
+      });
   }
 
   function profileOf(p) {
@@ -292,6 +368,7 @@
       const p = storedPlayer();
       if (p) {
         Promise.resolve().then(() => answer(() => core.servicesSignedIn(profileOf(p))));
+        topUpSeeds();
         return;
       }
       // A second press while the first is on its way makes no second player.
@@ -307,6 +384,8 @@
           }
           const player = { id: body.id, displayName: body.displayName, token: body.token };
           localStorage.setItem(PLAYER_KEY, JSON.stringify(player));
+          localStorage.removeItem(SEEDS_KEY);
+          topUpSeeds();
           return answer(() => core.servicesSignedIn(profileOf(player)));
         })
         .catch((e) => {
@@ -326,8 +405,7 @@
       }
       postJson(`${boardRoute(board)}/scores`, { score, log: storedFile(LOG_FILE) || '' }, p.token)
         .then(({ status, body }) => {
-          // The server no longer knows the token: a new player at the next sign-in.
-          if (status === 401) localStorage.removeItem(PLAYER_KEY);
+          if (status === 401) forgetPlayer();
           if (status !== 200) console.warn(`Game services: the score was not taken (status ${status})`);
           taken(status === 200 && body && body.accepted === true);
         })
@@ -357,6 +435,15 @@
           });
         })
         .catch((e) => lost('send the leaderboard', e));
+    },
+    // The oldest seed as {"seed", "ticket"} text, gone from the pool before
+    // the game starts on it; '' when there is none.
+    takeSeed() {
+      const p = storedPlayer();
+      const [first, ...rest] = storedSeeds(p);
+      if (first) keepSeeds(p, rest);
+      topUpSeeds();
+      return first ? JSON.stringify(first) : '';
     },
   };
 
@@ -608,6 +695,7 @@
 
   fit();
   probeServices();
+  topUpSeeds();
   hook.ready = (typeof createBlockrise === 'function'
     ? createBlockrise({ storeFile, gameServices, ...system })
     : Promise.reject(new Error('the game core did not load'))
@@ -616,9 +704,10 @@
       core = bind(module);
       if (!core.create(...options())) throw new Error('the game could not start');
       fit();
-      // With the copies of saves set aside, so that the core can drop the oldest.
+      // With the copies of saves set aside, so that the core can drop the oldest,
+      // and the game's log, which the core picks the game up from.
       for (const name of storedNames()) {
-        if (name !== SAVE_FILE && !name.startsWith(`${SAVE_FILE}.`)) continue;
+        if (name !== SAVE_FILE && name !== LOG_FILE && !name.startsWith(`${SAVE_FILE}.`)) continue;
         const text = storedFile(name);
         if (text !== null) core.putFile(name, text);
       }

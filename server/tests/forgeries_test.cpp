@@ -220,7 +220,10 @@ TEST(CarriedDiamonds, AGameMayBeginWithWhatThePlayersLastGameLeftAndThatIsAllItC
   constexpr std::int64_t kSmallAllowance = 10;
   TestServer server([](Settings& s) { s.earned_per_day = kSmallAllowance; });
   ApiClient api(server.port());
-  const auto [id, token] = api.new_player("Ann");
+  // Named, not bound: lambdas take them by reference.
+  const std::pair<std::string, std::string> ann = api.new_player("Ann");
+  const std::string& id = ann.first;
+  const std::string& token = ann.second;
   const auto genuine = [&](long long score) { return api.genuine_game(token, score).log; };
   const auto accept = [&](const std::string& log) {
     const ApiAnswer answer = api.submit(kBoard, token, replayed(log).reached, log);
@@ -267,7 +270,10 @@ TEST(CarriedDiamonds, AGameMayBeginWithWhatThePlayersLastGameLeftAndThatIsAllItC
 }
 
 TEST_F(Forgeries, OneGameSentFromManyClientsAtOnceNeverFailsTheServer) {
-  const auto [id, token] = api.new_player("Ann");
+  // Named, not bound: the clients' lambdas take them by reference.
+  const std::pair<std::string, std::string> ann = api.new_player("Ann");
+  const std::string& id = ann.first;
+  const std::string& token = ann.second;
   const std::string log = genuine(token, kHighGenuineScore);
   const size_t events = rules::parse_log(log).log->events.size();
   constexpr int kClients = 4;

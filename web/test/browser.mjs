@@ -273,7 +273,8 @@ test('the page installs: Chromium finds no installability errors and the worker 
 });
 
 test('offline, a reload plays a turn and keeps the save', async () => {
-  await page.evaluate(() => localStorage.removeItem('mn6.json'));
+  // A fresh game: the core picks a game up from its log as well as from its save.
+  await page.evaluate(() => ['mn6.json', 'mn6.log'].forEach((name) => localStorage.removeItem(name)));
   await context.setOffline(true);
   try {
     await open();

@@ -83,13 +83,45 @@ async function touch(name) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// A new player's first game: the tutorial's four shots from a fresh page, so
-// the game's log runs from its start and the server's replay reaches its score.
-async function playFirstGame() {
+const PLAYER_KEY = 'blockrise-online-player';
+const SEEDS_KEY = 'blockrise-online-seeds';
+const HEX = /^[0-9a-f]{16}$/;
+const stored = (key) => hook((k) => JSON.parse(localStorage.getItem(k)), key);
+
+// The header of the game's log as the page keeps it, or null when there is none.
+async function logHeader() {
+  const text = await hook(() => localStorage.getItem('mn6.log'));
+  return text === null ? null : JSON.parse(text.split('\n')[0]);
+}
+
+// The pool once it holds `count` seeds of the player with this id.
+async function poolOf(id, count) {
+  await page.waitForFunction(([key, player, n]) => {
+    const pool = JSON.parse(localStorage.getItem(key));
+    return pool !== null && pool.player === player && pool.seeds.length === n;
+  }, [SEEDS_KEY, id, count]);
+  return (await stored(SEEDS_KEY)).seeds;
+}
+
+// The page's storage set while no game runs to touch it.
+async function storeOnly(keep) {
+  await page.goto(`${url}/api/v1/health`);
+  await hook((entries) => {
+    localStorage.clear();
+    for (const [k, v] of entries) localStorage.setItem(k, JSON.stringify(v));
+  }, Object.entries(keep));
+}
+
+// A new game on a page that keeps only what is given, none of the game's files.
+async function freshGame(keep = {}) {
+  await storeOnly(keep);
   await page.goto(`${url}/?seed=1&date=2027-03-05`);
-  await hook(() => localStorage.clear());
-  await page.reload();
   await openedGame();
+}
+
+// The tutorial's four shots: a first game, its log from its start, so the
+// server's replay reaches its score.
+async function playTutorial() {
   for (const lane of ['btn_lane2', 'btn_lane2', 'btn_lane4', 'btn_lane3']) {
     await touch(lane);
     await hook(() => window.blockrise.advance(4));
@@ -117,16 +149,54 @@ async function rankingList() {
   return hook(() => window.blockrise.node('Row_1_player').text);
 }
 
-test('the ranking button signs in once, submits and shows the server\'s list', async () => {
-  await playFirstGame();
+async function closeList() {
+  await touch('LocalLeaderboard');
+  await hook(() => window.blockrise.advance(0.5));
+}
+
+async function newPlayer(displayName) {
+  const r = await fetch(`${url}/api/v1/players`, {
+    method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ displayName }),
+  });
+  assert.equal(r.status, 201);
+  return r.json();
+}
+
+test('a game begun before the first sign-in is not ranked; the sign-in brings the player seeds', async () => {
+  await freshGame();
+  assert.equal((await logHeader()).ticket, undefined, 'no player, no seed of the server\'s');
+  await playTutorial();
+  await rankingList();
+  assert.match((await node('LocalLeaderboard_note')).text, /not ranked/);
+  const player = await stored(PLAYER_KEY);
+  assert.match(player.displayName, /^Player \d{4}$/);
+  for (let row = 1; (await node(`Row_${row}`)).ok; row += 1) {
+    assert.notEqual((await node(`Row_${row}_player`)).text, player.displayName);
+  }
+  const seeds = await poolOf(player.id, 3);
+  for (const { seed, ticket } of seeds) {
+    assert.match(seed, HEX);
+    assert.match(ticket, /^[A-Za-z0-9_-]+$/);
+  }
+  assert.equal(new Set(seeds.map((s) => s.seed)).size, 3, 'three seeds, not one thrice');
+});
+
+test('the ranking button submits a game begun on an issued seed and shows the server\'s list', async () => {
+  const player = await stored(PLAYER_KEY);
+  const seeds = (await stored(SEEDS_KEY)).seeds;
+  await freshGame({ [PLAYER_KEY]: player, [SEEDS_KEY]: { player: player.id, seeds } });
+  const header = await logHeader();
+  assert.equal(header.seed, seeds[0].seed, 'the oldest seed');
+  assert.equal(header.ticket, seeds[0].ticket);
+  assert.deepEqual((await stored(SEEDS_KEY)).seeds, seeds.slice(1), 'taken from the pool for good');
+  await playTutorial();
   const score = (await node('lbl_score')).text;
   assert.notEqual(score, '0');
   const me = await rankingList();
-  assert.match(me, /^Player \d{4}$/);
+  assert.equal(me, player.displayName);
   assert.equal((await node('Row_1_score')).text, score);
   assert.equal((await node('LocalLeaderboard_subtitle')).text, 'Best scores online');
-  const player = await hook(() => JSON.parse(localStorage.getItem('blockrise-online-player')));
-  assert.equal(player.displayName, me);
+  assert.equal((await node('LocalLeaderboard_note')).ok, false, 'a ranked game has no note');
   // The game's own files hold nothing of the player.
   const save = await hook(() => localStorage.getItem('mn6.json') || '');
   assert.ok(!save.includes(player.token) && !save.includes(player.id));
@@ -135,6 +205,81 @@ test('the ranking button signs in once, submits and shows the server\'s list', a
   await reopenGame();
   assert.equal(await rankingList(), me);
   assert.equal((await node('Row_2')).ok, false);
-  const again = await hook(() => JSON.parse(localStorage.getItem('blockrise-online-player')));
-  assert.equal(again.id, player.id);
+  assert.equal((await stored(PLAYER_KEY)).id, player.id);
+  await closeList();
+
+  // A restart begins the next game on the next seed; one left, more are asked for.
+  for (const button of ['btn_menu', 'btn_restart1', 'btn_restart_yes']) {
+    await touch(button);
+    await hook(() => window.blockrise.advance(0.5));
+  }
+  const next = await logHeader();
+  assert.equal(next.seed, seeds[1].seed);
+  assert.equal(next.ticket, seeds[1].ticket);
+  const topped = await poolOf(player.id, 4);
+  assert.deepEqual(topped[0], seeds[2]);
+  assert.ok(!topped.slice(1).some((s) => seeds.some((t) => t.seed === s.seed)), 'new seeds');
+});
+
+test('a token the server does not know drops the player with its seeds', async () => {
+  const stranger = { id: 'a'.repeat(32), displayName: 'Player 1111', token: 'not-a-token' };
+  const ticket = 'Stranger_ticket';
+  const gone = () => page.waitForFunction((keys) => keys.every((k) => localStorage.getItem(k) === null), [PLAYER_KEY, SEEDS_KEY]);
+  // One seed left: the page asks for more as it opens and hears the token is unknown,
+  // all before the game begins.
+  await storeOnly({ [PLAYER_KEY]: stranger, [SEEDS_KEY]: { player: stranger.id, seeds: [{ seed: '0123456789abcdef', ticket }] } });
+  await page.goto(`${url}/?seed=1&date=2027-03-05`);
+  await gone();
+  assert.notEqual(await hook(() => window.blockrise.screen && window.blockrise.screen()), 'Scn_Home');
+  await openedGame();
+  assert.equal((await logHeader()).ticket, undefined, 'the game began on no seed of the pool');
+  await playTutorial();
+
+  // The same when a submission finds the token unknown: the one the game
+  // sends as it comes back, the pool full enough to ask for none.
+  const three = ['0123456789abcdef', 'fedcba9876543210', '00000000ffffffff'].map((seed) => ({ seed, ticket }));
+  await hook((entries) => {
+    for (const [k, v] of entries) localStorage.setItem(k, JSON.stringify(v));
+  }, Object.entries({ [PLAYER_KEY]: stranger, [SEEDS_KEY]: { player: stranger.id, seeds: three } }));
+  await reopenGame();
+  await gone();
+
+  // The next sign-in makes a player of the server's, with seeds of their own.
+  await rankingList();
+  const made = await stored(PLAYER_KEY);
+  assert.notEqual(made.id, stranger.id);
+  const own = await poolOf(made.id, 3);
+  assert.ok(!own.some((s) => three.some((t) => t.seed === s.seed)));
+});
+
+test('the stored pool counts only for its own player and only with seeds as the server issues them', async () => {
+  const player = await newPlayer('Player 4321');
+  const good = [{ seed: 'abcdefabcdefabcd', ticket: 'Good_ticket-1' }, { seed: '1234567890abcdef', ticket: 'Good-ticket_2' }];
+  const damaged = [
+    { seed: 'abcdefabcdefabc', ticket: 'Short_seed' },
+    { seed: 'abcdefabcdefabcg', ticket: 'Not_hex' },
+    { seed: 'abcdefabcdefabcd', ticket: 'x'.repeat(512) },
+    { seed: 'abcdefabcdefabcd', ticket: 7 },
+  ];
+  // Past the damaged ones, the first seed fit to play begins the game.
+  const seeds = [...damaged.slice(0, 2), good[0], ...damaged.slice(2), good[1]];
+  await freshGame({ [PLAYER_KEY]: player, [SEEDS_KEY]: { player: player.id, seeds } });
+  assert.deepEqual(await logHeader().then(({ seed, ticket }) => ({ seed, ticket })), good[0]);
+  // One left, the damaged ones gone with the one taken: the server's seeds follow it.
+  const topped = await poolOf(player.id, 4);
+  assert.deepEqual(topped[0], good[1]);
+  for (const { seed } of topped) assert.match(seed, HEX);
+
+  // Another player's pool begins no game of this one's and gives way to
+  // their own seeds, which may come in time for the game.
+  await freshGame({ [PLAYER_KEY]: player, [SEEDS_KEY]: { player: 'b'.repeat(32), seeds: good } });
+  const header = await logHeader();
+  assert.ok(!good.some((g) => g.seed === header.seed || g.ticket === header.ticket));
+  await page.waitForFunction(([key, id]) => {
+    const pool = JSON.parse(localStorage.getItem(key));
+    return pool !== null && pool.player === id && pool.seeds.length >= 2;
+  }, [SEEDS_KEY, player.id]);
+  const own = (await stored(SEEDS_KEY)).seeds;
+  assert.ok(!own.some((s) => good.some((g) => g.seed === s.seed)));
+  if (header.ticket !== undefined) assert.ok(!own.some((s) => s.seed === header.seed), 'taken for good');
 });

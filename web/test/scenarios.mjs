@@ -204,6 +204,40 @@ test('the C interface refuses impossible input without harm', async () => {
   assert.equal(web.json('br_state').ok, true);
 });
 
+test('a new game begins on the page\'s seed only when it is one the server issues', async () => {
+  const header = async (handed) => {
+    const web = await WasmGame.open({ seed: SEED, date: DATE, services: { takeSeed: () => handed } });
+    for (const line of LAUNCH) assert.equal(web.cmd(line).ok, true, line);
+    return JSON.parse(web.coreFile('mn6.log').split('\n')[0]);
+  };
+  const ticket = 'Tk-_0'.repeat(20);
+  const issued = await header(JSON.stringify({ seed: '00c0ffee0000beef', ticket }));
+  assert.equal(issued.seed, '00c0ffee0000beef');
+  assert.equal(issued.ticket, ticket);
+  // The seed a game of its own draws begins on, the same each time from the same draws.
+  const own = await header('');
+  assert.equal(own.ticket, undefined);
+  assert.notEqual(own.seed, issued.seed);
+  const refused = [
+    { seed: '00c0ffee0000bee', ticket },
+    { seed: '00c0ffee0000beef0', ticket },
+    { seed: '00c0ffee0000beeg', ticket },
+    { seed: '+0c0ffee0000beef', ticket },
+    { seed: ' 0c0ffee0000beef', ticket },
+    { seed: 12648430, ticket },
+    { seed: '00c0ffee0000beef', ticket: '' },
+    { seed: '00c0ffee0000beef', ticket: 'a'.repeat(512) },
+    { seed: '00c0ffee0000beef', ticket: 'padded==' },
+    { seed: '00c0ffee0000beef', ticket: 7 },
+    { seed: '00c0ffee0000beef', ticket, more: 1 },
+  ].map((e) => JSON.stringify(e));
+  for (const handed of [...refused, '{"seed":"00c0ffee0000beef"', 'null', 42]) {
+    assert.deepEqual(await header(handed), own, `${handed}`);
+  }
+  // Just under the bound is still a ticket.
+  assert.equal((await header(JSON.stringify({ seed: '00c0ffee0000beef', ticket: 'a'.repeat(511) }))).ticket, 'a'.repeat(511));
+});
+
 test('every cue of the game has samples for Web Audio', async () => {
   const web = await WasmGame.open({ seed: SEED, date: DATE });
   const count = web.call('br_cue_count', 'number', []);

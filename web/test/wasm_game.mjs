@@ -35,9 +35,11 @@ function core() {
 }
 
 export class WasmGame {
-  // seed, date 'YYYY-MM-DD', files: { name: text } the page had stored, testAds.
-  static async open({ seed, date, files: stored = {}, testAds = false }) {
+  // seed, date 'YYYY-MM-DD', files: { name: text } the page had stored, testAds,
+  // and the page's game services (none unless given).
+  static async open({ seed, date, files: stored = {}, testAds = false, services }) {
     const m = await core();
+    m.gameServices = services;
     files = new Map(Object.entries(stored));
     calls = [];
     const game = new WasmGame(m, files);
