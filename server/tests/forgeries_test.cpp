@@ -280,6 +280,7 @@ TEST_F(Forgeries, OneGameSentFromManyClientsAtOnceNeverFailsTheServer) {
   constexpr int kParts = 10;
   std::vector<std::vector<int>> statuses(kClients);
   std::vector<std::thread> clients;
+  clients.reserve(kClients);
   for (int c = 0; c < kClients; ++c) {
     clients.emplace_back([&, c] {
       ApiClient client(server.port());
