@@ -58,6 +58,7 @@ int main() {
     s.per_player = {1 << 30, 60};
     s.threads = kClients * 2;
     s.seeds_per_request = 100;
+    s.seeds_per_day = {1 << 30, 86400};
   });
   std::vector<std::string> tokens;
   {

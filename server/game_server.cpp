@@ -44,7 +44,7 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
       log_(std::move(log)),
       redis_(RedisAddress{settings_.redis_host, settings_.redis_port, secrets_.redis_password}),
       store_(redis_),
-      limiter_(store_, settings_.per_address, settings_.per_player),
+      limiter_(store_, settings_.per_address, settings_.per_player, settings_.seeds_per_day),
       api_(settings_, secrets_, store_, limiter_, log_) {
   if (sodium_init() < 0) log_("libsodium cannot start");
   const int threads = settings_.threads;

@@ -13,7 +13,9 @@ bool RateLimiter::allow_player(std::string_view player_id) {
 }
 
 bool RateLimiter::allow_seeds(std::string_view player_id) {
-  return allow("blockrise:rate:seeds:" + std::string(player_id), per_player_);
+  const std::string id(player_id);
+  return allow("blockrise:rate:seeds:" + id, per_player_) &&
+         allow("blockrise:rate:seeds-day:" + id, seeds_per_day_);
 }
 
 bool RateLimiter::allow(std::string_view key, RateLimit limit) {

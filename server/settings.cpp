@@ -25,6 +25,7 @@ const char* const kUsage =
     "                         start balance beyond the carry included (50000)\n"
     "  --continues-per-game N continues one game may play (10)\n"
     "  --seeds-per-request N  seeds handed out at a time (3)\n"
+    "  --seed-requests-per-day N  seed requests a player may make in a day (20)\n"
     "  --rate-window SECONDS  length of a rate-limit window (60)\n"
     "  --address-limit N      API requests per address and window (120)\n"
     "  --player-limit N       score submissions, and apart seed requests, per player and\n"
@@ -81,6 +82,7 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
       {"--earned-per-day", integer(s.earned_per_day, kNoDiamonds, kMaxDiamonds)},
       {"--continues-per-game", integer(s.replay_limits.continues_per_game, 0, 1 << 30)},
       {"--seeds-per-request", integer(s.seeds_per_request, 1, 100)},
+      {"--seed-requests-per-day", integer(s.seeds_per_day.requests, 1, 1 << 20)},
       {"--rate-window", integer(window, 1, 86400)},
       {"--address-limit", integer(s.per_address.requests, 1, 1 << 30)},
       {"--player-limit", integer(s.per_player.requests, 1, 1 << 30)},

@@ -34,6 +34,9 @@ struct Settings {
   int seeds_per_request = 3;
   RateLimit per_address{120, 60};
   RateLimit per_player{30, 60};
+  // Seed requests a player may make a day: a client sees each seed's blocks
+  // before it plays them, so its choice among seeds is bounded here.
+  RateLimit seeds_per_day{20, 86400};
   // Served for GET paths outside /api; none when empty.
   std::filesystem::path static_dir = "web/dist";
   int threads = 16;

@@ -28,6 +28,8 @@ TestServer::TestServer(const std::function<void(Settings&)>& adjust) : secrets_(
   settings_.redis_port = redis_->port();
   settings_.static_dir.clear();
   settings_.secrets_file.clear();
+  // Tests play many games a player; the one that counts a day's seeds sets its own.
+  settings_.seeds_per_day = RateLimit{1 << 20, 86400};
   if (adjust) adjust(settings_);
   server_ = std::make_unique<GameServer>(settings_, secrets_, [this](std::string_view line) {
     const std::lock_guard lock(log_mutex_);

@@ -232,6 +232,20 @@ TEST(RateLimits, AFloodOfSeedRequestsIsAnswered429ApartFromTheSubmissions) {
   EXPECT_EQ(api.seeds(other_token).status, 200);
 }
 
+TEST(RateLimits, APlayerGetsOnlySoManySeedsADay) {
+  TestServer server([](Settings& s) { s.seeds_per_day = RateLimit{2, 86400}; });
+  ApiClient api(server.port());
+  const auto [id, token] = api.new_player("Ann");
+  EXPECT_EQ(api.seeds(token).status, 200);
+  EXPECT_EQ(api.seeds(token).status, 200);
+  EXPECT_EQ(api.seeds(token).status, 429) << "the choice among seeds is bounded";
+  RedisConnection redis(server.redis().address());
+  const long long ttl = redis.command({"TTL", "blockrise:rate:seeds-day:" + id})->integer;
+  EXPECT_GT(ttl, 86000);
+  const auto [other, other_token] = api.new_player("Bob");
+  EXPECT_EQ(api.seeds(other_token).status, 200);
+}
+
 TEST(RateLimits, EveryCounterEndsWithItsWindow) {
   TestServer server([](Settings& s) {
     s.per_address = RateLimit{3, 30};

@@ -10,7 +10,7 @@ TEST(ServerSettings, ReadsTheCapsOfWhatAReplayTakesOnTrust) {
   const auto parsed =
       parse_settings({"--score-body-cap", "65536", "--start-balance", "0", "--earned-per-game",
                       "900", "--earned-per-day", "1000000000000", "--continues-per-game", "3",
-                      "--seeds-per-request", "7"});
+                      "--seeds-per-request", "7", "--seed-requests-per-day", "9"});
   ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
   const Settings& s = std::get<Settings>(parsed);
   EXPECT_EQ(s.score_body_cap, 65536u);
@@ -20,11 +20,14 @@ TEST(ServerSettings, ReadsTheCapsOfWhatAReplayTakesOnTrust) {
   EXPECT_EQ(s.earned_per_day, 1'000'000'000'000);
   EXPECT_EQ(s.replay_limits.continues_per_game, 3);
   EXPECT_EQ(s.seeds_per_request, 7);
+  EXPECT_EQ(s.seeds_per_day.requests, 9);
 
   const Settings defaults = std::get<Settings>(parse_settings({}));
   EXPECT_EQ(defaults.score_body_cap, 2u << 20);
   EXPECT_EQ(defaults.replay_limits.earned_per_game, rules::ReplayLimits{}.earned_per_game);
   EXPECT_EQ(defaults.seeds_per_request, 3);
+  EXPECT_EQ(defaults.seeds_per_day.requests, 20);
+  EXPECT_EQ(defaults.seeds_per_day.seconds, 86400);
 }
 
 TEST(ServerSettings, RefusesCapsOutOfRange) {
