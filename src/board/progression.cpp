@@ -70,9 +70,7 @@ void Progression::discard_popups() {
 }
 
 void Progression::destroy_Node_Scn_Instances() {
-  data::Globals& g = h_.g;
-  if (data::Dict_numbers().removal_id(g.maxOcta) != 0 && h_.f.notice == screen::NoticeStep::Owed)
-    open_new_block_notice();
+  if (h_.game.removal_due() && h_.f.notice == screen::NoticeStep::Owed) open_new_block_notice();
   discard_popups();
   h_.board->show_tier();
   h_.wallet->write_cost_labels();

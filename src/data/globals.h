@@ -53,6 +53,14 @@ constexpr int cell_y(int row) {
   return 80 + 92 * (row - 1);
 }
 
+// True when no playing cell holds a block.
+constexpr bool no_blocks(const Lanes& lanes) {
+  for (int lane = 1; lane <= 5; ++lane)
+    for (int row = 1; row <= 7; ++row)
+      if (block_at(lanes, lane, row) != 0) return false;
+  return true;
+}
+
 // The board of a new game: every playing cell empty at its screen place, border all zero.
 constexpr Lanes empty_board() {
   Lanes lanes{};

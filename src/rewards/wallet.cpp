@@ -34,8 +34,7 @@ Wallet::Wallet(screen::Home& home) : h_(home), gems_(home.scene, *home.root) {
   };
   Anim_bigDiamond->on_end = [this] {
     write_cost_labels();
-    const int removal = data::Dict_numbers().removal_id(h_.g.maxOcta);
-    if (removal != 0 && h_.f.notice == screen::NoticeStep::Owed) {
+    if (h_.game.removal_due() && h_.f.notice == screen::NoticeStep::Owed) {
       screen::Home::call(h_.hooks.open_new_block_notice);
       h_.holds.release(screen::LaneHold::Presentation);
     } else {
@@ -102,15 +101,14 @@ void Wallet::step_label(std::int64_t change) {
 // what the counter has yet to show.
 void Wallet::increment_myDiamonds(std::int64_t gain) {
   if (gain <= 0) return;
-  const std::int64_t landed = gain;
   h_.game_data.save_game(h_.g);
   begin_count();
   if (gain < kCountUpFrom) {
-    step_label(landed);
+    step_label(gain);
     h_.clock().after(1.0, lbl_myDiamonds, [this] { end_count(); });
     return;
   }
-  count_up(landed);
+  count_up(gain);
 }
 
 void Wallet::increment_myDiamonds(std::int64_t gain, scene::Vec2 from) {

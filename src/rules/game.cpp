@@ -20,13 +20,6 @@ bool holds_block(const data::Globals& g, data::Cell c) {
   return data::is_playing_cell(c.lane, c.row) && data::block_at(g.LanesArray, c) != 0;
 }
 
-bool board_empty(const data::Globals& g) {
-  for (int lane = 1; lane <= 5; ++lane)
-    for (int row = 1; row <= 7; ++row)
-      if (data::block_at(g.LanesArray, lane, row) != 0) return false;
-  return true;
-}
-
 // The tutorial's lanes and blocks by the turn ends it has had.
 constexpr std::array<int, 4> kTutorialLanes{2, 2, 4, 3};
 constexpr std::array<int, 4> kTutorialBlocks{2, 3, 3, 0};
@@ -74,34 +67,6 @@ void Game::unlogged() {
   logging_ = false;
   log_ = {};
   turn_.use_draws(*scripted_);
-}
-
-Verdict Game::replay(const GameLog& log, const std::function<Verdict()>& rest) {
-  g_.myDiamonds = 0;
-  GameLog header = log;
-  header.events.clear();
-  new_game(std::move(header), true);
-  g_.myDiamonds = std::clamp<std::int64_t>(log.balance, 0, data::kCountCeiling);
-  log_.balance = g_.myDiamonds;
-  replaying_ = true;
-  Verdict refused;
-  if (rest) {
-    if (Verdict why = rest()) refused = "the game's start: " + *why;
-  }
-  for (std::size_t i = 0; i < log.events.size() && !refused; ++i) {
-    Verdict why = apply(log.events[i]);
-    if (!why) {
-      settle();
-      if (rest) why = rest();
-    }
-    if (why) {
-      std::string line = event_line(log.events[i]);
-      line.pop_back();
-      refused = "event " + std::to_string(i + 1) + " " + line + ": " + *why;
-    }
-  }
-  replaying_ = false;
-  return refused;
 }
 
 // --- asking ---
@@ -205,7 +170,7 @@ Verdict Game::may_claim_gift(int bonus) const {
 }
 
 bool Game::may_start_tutorial() const {
-  return !played_ && !tutorial() && g_.score == 0 && board_empty(g_);
+  return !played_ && !tutorial() && g_.score == 0 && data::no_blocks(g_.LanesArray);
 }
 
 // --- the first next block ---
@@ -323,14 +288,12 @@ TurnEnd Game::finish_cycle() {
 
 // --- the dues ---
 
-bool Game::after_turn() {
-  if (dues_.after_turn) {
-    dues_.after_turn = false;
-    ++adBreakCounter_;
-    if (tutorial() && ++tutorial_turns_ >= static_cast<int>(kTutorialLanes.size()))
-      tutorial_turns_ = -1;
-  }
-  return !may_advert_break();
+void Game::after_turn() {
+  if (!dues_.after_turn) return;
+  dues_.after_turn = false;
+  ++adBreakCounter_;
+  if (tutorial() && ++tutorial_turns_ >= static_cast<int>(kTutorialLanes.size()))
+    tutorial_turns_ = -1;
 }
 
 void Game::open_popup() {
@@ -508,72 +471,6 @@ data::Globals Game::at_rest() const {
   saved.day = g_.day;
   saved.month = g_.month;
   return saved;
-}
-
-// --- the replay ---
-
-Verdict Game::apply(const Event& e) {
-  settle_dues();
-  switch (e.kind) {
-    case Kind::Tutorial:
-      if (!may_start_tutorial()) return "a tutorial in a game under way";
-      start_tutorial();
-      return std::nullopt;
-    case Kind::Shoot: {
-      begin();
-      if (Verdict why = may_shoot(e.a)) return why;
-      if (shoot(e.a).kind == Shot::Kind::Refused) return "a shot into a lane that cannot take it";
-      return std::nullopt;
-    }
-    case Kind::Smash:
-      if (Verdict why = may_smash({e.a, e.b})) return why;
-      smash({e.a, e.b});
-      return std::nullopt;
-    case Kind::Swap:
-      if (Verdict why = may_swap({e.a, e.b}, {e.c, e.d})) return why;
-      swap({e.a, e.b}, {e.c, e.d});
-      return std::nullopt;
-    case Kind::Undo:
-      if (Verdict why = may_undo()) return why;
-      undo();
-      return std::nullopt;
-    case Kind::Continue:
-      if (Verdict why = may_continue()) return why;
-      continue_game();
-      return std::nullopt;
-    case Kind::Remove:
-      if (Verdict why = may_remove()) return why;
-      removeMinBlocks();
-      return std::nullopt;
-    case Kind::Popup:
-      if (e.a == 0) {
-        if (Verdict why = may_take_popup()) return why;
-        take_popup();
-      } else {
-        if (Verdict why = may_choose_popup()) return why;
-        ask_popup_video();
-      }
-      return std::nullopt;
-    case Kind::PlayAd:
-      if (Verdict why = may_play_ad()) return why;
-      play_ad();
-      return std::nullopt;
-    case Kind::AdBreak:
-      if (Verdict why = may_advert_break()) return why;
-      advert_break();
-      return std::nullopt;
-    case Kind::Video: {
-      const auto flow = static_cast<VideoFor>(e.a);
-      if (!waits_for_video(flow)) return "a video for a flow that waits for none";
-      video_ended(flow, static_cast<VideoOutcome>(e.b));
-      return std::nullopt;
-    }
-    case Kind::Gift:
-      if (Verdict why = may_claim_gift(e.a)) return why;
-      claim_gift(e.a);
-      return std::nullopt;
-  }
-  return "an unknown event";
 }
 
 }  // namespace rules

@@ -102,8 +102,8 @@ class Game {
   TurnEnd finish_cycle();
 
   // --- the dues of a turn end ---
-  // The advert-break count and the tutorial's step; true when a break is due.
-  bool after_turn();
+  // The advert-break count and the tutorial's step.
+  void after_turn();
   // The popup's new blocks come into play, with the next block drawn from them.
   void open_popup();
   // Pays the combo the turn end praised, once; the amount paid.
@@ -150,7 +150,6 @@ class Game {
   bool over() const { return g_.gameover == 1; }
   PopupStep popup() const { return popup_; }
   bool removal_due() const { return removal_due_; }
-  bool undo_ready() const { return undo_ready_; }
   int adBreakCounter() const { return adBreakCounter_; }
   // Brings the advert break near without playing the turns (tests, the driver).
   void set_adBreakCounter(int n) { adBreakCounter_ = n; }

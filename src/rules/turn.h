@@ -133,7 +133,6 @@ class Turn {
   int take_combo();
   // A new game on the same record.
   void restart();
-  void clear_add_score() { addScore = 0; }
 
  private:
   void add(std::int64_t points);
@@ -156,7 +155,8 @@ class Turn {
 };
 
 // Runs the steps of a turn under way to its turn end at once, without the
-// view's waits: what a replay of the rules needs. A turn at rest just ends.
+// view's waits or a game's dues (`Game::settle` has those). A turn at rest
+// just ends.
 TurnEnd resolve(Turn& turn);
 
 }  // namespace rules

@@ -7,11 +7,7 @@ namespace screen {
 namespace {
 
 bool game_begun(const data::Globals& g) {
-  if (g.score != 0 || g.maxOcta != 0) return true;
-  for (int lane = 1; lane <= 5; ++lane)
-    for (int row = 1; row <= 7; ++row)
-      if (data::block_at(g.LanesArray, lane, row) != 0) return true;
-  return false;
+  return g.score != 0 || g.maxOcta != 0 || !data::no_blocks(g.LanesArray);
 }
 
 // The same point of a game: what the saves of a turn and its dues all share.
