@@ -51,6 +51,12 @@ TEST(AutoplayedSubmission, TheServerRanksWhatAnAutoplayedGameReached) {
     player.play_turns(50);
     answer();
   }
+  // The seeds are the server's random ones: the last turns may have begun a
+  // new game that has scored nothing yet.
+  for (int more = 0; more < 40 && h.g().score <= 1; ++more) {
+    player.play_turns(5);
+    answer();
+  }
   h.advance(5);
   const std::int64_t score = h.g().score;
   ASSERT_GT(score, 1);
