@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-tidy
   xvfb xauth imagemagick libgl1-mesa-dri
   dpkg-dev file librsvg2-bin desktop-file-utils appstream man-db
-  libcpp-httplib-dev libhiredis-dev libsodium-dev redis-server
+  libcpp-httplib-dev libboost-dev libutf8proc-dev brotli libhiredis-dev libsodium-dev redis-server
 )
 
 missing=()
