@@ -55,7 +55,7 @@ test: test-debug test-asan
 FUZZ_SECONDS ?= 20
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DBLOCKRISE_FUZZ=ON -DBLOCKRISE_APP=OFF -DBLOCKRISE_TESTS=OFF >/dev/null
+	  -DBLOCKRISE_FUZZ=ON -DBLOCKRISE_APP=OFF -DBLOCKRISE_TESTS=OFF -DBLOCKRISE_SERVER=ON >/dev/null
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
 	$(QUIET_AUDIO) bash fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 

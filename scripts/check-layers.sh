@@ -25,7 +25,7 @@ declare -A allowed=(
 )
 
 layer_of() {
-  [[ $1 == server/testing/* || $1 == server/tests/* ]] && { echo server/testing; return; }
+  [[ $1 == server/testing/* || $1 == server/tests/* || $1 == server/load/* ]] && { echo server/testing; return; }
   [[ $1 == server/* ]] && { echo server; return; }
   local dir=${1#src/}
   dir=${dir%/*}

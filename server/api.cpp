@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "server/fields.h"
+#include "server/routes.h"
 #include "server/seeds.h"
 #include "server/submission.h"
 #include "server/tickets.h"
@@ -17,15 +18,22 @@ constexpr int kDefaultTop = 10;
 constexpr int kMaxTop = 100;
 constexpr size_t kMaxTokenLength = 256;
 constexpr const char* kStoreDown = "the leaderboard store is not answering";
+constexpr long long kStoreRetrySeconds = 5;
 
 // Names from clients may hold anything; never let them break an answer.
 std::string json_text(const nlohmann::json& body) {
   return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void answer(httplib::Response& res, const Answer& a) {
-  res.status = a.status;
-  res.set_content(json_text(a.body), "application/json");
+http::Response answer(const Answer& a) {
+  http::Response response;
+  response.status = a.status;
+  response.set_body(json_text(a.body), "application/json");
+  return response;
+}
+
+Refusal too_many(const Verdict& verdict, std::string error) {
+  return Refusal{429, std::move(error), verdict.retry_after.count()};
 }
 
 long long today() {
@@ -39,86 +47,94 @@ Refusal unauthorized(std::string error) {
 
 }  // namespace
 
-void Api::refuse(httplib::Response& res, const Refusal& refusal) {
-  res.status = refusal.status;
-  if (refusal.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+http::Response Api::refuse(const Refusal& refusal) {
+  http::Response response;
+  response.status = refusal.status;
+  if (refusal.status == 401) response.set_header("WWW-Authenticate", "Bearer");
+  if (refusal.retry_after_seconds > 0)
+    response.set_header("Retry-After", std::to_string(refusal.retry_after_seconds));
   const nlohmann::json body = {{"ok", false}, {"error", refusal.error}};
-  res.set_content(json_text(body), "application/json");
+  response.set_body(json_text(body), "application/json");
+  return response;
 }
 
-void Api::install(httplib::Server& http) {
-  http.Get("/api/v1/health", [this](const httplib::Request&, httplib::Response& res) {
-    if (store_.healthy()) {
-      answer(res, Answer{200, {{"ok", true}}});
-    } else {
-      refuse(res, Refusal{503, kStoreDown});
-    }
-  });
-  const std::size_t cap = settings_.body_cap;
-  http.Post("/api/v1/players", guarded(&Api::create_player, cap));
-  http.Post("/api/v1/seeds", guarded(&Api::issue_seeds, cap));
-  http.Post(R"(/api/v1/leaderboards/([^/]+)/scores)",
-            guarded(&Api::submit_score, settings_.score_body_cap));
-  http.Get(R"(/api/v1/leaderboards/([^/]+)/top)", guarded(&Api::top, cap));
-  http.Get(R"(/api/v1/leaderboards/([^/]+)/players/([^/]+))", guarded(&Api::player, cap));
+http::Response Api::handle(const http::Request& req) {
+  try {
+    Outcome outcome = route(req);
+    if (const auto* refusal = std::get_if<Refusal>(&outcome)) return refuse(*refusal);
+    return answer(std::get<Answer>(outcome));
+  } catch (const StoreError& error) {
+    log_(std::string("store: ") + error.what());
+    return refuse(Refusal{503, kStoreDown, kStoreRetrySeconds});
+  }
 }
 
-httplib::Server::Handler Api::guarded(Route route, std::size_t body_cap) {
-  return [this, route, body_cap](const httplib::Request& req, httplib::Response& res) {
-    if (req.body.size() > body_cap) {
-      refuse(res, Refusal{413, "the request body is too large"});
-      return;
-    }
-    try {
-      if (!limiter_.allow_address(req.remote_addr)) {
-        res.set_header("Retry-After", std::to_string(settings_.per_address.seconds));
-        refuse(res, Refusal{429, "too many requests from this address; try again later"});
-        return;
-      }
-      Outcome outcome = (this->*route)(req);
-      if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
-        if (refusal->status == 429)
-          res.set_header("Retry-After", std::to_string(settings_.per_player.seconds));
-        refuse(res, *refusal);
-      } else {
-        answer(res, std::get<Answer>(outcome));
-      }
-    } catch (const StoreError& error) {
-      log_(std::string("store: ") + error.what());
-      refuse(res, Refusal{503, kStoreDown});
-    }
-  };
+bool Api::replays(const http::Request& req) {
+  const std::optional<Route> route = match_route(req.method, req.path);
+  return route && route->kind == Route::Kind::SubmitScore;
 }
 
-std::optional<Refusal> Api::unknown_board(const httplib::Request& req) const {
-  if (req.matches[1] == settings_.leaderboard) return std::nullopt;
+std::size_t Api::body_cap(std::string_view path) const {
+  const std::optional<Route> route = match_route("POST", path);
+  const bool score = route && route->kind == Route::Kind::SubmitScore;
+  return score ? settings_.score_body_cap : settings_.body_cap;
+}
+
+Api::Outcome Api::route(const http::Request& req) {
+  const std::optional<Route> route = match_route(req.method, req.path);
+  if (!route) return Refusal{404, "nothing here"};
+  switch (route->kind) {
+    case Route::Kind::Health:
+      return health();
+    case Route::Kind::CreatePlayer:
+      return create_player(req);
+    case Route::Kind::IssueSeeds:
+      return issue_seeds(req);
+    case Route::Kind::SubmitScore:
+      return submit_score(req, route->board);
+    case Route::Kind::Top:
+      return top(req, route->board);
+    case Route::Kind::Player:
+      return player(req, route->board, route->player);
+  }
+  return Refusal{404, "nothing here"};
+}
+
+Api::Outcome Api::health() {
+  if (!store_.healthy()) return Refusal{503, kStoreDown, kStoreRetrySeconds};
+  return Answer{200, {{"ok", true}}};
+}
+
+std::optional<Refusal> Api::unknown_board(std::string_view board) const {
+  if (board == settings_.leaderboard) return std::nullopt;
   return Refusal{404, "no such leaderboard"};
 }
 
-std::variant<std::string, Refusal> Api::signed_in_player(const httplib::Request& req) const {
-  if (!req.has_header("Authorization"))
-    return unauthorized("sign in first: the request has no bearer token");
-  const std::string header = req.get_header_value("Authorization");
+std::variant<std::string, Refusal> Api::signed_in_player(const http::Request& req) const {
+  const std::optional<std::string_view> header = req.header("authorization");
+  if (!header) return unauthorized("sign in first: the request has no bearer token");
   constexpr std::string_view kScheme = "bearer ";
-  if (header.size() <= kScheme.size() || header.size() > kScheme.size() + kMaxTokenLength)
+  if (header->size() <= kScheme.size() || header->size() > kScheme.size() + kMaxTokenLength)
     return unauthorized("the Authorization header is not a bearer token");
   for (size_t i = 0; i < kScheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(header[i])) != kScheme[i])
+    if (std::tolower(static_cast<unsigned char>((*header)[i])) != kScheme[i])
       return unauthorized("the Authorization header is not a bearer token");
   }
   std::optional<std::string> player =
-      verify_token(secrets_.signing_key, std::string_view(header).substr(kScheme.size()));
+      verify_token(secrets_.signing_key, header->substr(kScheme.size()));
   if (!player) return unauthorized("the token is not one this server signed");
   return *player;
 }
 
-Api::Outcome Api::create_player(const httplib::Request& req) {
+Api::Outcome Api::create_player(const http::Request& req) {
   auto object = read_object(req.body, {"displayName"});
   if (auto* refusal = std::get_if<Refusal>(&object)) return *refusal;
   auto name = string_member(std::get<nlohmann::json>(object), "displayName");
   if (auto* refusal = std::get_if<Refusal>(&name)) return *refusal;
   const std::string& display_name = std::get<std::string>(name);
   if (auto refusal = check_display_name(display_name)) return *refusal;
+  if (const Verdict v = limiter_.allow_address(req.remote_address); !v.allowed)
+    return too_many(v, kAddressOverRate);
   const std::string id = new_player_id();
   store_.add_player(id, display_name);
   return Answer{
@@ -126,17 +142,19 @@ Api::Outcome Api::create_player(const httplib::Request& req) {
       {{"id", id}, {"displayName", display_name}, {"token", sign_token(secrets_.signing_key, id)}}};
 }
 
-Api::Outcome Api::issue_seeds(const httplib::Request& req) {
+Api::Outcome Api::issue_seeds(const http::Request& req) {
   auto player = signed_in_player(req);
   if (auto* refusal = std::get_if<Refusal>(&player)) return *refusal;
   const std::string& player_id = std::get<std::string>(player);
-  if (!limiter_.allow_seeds(player_id))
-    return Refusal{429, "too many seed requests from this player; try again later"};
   // The request asks for nothing but seeds: no body, or an empty object.
   if (!req.body.empty()) {
     auto object = read_object(req.body, {});
     if (auto* refusal = std::get_if<Refusal>(&object)) return *refusal;
   }
+  if (const Verdict v = limiter_.allow_address(req.remote_address); !v.allowed)
+    return too_many(v, kAddressOverRate);
+  if (const Verdict v = limiter_.allow_seeds(player_id); !v.allowed)
+    return too_many(v, "too many seed requests from this player; try again later");
   const auto issued =
       server::issue_seeds(store_, secrets_.signing_key, player_id, settings_.seeds_per_request);
   if (!issued) return unauthorized("the token names a player this server does not know");
@@ -146,35 +164,43 @@ Api::Outcome Api::issue_seeds(const httplib::Request& req) {
   return Answer{200, {{"seeds", std::move(seeds)}}};
 }
 
-Api::Outcome Api::submit_score(const httplib::Request& req) {
-  if (auto refusal = unknown_board(req)) return *refusal;
+Api::Outcome Api::submit_score(const http::Request& req, std::string_view board) {
+  if (auto refusal = unknown_board(board)) return *refusal;
   auto player = signed_in_player(req);
   if (auto* refusal = std::get_if<Refusal>(&player)) return *refusal;
   const std::string& player_id = std::get<std::string>(player);
-  if (!limiter_.allow_player(player_id))
-    return Refusal{429, "too many submissions from this player; try again later"};
+  if (const Verdict v = limiter_.submission_barred(req.remote_address, player_id); !v.allowed)
+    return too_many(v, "too many submissions from this address or player; try again later");
   auto submission = read_submission(req.body, settings_.leaderboard, player_id);
   if (auto* refusal = std::get_if<Refusal>(&submission)) return *refusal;
   const Trust trust{settings_.replay_limits,
-                    {today(), settings_.earned_per_day, settings_.replay_limits.start_balance}};
+                    {today(), settings_.earned_per_day, settings_.replay_limits.start_balance},
+                    limiter_.address_counter(req.remote_address),
+                    limiter_.player_counter(player_id)};
   auto accepted =
       accept_submission(store_, secrets_.signing_key, std::get<Submission>(submission), trust);
+  if (const auto* refusal = std::get_if<Refusal>(&accepted); refusal && refusal->status == 429) {
+    const Counter& full = refusal->error == kAddressOverRate ? trust.address : trust.player;
+    limiter_.note_over_rate(full, refusal->retry_after_seconds * 1000);
+  }
   if (auto* refusal = std::get_if<Refusal>(&accepted)) return *refusal;
   const Standing& standing = std::get<Standing>(accepted);
   return Answer{200, {{"accepted", true}, {"score", standing.score}, {"rank", standing.rank}}};
 }
 
-Api::Outcome Api::top(const httplib::Request& req) {
-  if (auto refusal = unknown_board(req)) return *refusal;
+Api::Outcome Api::top(const http::Request& req, std::string_view board) {
+  if (auto refusal = unknown_board(board)) return *refusal;
   int limit = kDefaultTop;
-  if (req.has_param("limit")) {
-    const std::string text = req.get_param_value("limit");
+  if (const std::optional<std::string> param = req.param("limit")) {
+    const std::string& text = *param;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
     if (error == std::errc::result_out_of_range) return Refusal{422, "limit must be from 1 to 100"};
     if (error != std::errc() || end != text.data() + text.size() || text.empty())
       return Refusal{400, "limit must be a whole number"};
     if (limit < 1 || limit > kMaxTop) return Refusal{422, "limit must be from 1 to 100"};
   }
+  if (const Verdict v = limiter_.allow_address(req.remote_address); !v.allowed)
+    return too_many(v, kAddressOverRate);
   nlohmann::json entries = nlohmann::json::array();
   for (const Entry& entry : store_.top(settings_.leaderboard, limit)) {
     entries.push_back({{"rank", entry.rank},
@@ -185,11 +211,12 @@ Api::Outcome Api::top(const httplib::Request& req) {
   return Answer{200, {{"entries", std::move(entries)}}};
 }
 
-Api::Outcome Api::player(const httplib::Request& req) {
-  if (auto refusal = unknown_board(req)) return *refusal;
-  const std::string id = req.matches[2];
-  std::optional<Standing> standing;
-  if (is_player_id(id)) standing = store_.standing(settings_.leaderboard, id);
+Api::Outcome Api::player(const http::Request& req, std::string_view board, std::string_view id) {
+  if (auto refusal = unknown_board(board)) return *refusal;
+  if (!is_player_id(std::string(id))) return Refusal{404, "no such player on this leaderboard"};
+  if (const Verdict v = limiter_.allow_address(req.remote_address); !v.allowed)
+    return too_many(v, kAddressOverRate);
+  std::optional<Standing> standing = store_.standing(settings_.leaderboard, id);
   if (!standing) return Refusal{404, "no such player on this leaderboard"};
   return Answer{200,
                 {{"rank", standing->rank},

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <variant>
 
+#include "server/http/message.h"
 #include "server/log.h"
 #include "server/rate_limits.h"
 #include "server/refusal.h"
@@ -30,27 +30,30 @@ class Api {
         limiter_(limiter),
         log_(std::move(log)) {}
 
-  void install(httplib::Server& http);
+  // The answer to a request under /api; may wait on Redis and replay a game.
+  http::Response handle(const http::Request& req);
+  // Whether a request's work is a replay, which runs apart from the rest.
+  static bool replays(const http::Request& req);
+  // The largest body a path takes.
+  std::size_t body_cap(std::string_view path) const;
 
   // The JSON body of every refusal, {"ok":false,"error":...}.
-  static void refuse(httplib::Response& res, const Refusal& refusal);
+  static http::Response refuse(const Refusal& refusal);
 
  private:
   using Outcome = std::variant<Answer, Refusal>;
-  using Route = Outcome (Api::*)(const httplib::Request&);
 
-  Outcome create_player(const httplib::Request& req);
-  Outcome issue_seeds(const httplib::Request& req);
-  Outcome submit_score(const httplib::Request& req);
-  Outcome top(const httplib::Request& req);
-  Outcome player(const httplib::Request& req);
+  Outcome route(const http::Request& req);
+  Outcome health();
+  Outcome create_player(const http::Request& req);
+  Outcome issue_seeds(const http::Request& req);
+  Outcome submit_score(const http::Request& req, std::string_view board);
+  Outcome top(const http::Request& req, std::string_view board);
+  Outcome player(const http::Request& req, std::string_view board, std::string_view id);
 
-  // Runs a route on a body of at most `body_cap` bytes within the address's
-  // rate limit; 503 while Redis is down.
-  httplib::Server::Handler guarded(Route route, std::size_t body_cap);
-  std::optional<Refusal> unknown_board(const httplib::Request& req) const;
+  std::optional<Refusal> unknown_board(std::string_view board) const;
   // The player a request's bearer token was signed for, or 401.
-  std::variant<std::string, Refusal> signed_in_player(const httplib::Request& req) const;
+  std::variant<std::string, Refusal> signed_in_player(const http::Request& req) const;
 
   const Settings& settings_;
   const Secrets& secrets_;

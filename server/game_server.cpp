@@ -9,6 +9,8 @@ namespace server {
 namespace {
 
 constexpr size_t kLoggedPathLength = 200;
+// A queue of work that stays full this long is a server worth a second try.
+constexpr long long kBusyRetrySeconds = 1;
 
 // A path as a client sent it may hold anything: one printable line of it.
 std::string printable(const std::string& text) {
@@ -19,21 +21,12 @@ std::string printable(const std::string& text) {
   return out;
 }
 
-std::string reason_of(int status) {
-  switch (status) {
-    case 400:
-      return "the request is malformed";
-    case 404:
-      return "nothing here";
-    case 405:
-      return "method not allowed";
-    case 413:
-      return "the request body is too large";
-    case 414:
-      return "the request address is too long";
-    default:
-      return "the request cannot be served";
-  }
+bool is_api(std::string_view path) {
+  return path == "/api" || path.starts_with("/api/");
+}
+
+http::Response busy() {
+  return Api::refuse(Refusal{503, "the server is busy; try again shortly", kBusyRetrySeconds});
 }
 
 }  // namespace
@@ -44,66 +37,90 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
       log_(std::move(log)),
       redis_(RedisAddress{settings_.redis_host, settings_.redis_port, secrets_.redis_password}),
       store_(redis_),
-      limiter_(store_, settings_.per_address, settings_.per_player, settings_.seeds_per_day),
-      api_(settings_, secrets_, store_, limiter_, log_) {
+      limiter_(store_, settings_.per_address, settings_.per_player, settings_.seeds_per_day,
+               settings_.refusals_per_address, settings_.static_per_address),
+      api_(settings_, secrets_, store_, limiter_, log_),
+      listener_(*this, settings_.http, settings_.io_threads),
+      work_(settings_.threads, static_cast<std::size_t>(settings_.threads) * 16,
+            settings_.http.header_time),
+      replays_(settings_.replay_threads, static_cast<std::size_t>(settings_.replay_queue),
+               std::chrono::milliseconds(settings_.replay_wait_ms)) {
   if (sodium_init() < 0) log_("libsodium cannot start");
-  const int threads = settings_.threads;
-  http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  // An answer's body goes after its headers: without this, it waits on the client's delayed ACK.
-  http_.set_tcp_nodelay(true);
-  // The API holds each route to its own cap, a score's the larger.
-  http_.set_payload_max_length(std::max(settings_.body_cap, settings_.score_body_cap));
-  api_.install(http_);
-  // Every refusal is JSON, also those httplib makes itself (404, 413, 400).
-  http_.set_error_handler(
-      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        Api::refuse(res, Refusal{res.status, reason_of(res.status)});
-        return httplib::Server::HandlerResponse::Handled;
-      }));
-  http_.set_exception_handler(
-      [this](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
-        try {
-          std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          log_(std::string("internal error: ") + e.what());
-        } catch (...) {
-          log_("internal error");
-        }
-        Api::refuse(res, Refusal{500, "internal error"});
-      });
-  http_.set_logger(
-      [this](const httplib::Request& req, const httplib::Response& res) { log_request(req, res); });
   if (!settings_.static_dir.empty()) {
     static_files_ = StaticFiles::of(settings_.static_dir);
-    if (static_files_) {
-      static_files_->install(http_);
-    } else {
+    if (!static_files_)
       log_("no static files: " + settings_.static_dir.string() + " is not a folder");
-    }
   }
 }
 
 std::optional<int> GameServer::bind() {
-  if (settings_.port == 0) {
-    const int port = http_.bind_to_any_port(settings_.listen_address);
-    if (port > 0) return port;
-    return std::nullopt;
-  }
-  if (!http_.bind_to_port(settings_.listen_address, settings_.port)) return std::nullopt;
-  return settings_.port;
+  return listener_.bind(settings_.listen_address, settings_.port);
 }
 
 void GameServer::run() {
-  http_.listen_after_bind();
+  listener_.run();
 }
 
 void GameServer::stop() {
-  http_.stop();
+  listener_.stop();
 }
 
-void GameServer::log_request(const httplib::Request& req, const httplib::Response& res) const {
-  log_(req.method + " " + printable(req.path) + " " + std::to_string(res.status));
+std::size_t GameServer::body_cap(std::string_view, std::string_view path) const {
+  return api_.body_cap(path);
+}
+
+void GameServer::serve(http::Request request, http::Reply reply) {
+  if (const Verdict v = limiter_.refusals_barred(request.remote_address); !v.allowed) {
+    return reply(
+        Api::refuse(Refusal{429, "too many refused requests from this address; try again later",
+                            v.retry_after.count()}));
+  }
+  if (!is_api(request.path)) return reply(serve_static(request));
+  http::JobPool& pool = Api::replays(request) ? replays_ : work_;
+  auto shared = std::make_shared<const http::Request>(std::move(request));
+  const bool taken =
+      pool.post([this, shared, reply](bool late) { reply(late ? busy() : run_api(*shared)); });
+  if (!taken) reply(busy());
+}
+
+http::Response GameServer::run_api(const http::Request& request) {
+  try {
+    return api_.handle(request);
+  } catch (const std::exception& e) {
+    log_(std::string("internal error: ") + e.what());
+  }
+  return Api::refuse(Refusal{500, "internal error"});
+}
+
+http::Response GameServer::serve_static(const http::Request& request) {
+  const Refusal nothing{404, "nothing here"};
+  if (!static_files_) return Api::refuse(nothing);
+  if (const Verdict v = limiter_.allow_static(request.remote_address); !v.allowed) {
+    return Api::refuse(Refusal{429, "too many requests from this address; try again later",
+                               v.retry_after.count()});
+  }
+  const StaticRequestHeaders headers{request.header("if-none-match").value_or(""),
+                                     request.header("if-modified-since").value_or(""),
+                                     request.header("accept-encoding").value_or("")};
+  std::optional<StaticAnswer> found =
+      static_files_->answer(request.method, request.target, headers);
+  if (!found) return Api::refuse(nothing);
+  http::Response response;
+  response.status = found->status;
+  response.headers = std::move(found->headers);
+  response.body = std::move(found->body);
+  response.head_length = found->content_length;
+  return response;
+}
+
+http::Response GameServer::refusal(int status, std::string_view why) const {
+  return Api::refuse(Refusal{status, std::string(why)});
+}
+
+void GameServer::served(const http::Request& request, const http::Response& response) {
+  log_(request.method + " " + printable(request.path) + " " + std::to_string(response.status));
+  if (response.status >= 400 && response.status < 500 && response.status != 429)
+    limiter_.note_refusal(request.remote_address);
 }
 
 }  // namespace server

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <optional>
 
 #include "server/api.h"
+#include "server/http/job_pool.h"
+#include "server/http/listener.h"
+#include "server/http/router.h"
 #include "server/log.h"
 #include "server/rate_limits.h"
 #include "server/redis.h"
@@ -16,7 +17,10 @@
 namespace server {
 
 // The leaderboard server: the API, the static files and a log line per request.
-class GameServer {
+// The connections run on a few event threads; the API's work on Redis and the
+// replays each on a pool of their own, so neither holds up the connections,
+// and long replays do not hold up the health check or the top list.
+class GameServer : private http::Router {
  public:
   GameServer(Settings settings, Secrets secrets, Log log);
   GameServer(const GameServer&) = delete;
@@ -28,11 +32,16 @@ class GameServer {
   // Serves until stop().
   void run();
   void stop();
-  // True once run() serves; a stop() before that would not reach it.
-  bool running() const { return http_.is_running(); }
+  // True once run() serves.
+  bool running() const { return listener_.running(); }
 
  private:
-  void log_request(const httplib::Request& req, const httplib::Response& res) const;
+  std::size_t body_cap(std::string_view method, std::string_view path) const override;
+  void serve(http::Request request, http::Reply reply) override;
+  http::Response refusal(int status, std::string_view why) const override;
+  void served(const http::Request& request, const http::Response& response) override;
+  http::Response serve_static(const http::Request& request);
+  http::Response run_api(const http::Request& request);
 
   Settings settings_;
   Secrets secrets_;
@@ -42,7 +51,10 @@ class GameServer {
   RateLimiter limiter_;
   Api api_;
   std::optional<StaticFiles> static_files_;
-  httplib::Server http_;
+  http::Listener listener_;
+  // After the listener, so they finish their jobs while its connections still exist.
+  http::JobPool work_;
+  http::JobPool replays_;
 };
 
 }  // namespace server

@@ -8,6 +8,8 @@ namespace server {
 struct Refusal {
   int status = 400;
   std::string error;
+  // Said as Retry-After when more than zero.
+  long long retry_after_seconds = 0;
 };
 
 }  // namespace server

@@ -31,7 +31,16 @@ const char* const kUsage =
     "  --player-limit N       score submissions, and apart seed requests, per player and\n"
     "                         window (30)\n"
     "  --static DIR           folder served for GET paths outside /api, '' for none (web/dist)\n"
-    "  --threads N            request threads (16)\n"
+    "  --threads N            threads for the API's work on Redis (16)\n"
+    "  --io-threads N         threads for the connections' events (2)\n"
+    "  --replay-threads N     threads that replay submitted games (2)\n"
+    "  --replay-queue N       submissions that may wait for a replay thread (64)\n"
+    "  --replay-wait-ms N     how long one may wait before it is answered 503 (2000)\n"
+    "  --header-seconds N     time for a request's header block (5)\n"
+    "  --connections N        open connections in all (4096)\n"
+    "  --connections-per-address N  open connections of one address (64)\n"
+    "  --refusal-limit N      refused requests per address and window, then 429 (120)\n"
+    "  --static-limit N       requests for the page's files per address and window (600)\n"
     "  --init-secrets         make the secrets file if it is missing, then exit\n";
 
 namespace {
@@ -63,6 +72,8 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
   int window = s.per_address.seconds;
   int body_cap = static_cast<int>(s.body_cap);
   int score_body_cap = static_cast<int>(s.score_body_cap);
+  int header_seconds = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(s.http.header_time).count());
   constexpr std::int64_t kNoDiamonds = 0;
   constexpr std::int64_t kMaxDiamonds = 1'000'000'000'000;
   const auto integer = []<typename Number>(Number& field, Number low, Number high) {
@@ -88,6 +99,15 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
       {"--player-limit", integer(s.per_player.requests, 1, 1 << 30)},
       {"--static", [&](const std::string& v) { return (s.static_dir = v), true; }},
       {"--threads", integer(s.threads, 1, 1024)},
+      {"--io-threads", integer(s.io_threads, 1, 64)},
+      {"--replay-threads", integer(s.replay_threads, 1, 256)},
+      {"--replay-queue", integer(s.replay_queue, 1, 1 << 16)},
+      {"--replay-wait-ms", integer(s.replay_wait_ms, 1, 600'000)},
+      {"--header-seconds", integer(header_seconds, 1, 600)},
+      {"--connections", integer(s.http.connections, 1, 1 << 20)},
+      {"--connections-per-address", integer(s.http.connections_per_address, 1, 1 << 20)},
+      {"--refusal-limit", integer(s.refusals_per_address.requests, 1, 1 << 30)},
+      {"--static-limit", integer(s.static_per_address.requests, 1, 1 << 30)},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--init-secrets") {
@@ -103,6 +123,9 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
   s.score_body_cap = static_cast<std::size_t>(score_body_cap);
   s.per_address.seconds = window;
   s.per_player.seconds = window;
+  s.refusals_per_address.seconds = window;
+  s.static_per_address.seconds = window;
+  s.http.header_time = std::chrono::seconds(header_seconds);
   return s;
 }
 

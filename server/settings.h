@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/replay.h"
+#include "server/http/limits.h"
 #include "server/rate_limits.h"
 
 namespace server {
@@ -39,7 +40,19 @@ struct Settings {
   RateLimit seeds_per_day{20, 86400};
   // Served for GET paths outside /api; none when empty.
   std::filesystem::path static_dir = "web/dist";
+  // Refused requests an address may make a window (counted in memory), and
+  // requests for the page's files.
+  RateLimit refusals_per_address{120, 60};
+  RateLimit static_per_address{600, 60};
+  // Threads for the connections' events, for the API's work on Redis, and
+  // for replays, which wait at most `replay_queue` deep and `replay_wait_ms`
+  // long before a 503.
+  int io_threads = 2;
   int threads = 16;
+  int replay_threads = 2;
+  int replay_queue = 64;
+  int replay_wait_ms = 2000;
+  http::Limits http;
   // Only make the secrets file when it is missing, then exit.
   bool init_secrets = false;
 };

@@ -1,5 +1,6 @@
 #include "server/store.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,12 +13,22 @@ namespace {
 // id, score, game, issue, events, digest, start balance, end balance,
 // earned, gifts, the latest game as read (issue, events, digest; '' for
 // none), day, cap per day, start balance cap, seconds the claims are kept.
+// KEYS 5 and 6: the address's and the player's rate counters; ARGV 18 to 21:
+// their limits and windows in seconds.
 // Returns {best, players above, name}, nil for an unknown player, or
 // {refusal, claim}: 0 over the day's cap, 1 the latest game changed, 2 a
-// start over the carry and the cap, 3 gifts at once, 4 a second gift today.
-// Every check comes before the first write.
+// start over the carry and the cap, 3 gifts at once, 4 a second gift today,
+// or {5, ms left} for the address over its rate, {6, ms left} the player.
+// Every check comes before the first write, so a refusal writes nothing; the
+// counters count stored submissions.
 constexpr const char* kSubmitScript = R"lua(
 if redis.call('HEXISTS', KEYS[2], ARGV[1]) == 0 then return false end
+if tonumber(redis.call('GET', KEYS[5]) or '0') >= tonumber(ARGV[18]) then
+  return {5, redis.call('PTTL', KEYS[5])}
+end
+if tonumber(redis.call('GET', KEYS[6]) or '0') >= tonumber(ARGV[20]) then
+  return {6, redis.call('PTTL', KEYS[6])}
+end
 local g = redis.call('HMGET', KEYS[4], 'issue', 'events', 'digest', 'carry', 'start_carry',
                      'gifts', 'gift_day')
 if (g[1] or '') ~= ARGV[11] or (g[2] or '') ~= ARGV[12] or (g[3] or '') ~= ARGV[13] then
@@ -41,6 +52,8 @@ if claim > before then
   total = tonumber(redis.call('HGET', KEYS[3], 'total') or '0') - before + claim
   if total > tonumber(ARGV[15]) then return {0, claim} end
 end
+if redis.call('INCR', KEYS[5]) == 1 then redis.call('EXPIRE', KEYS[5], ARGV[19]) end
+if redis.call('INCR', KEYS[6]) == 1 then redis.call('EXPIRE', KEYS[6], ARGV[21]) end
 if total then
   redis.call('HSET', KEYS[3], ARGV[3], claim, 'total', total)
   redis.call('EXPIRE', KEYS[3], ARGV[17])
@@ -89,11 +102,15 @@ end
 return out
 )lua";
 
-// KEYS: counter. ARGV: seconds.
+// KEYS: counter. ARGV: limit, seconds. Returns {1, 0} for a hit counted
+// within the limit, {0, ms left of the window} when the limit is reached: a
+// refused hit writes nothing.
 constexpr const char* kHitScript = R"lua(
-local hits = redis.call('INCR', KEYS[1])
-if hits == 1 then redis.call('EXPIRE', KEYS[1], ARGV[1]) end
-return hits
+if tonumber(redis.call('GET', KEYS[1]) or '0') >= tonumber(ARGV[1]) then
+  return {0, redis.call('PTTL', KEYS[1])}
+end
+if redis.call('INCR', KEYS[1]) == 1 then redis.call('EXPIRE', KEYS[1], ARGV[2]) end
+return {1, 0}
 )lua";
 
 // A day's claims outlive the day wherever in it they started.
@@ -182,7 +199,8 @@ Latest Store::latest_game(std::string_view id) {
 
 Submitted Store::submit_best(std::string_view board, std::string_view id, long long score,
                              const Played& played, const std::optional<KnownGame>& known,
-                             const Allowance& allowance) {
+                             const Allowance& allowance, const Counter& address,
+                             const Counter& player) {
   const std::string key = board_key(board);
   const std::string claims = earned_key(id, allowance.day);
   const std::string game = game_key(id);
@@ -200,22 +218,32 @@ Submitted Store::submit_best(std::string_view board, std::string_view id, long l
       std::to_string(allowance.day),
       std::to_string(allowance.earned_per_day),
       std::to_string(allowance.start_balance),
+      std::to_string(address.limit),
+      std::to_string(address.seconds),
+      std::to_string(player.limit),
+      std::to_string(player.seconds),
   };
-  const Reply reply = redis_.command({"EVAL",        kSubmitScript, "4",         key,
-                                      kPlayersKey,   claims,        game,        id,
-                                      numbers[0],    played.game,   numbers[1],  numbers[2],
-                                      played.digest, numbers[3],    numbers[4],  numbers[5],
-                                      numbers[6],    numbers[7],    numbers[8],  numbers[9],
-                                      numbers[10],   numbers[11],   numbers[12], kClaimsKeptFor});
+  const Reply reply = redis_.command(
+      {"EVAL",      kSubmitScript,  "6",           key,         kPlayersKey, claims,
+       game,        address.key,    player.key,    id,          numbers[0],  played.game,
+       numbers[1],  numbers[2],     played.digest, numbers[3],  numbers[4],  numbers[5],
+       numbers[6],  numbers[7],     numbers[8],    numbers[9],  numbers[10], numbers[11],
+       numbers[12], kClaimsKeptFor, numbers[13],   numbers[14], numbers[15], numbers[16]});
   if (reply->type == REDIS_REPLY_ARRAY && reply->elements == 2) {
-    static constexpr std::array<Submitted::Outcome, 5> kRefusals = {
-        Submitted::Outcome::OverDailyCap, Submitted::Outcome::Changed,
-        Submitted::Outcome::StartOverCap, Submitted::Outcome::GiftsAtOnce,
-        Submitted::Outcome::GiftToday};
+    static constexpr std::array<Submitted::Outcome, 7> kRefusals = {
+        Submitted::Outcome::OverDailyCap,  Submitted::Outcome::Changed,
+        Submitted::Outcome::StartOverCap,  Submitted::Outcome::GiftsAtOnce,
+        Submitted::Outcome::GiftToday,     Submitted::Outcome::AddressOverRate,
+        Submitted::Outcome::PlayerOverRate};
     const long long code = integer_of(reply->element[0]);
     if (code < 0 || code >= static_cast<long long>(kRefusals.size()))
       throw StoreError("Redis answered an unknown refusal");
-    return {kRefusals[static_cast<std::size_t>(code)], {}, integer_of(reply->element[1])};
+    const Submitted::Outcome outcome = kRefusals[static_cast<std::size_t>(code)];
+    const long long number = integer_of(reply->element[1]);
+    if (outcome == Submitted::Outcome::AddressOverRate ||
+        outcome == Submitted::Outcome::PlayerOverRate)
+      return {outcome, {}, 0, std::max(number, 0LL)};
+    return {outcome, {}, number, 0};
   }
   std::optional<Standing> standing = standing_of(reply);
   if (!standing) return {Submitted::Outcome::UnknownPlayer, {}, 0};
@@ -242,9 +270,12 @@ std::optional<Standing> Store::standing(std::string_view board, std::string_view
   return standing_of(redis_.command({"EVAL", kStandingScript, "2", key, kPlayersKey, id}));
 }
 
-long long Store::count_hit(std::string_view key, int seconds) {
-  const std::string window = std::to_string(seconds);
-  return integer_of(redis_.command({"EVAL", kHitScript, "1", key, window}).get());
+Hit Store::count_hit(const Counter& counter) {
+  const std::string limit = std::to_string(counter.limit);
+  const std::string window = std::to_string(counter.seconds);
+  const Reply reply = redis_.command({"EVAL", kHitScript, "1", counter.key, limit, window});
+  expect_elements(reply.get(), 2);
+  return {integer_of(reply->element[0]) == 1, std::max(integer_of(reply->element[1]), 0LL)};
 }
 
 }  // namespace server

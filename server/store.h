@@ -63,10 +63,26 @@ struct Submitted {
     StartOverCap,
     GiftsAtOnce,
     GiftToday,
+    AddressOverRate,
+    PlayerOverRate,
   };
   Outcome outcome = Outcome::Stored;
-  Standing standing;         // when stored
-  std::int64_t claimed = 0;  // the game's claim, start balance beyond the carry included
+  Standing standing;             // when stored
+  std::int64_t claimed = 0;      // the game's claim, start balance beyond the carry included
+  long long retry_after_ms = 0;  // when over a rate
+};
+
+// A rate counter: at most `limit` hits in each window of `seconds`.
+struct Counter {
+  std::string key;
+  int limit = 0;
+  int seconds = 0;
+};
+
+// A hit on a counter: counted, or refused with the time left of its window.
+struct Hit {
+  bool counted = false;
+  long long retry_after_ms = 0;
 };
 
 struct Entry {
@@ -107,15 +123,17 @@ class Store {
   // player's latest and its claim against the day's, all or nothing: nothing
   // for a player the store does not know, a latest game other than `known`,
   // a start balance over the carry and the cap, more than one new gift or a
-  // second on one day, or a claim over the day's cap.
+  // second on one day, a claim over the day's cap, or either counter at its
+  // limit. A stored submission counts one hit on each counter.
   Submitted submit_best(std::string_view board, std::string_view id, long long score,
                         const Played& played, const std::optional<KnownGame>& known,
-                        const Allowance& allowance);
+                        const Allowance& allowance, const Counter& address, const Counter& player);
   std::vector<Entry> top(std::string_view board, int limit);
   // Nothing for an unknown player or one with no score on the board.
   std::optional<Standing> standing(std::string_view board, std::string_view id);
-  // Counts one more hit in a window of `seconds` that starts at the first hit.
-  long long count_hit(std::string_view key, int seconds);
+  // Counts one more hit in a window that starts at the first hit, unless the
+  // counter is at its limit: then nothing is written.
+  Hit count_hit(const Counter& counter);
 
   static std::string board_key(std::string_view board);
   static std::string earned_key(std::string_view id, long long day);

@@ -99,8 +99,9 @@ std::variant<Standing, Refusal> accept_submission(Store& store, const SigningKey
       return unprocessable("the seed was played before as another game");
     const Played played{seed_hex(log.seed), ticket.issue,   log.events.size(), digests.whole,
                         log.balance,        replay.balance, replay.earned,     replay.gifts};
-    Submitted submitted = store.submit_best(submission.board, submission.player_id,
-                                            submission.score, played, known, trust.allowance);
+    Submitted submitted =
+        store.submit_best(submission.board, submission.player_id, submission.score, played, known,
+                          trust.allowance, trust.address, trust.player);
     switch (submitted.outcome) {
       case Submitted::Outcome::Changed:
         continue;
@@ -121,6 +122,12 @@ std::variant<Standing, Refusal> accept_submission(Store& store, const SigningKey
             "the log claims more than one daily gift since its game was last accepted");
       case Submitted::Outcome::GiftToday:
         return unprocessable("the log claims a second daily gift on one day (UTC)");
+      case Submitted::Outcome::AddressOverRate:
+        return Refusal{429, kAddressOverRate,
+                       std::max(1LL, (submitted.retry_after_ms + 999) / 1000)};
+      case Submitted::Outcome::PlayerOverRate:
+        return Refusal{429, kPlayerOverRate,
+                       std::max(1LL, (submitted.retry_after_ms + 999) / 1000)};
       case Submitted::Outcome::Stored:
         return std::move(submitted.standing);
     }

@@ -24,10 +24,16 @@ struct Submission {
 
 // How far a submission is taken on trust: within its game (the replay's
 // limits but the start balance, which the allowance bounds) and across games.
+// The rate counters a stored submission counts on.
 struct Trust {
   rules::ReplayLimits replay;
   Allowance allowance;
+  Counter address;
+  Counter player;
 };
+
+constexpr const char* kAddressOverRate = "too many requests from this address; try again later";
+constexpr const char* kPlayerOverRate = "too many submissions from this player; try again later";
 
 // The submission a request body describes, or why it is refused: 400 for a
 // missing or mistyped member, 422 for a score out of range or a log that
@@ -42,8 +48,8 @@ std::variant<Submission, Refusal> read_submission(std::string_view body, std::st
 // an illegal replay, a score it does not reach, an older game or another
 // game on a seed already played, diamonds the server cannot account for;
 // 401 for a player the store does not know; 409 when the player's other
-// submissions kept changing the latest game meanwhile. A refusal stores
-// nothing.
+// submissions kept changing the latest game meanwhile; 429 when the address or
+// the player is over its rate. A refusal stores nothing.
 std::variant<Standing, Refusal> accept_submission(Store& store, const SigningKey& key,
                                                   const Submission& submission, const Trust& trust);
 

@@ -1,0 +1,47 @@
+#include "server/routes.h"
+
+#include <vector>
+
+namespace server {
+
+namespace {
+
+// A path's parts between its slashes.
+std::vector<std::string_view> parts_of(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    if (path.front() == '/') {
+      path.remove_prefix(1);
+      continue;
+    }
+    const size_t slash = path.find('/');
+    parts.push_back(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash);
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::optional<Route> match_route(std::string_view method, std::string_view path) {
+  using Kind = Route::Kind;
+  const std::vector<std::string_view> parts = parts_of(path);
+  const bool get = method == "GET" || method == "HEAD";
+  const bool post = method == "POST";
+  if (parts.size() < 3 || parts[0] != "api" || parts[1] != "v1") return std::nullopt;
+  if (parts.size() == 3) {
+    if (parts[2] == "health" && get) return Route{Kind::Health, {}, {}};
+    if (parts[2] == "players" && post) return Route{Kind::CreatePlayer, {}, {}};
+    if (parts[2] == "seeds" && post) return Route{Kind::IssueSeeds, {}, {}};
+    return std::nullopt;
+  }
+  if (parts[2] != "leaderboards") return std::nullopt;
+  if (parts.size() == 5 && parts[4] == "scores" && post)
+    return Route{Kind::SubmitScore, parts[3], {}};
+  if (parts.size() == 5 && parts[4] == "top" && get) return Route{Kind::Top, parts[3], {}};
+  if (parts.size() == 6 && parts[4] == "players" && get)
+    return Route{Kind::Player, parts[3], parts[5]};
+  return std::nullopt;
+}
+
+}  // namespace server
