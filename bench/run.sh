@@ -153,8 +153,15 @@ row "  CPU a frame drawn, ms" "$(window_frame_ms game)" "$(window_frame_ms bare)
 row "idle CPU, ${idle_seconds} s at rest (Xvfb)" "$idle_x11 %" "" \
   "< 1 %: $(verdict "\"$idle_x11\" != \"n/a\" && $idle_x11 < 1")"
 row "  the same on the dummy driver" "$idle_dummy %" "" "SDL polls there every 1 ms"
-row "leaderboard server: accepted submissions" "$(server_figure accepted_per_second) /s" "" \
-  "$(server_figure clients) clients, fsync always"
+server_ratio=n/a
+server_verdict=""
+if [[ "$(server_figure zadd_per_second)" =~ ^[1-9] && "$(server_figure accepted_per_second)" =~ ^[0-9] ]]; then
+  server_ratio=$(calc "%.2f" "$(server_figure accepted_per_second) / $(server_figure zadd_per_second)")
+  server_verdict=$(verdict "$server_ratio >= 0.8")
+fi
+row "leaderboard server: accepted submissions" "$(server_figure accepted_per_second) /s" \
+  "$(server_figure zadd_per_second) ZADD/s" \
+  ">= 0.8x ZADD: ${server_ratio}x $server_verdict, $(server_figure clients) clients, fsync always"
 row "  latency p50 / p90 / p99" \
   "$(server_figure p50_ms) / $(server_figure p90_ms) / $(server_figure p99_ms) ms" "" \
   "max $(server_figure max_ms) ms"

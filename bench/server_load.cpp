@@ -2,17 +2,22 @@
 // for their own players for a bounded time and count, each with the log of a
 // short genuine game (20 to 100 turns) on a seed the server issued, which the
 // server replays; prints one JSON line with accepted submissions a second and
-// latency percentiles.
+// latency percentiles; then redis-benchmark's ZADD rate on the same Redis with
+// as many clients, the floor a submission's one durable write stands on.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "rules/game_log.h"
 #include "server/testing/api_client.h"
+#include "server/testing/child_process.h"
 #include "server/testing/test_server.h"
 #include "tests/bot_game.h"
 
@@ -44,6 +49,24 @@ std::vector<Game> play_games(int port, const std::string& token) {
   return games;
 }
 
+// redis-benchmark's ZADD requests a second against `port`, 0 when it cannot run.
+double zadd_rate(int port, const std::string& password) {
+  const std::filesystem::path program = server::testing::find_program("redis-benchmark");
+  if (program.empty()) return 0;
+  const std::string command = program.string() + " -h 127.0.0.1 -p " + std::to_string(port) +
+                              " -a " + password + " -c " + std::to_string(kClients) +
+                              " -n 20000 -t zadd --csv 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  if (!out) return 0;
+  char line[512];
+  double rate = 0;
+  while (std::fgets(line, sizeof line, out)) {
+    if (std::strncmp(line, "\"ZADD\",\"", 8) == 0) rate = std::atof(line + 8);
+  }
+  ::pclose(out);
+  return rate;
+}
+
 double percentile(std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;
   const size_t at = std::min(sorted.size() - 1, static_cast<size_t>(p * sorted.size()));
@@ -57,6 +80,7 @@ int main() {
     s.per_address = {1 << 30, 60};
     s.per_player = {1 << 30, 60};
     s.threads = kClients * 2;
+    s.replay_threads = kClients;
     s.seeds_per_request = 100;
     s.seeds_per_day = {1 << 30, 86400};
   });
@@ -109,12 +133,13 @@ int main() {
     not_accepted += refused[c];
   }
   std::sort(all.begin(), all.end());
+  const double zadds = zadd_rate(server.redis().port(), server.secrets().redis_password);
   std::printf(
       "{\"clients\":%d,\"accepted\":%zu,\"not_accepted\":%d,\"seconds\":%.2f,"
       "\"accepted_per_second\":%.0f,\"p50_ms\":%.3f,\"p90_ms\":%.3f,\"p99_ms\":%.3f,"
-      "\"max_ms\":%.3f}\n",
+      "\"max_ms\":%.3f,\"zadd_per_second\":%.0f}\n",
       kClients, all.size(), not_accepted, elapsed.count(), all.size() / elapsed.count(),
       percentile(all, 0.5), percentile(all, 0.9), percentile(all, 0.99),
-      all.empty() ? 0.0 : all.back());
+      all.empty() ? 0.0 : all.back(), zadds);
   return not_accepted == 0 ? 0 : 1;
 }
