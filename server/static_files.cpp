@@ -259,9 +259,10 @@ std::optional<StaticAnswer> StaticFiles::answer(std::string_view method, std::st
 
 void StaticFiles::install(httplib::Server& http) const {
   http.Get(R"(/(?!api(/|$)).*)", [this](const httplib::Request& req, httplib::Response& res) {
-    const StaticRequestHeaders headers{req.get_header_value("If-None-Match"),
-                                       req.get_header_value("If-Modified-Since"),
-                                       req.get_header_value("Accept-Encoding")};
+    const std::string if_none_match = req.get_header_value("If-None-Match");
+    const std::string if_modified_since = req.get_header_value("If-Modified-Since");
+    const std::string accept_encoding = req.get_header_value("Accept-Encoding");
+    const StaticRequestHeaders headers{if_none_match, if_modified_since, accept_encoding};
     std::optional<StaticAnswer> found = answer(req.method, req.target, headers);
     if (!found) {
       res.status = 404;
