@@ -49,9 +49,6 @@ class StaticFiles {
   // Answers GET and HEAD outside /api through `answer`.
   void install(httplib::Server& http) const;
 
-  // Bytes of file content kept in memory, all files together.
-  static constexpr std::size_t kept_bytes_bound = 64 << 20;
-
  private:
   struct File;
   struct Kept {

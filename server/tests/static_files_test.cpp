@@ -30,8 +30,8 @@ void touch(const std::filesystem::path& file, int seconds) {
 }
 
 std::string get(int port, const std::string& target, const std::string& headers = "") {
-  return raw_http(port, "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + headers +
-                            "Connection: close\r\n\r\n");
+  return raw_http(
+      port, "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + headers + "Connection: close\r\n\r\n");
 }
 
 std::string hash_of(const std::string& text) {
@@ -50,7 +50,9 @@ std::optional<std::string> header(const StaticAnswer& answer, const std::string&
   return std::nullopt;
 }
 
-std::string body(const StaticAnswer& answer) { return answer.body ? *answer.body : ""; }
+std::string body(const StaticAnswer& answer) {
+  return answer.body ? *answer.body : "";
+}
 
 // A page in `folder`/dist, and files beside it that no path may reach.
 std::filesystem::path with_files(const std::filesystem::path& folder) {
@@ -134,8 +136,8 @@ TEST_F(StaticAnswers, ConditionalRequests) {
   };
   for (const Case& c : cases) {
     const StaticAnswer answer = ask("/index.html", c.headers);
-    const std::string said = std::string(c.headers.if_none_match) + " | " +
-                             std::string(c.headers.if_modified_since);
+    const std::string said =
+        std::string(c.headers.if_none_match) + " | " + std::string(c.headers.if_modified_since);
     EXPECT_EQ(answer.status, c.status) << said;
     EXPECT_EQ(header(answer, "ETag"), etag) << said;
     EXPECT_EQ(header(answer, "Cache-Control"), "no-cache") << said;
@@ -220,6 +222,7 @@ TEST_F(StaticAnswers, NothingOutsideTheFolder) {
 
 TEST_F(StaticAnswers, ManyThreadsWhileTheFileChanges) {
   std::vector<std::thread> threads;
+  threads.reserve(8);
   std::atomic<int> wrong = 0;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&] {
@@ -265,10 +268,11 @@ TEST_F(ServedPage, CompressedCopiesAndValidatorsAsTheyAre) {
   EXPECT_NE(compressed.find("Content-Encoding: br\r\n"), std::string::npos) << compressed;
   EXPECT_NE(compressed.find("Vary: Accept-Encoding\r\n"), std::string::npos) << compressed;
   EXPECT_TRUE(compressed.ends_with("\r\n\r\nbrotli-bytes")) << "sent once compressed\n"
-                                                          << compressed;
+                                                            << compressed;
 
   const std::string etag = "\"" + hash_of("let page;") + "\"";
-  const std::string unchanged = get(server.port(), "/js/main.js", "If-None-Match: " + etag + "\r\n");
+  const std::string unchanged =
+      get(server.port(), "/js/main.js", "If-None-Match: " + etag + "\r\n");
   EXPECT_EQ(unchanged.rfind("HTTP/1.1 304", 0), 0u) << unchanged;
   EXPECT_EQ(unchanged.find("let page;"), std::string::npos) << unchanged;
 
