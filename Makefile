@@ -75,13 +75,15 @@ web:
 
 # Scenarios through the wasm core under Node against the desktop driver, the
 # service worker in a stand-in scope, then the page in headless Chromium on
-# phone-sized touch screens (docs/phone*.png).
+# phone-sized touch screens (docs/phone*.png), with the leaderboard server,
+# and a first visit's requests as that server sees them.
 web-test: web debug
 	@bash scripts/install-web-deps.sh --test
 	$(QUIET_AUDIO) BLOCKRISE_DESKTOP=$(BUILD)/debug/blockrise node --test web/test/scenarios.mjs
 	node --test web/test/worker.mjs
 	node --test web/test/browser.mjs
 	node --test web/test/online.mjs
+	node --test web/test/served.mjs
 
 # The key screens as docs/screenshots/*.png, from scripted scenes.
 screenshots: debug

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs, only what is missing: Debian's
 # emscripten (and Node.js for its optimizer and the service worker's file
-# list) and rsvg-convert for the home-screen icons. With --test also Debian's
+# list), rsvg-convert for the home-screen icons, and brotli and gzip for the
+# compressed copies of the page's files. With --test also Debian's
 # chromium and fonts for the browser tests, and the npm packages of
 # web/test (playwright-core) into web/test/node_modules from its lock file.
 # As root it runs apt-get; otherwise it prints the command to run and fails.
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 with_tests=false
 [ "${1:-}" = "--test" ] && with_tests=true
 
-packages=(emscripten librsvg2-bin)
+packages=(emscripten librsvg2-bin brotli gzip)
 $with_tests && packages+=(chromium fonts-dejavu-core)
 
 missing=()

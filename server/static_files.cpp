@@ -22,6 +22,8 @@ namespace {
 constexpr std::string_view content_named_cache = "public, max-age=31536000, immutable";
 // The page and its worker name the files of a build, so they are asked again every time.
 constexpr std::string_view revalidated_cache = "no-cache";
+// Bytes of file content kept in memory, all files together; the page is far smaller.
+constexpr std::size_t kept_bytes_bound = std::size_t{64} << 20;
 // Hex digits of a file's SHA-256 in its ETag and in a name the build gives it.
 constexpr std::size_t hash_digits = 16;
 
@@ -65,8 +67,7 @@ std::optional<std::string> decoded_path(std::string_view target) {
     }
     unsigned byte = 0;
     const char* digits = target.data() + i + 1;
-    if (i + 2 >= target.size() ||
-        std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2) {
+    if (i + 2 >= target.size() || std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2) {
       return std::nullopt;
     }
     path += static_cast<char>(byte);
@@ -96,14 +97,13 @@ std::string sha256_hex(const std::string& bytes) {
 std::string http_date(std::time_t t) {
   static constexpr std::array<const char*, 7> days = {"Sun", "Mon", "Tue", "Wed",
                                                       "Thu", "Fri", "Sat"};
-  static constexpr std::array<const char*, 12> months = {
-      "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  static constexpr std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::tm tm{};
   gmtime_r(&t, &tm);
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "%s, %02d %s %04d %02d:%02d:%02d GMT", days[tm.tm_wday],
-                tm.tm_mday, months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min,
-                tm.tm_sec);
+                tm.tm_mday, months[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return text.data();
 }
 
@@ -161,8 +161,9 @@ double accepted(std::string_view field, std::string_view coding, std::string_vie
       }
     }
     const auto is = [&](std::string_view expected) {
-      return std::equal(name.begin(), name.end(), expected.begin(), expected.end(),
-                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+      return std::equal(
+          name.begin(), name.end(), expected.begin(), expected.end(),
+          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     };
     if (is(coding) || (!alias.empty() && is(alias))) {
       named = std::max(named.value_or(0), q);
@@ -235,8 +236,8 @@ std::optional<StaticAnswer> StaticFiles::answer(std::string_view method, std::st
   const std::string modified = http_date(kept->modified);
   answer.headers.emplace_back("ETag", etag);
   answer.headers.emplace_back("Last-Modified", modified);
-  answer.headers.emplace_back("Cache-Control", kept->content_named ? content_named_cache
-                                                                   : revalidated_cache);
+  answer.headers.emplace_back("Cache-Control",
+                              kept->content_named ? content_named_cache : revalidated_cache);
   if (kept->brotli || kept->gzip) answer.headers.emplace_back("Vary", "Accept-Encoding");
 
   bool unchanged = false;
@@ -255,35 +256,6 @@ std::optional<StaticAnswer> StaticFiles::answer(std::string_view method, std::st
   answer.content_length = body->size();
   if (method == "GET") answer.body = std::move(body);
   return answer;
-}
-
-void StaticFiles::install(httplib::Server& http) const {
-  http.Get(R"(/(?!api(/|$)).*)", [this](const httplib::Request& req, httplib::Response& res) {
-    const StaticRequestHeaders headers{req.get_header_value("If-None-Match"),
-                                       req.get_header_value("If-Modified-Since"),
-                                       req.get_header_value("Accept-Encoding")};
-    std::optional<StaticAnswer> found = answer(req.method, req.target, headers);
-    if (!found) {
-      res.status = 404;
-      return;
-    }
-    res.status = found->status;
-    std::string type;
-    for (auto& [name, value] : found->headers) {
-      if (name == "Content-Type") {
-        type = value;
-      } else {
-        res.set_header(name, value);
-      }
-    }
-    if (found->content_length == 0) return;
-    // A sized provider keeps httplib from compressing what is compressed already.
-    res.set_content_provider(
-        found->content_length, type,
-        [body = found->body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-          return body && sink.write(body->data() + offset, length);
-        });
-  });
 }
 
 std::optional<std::filesystem::path> StaticFiles::find(std::string_view request_path) const {
@@ -331,10 +303,10 @@ std::shared_ptr<const StaticFiles::File> StaticFiles::file(
   // name.HASH.ext, its hash the content's: the build names such files, and
   // a name that never changes content may be kept for good.
   const std::string stem = path.stem().string();
-  file->content_named = stem.size() > hash_digits &&
-                        stem.compare(stem.size() - hash_digits, hash_digits, file->etag_hash) ==
-                            0 &&
-                        stem[stem.size() - hash_digits - 1] == '.';
+  file->content_named =
+      stem.size() > hash_digits &&
+      stem.compare(stem.size() - hash_digits, hash_digits, file->etag_hash) == 0 &&
+      stem[stem.size() - hash_digits - 1] == '.';
   file->identity = std::make_shared<const std::string>(std::move(*bytes));
   // A compressed copy older than its file is left over from an earlier build.
   const auto compressed = [&](const char* suffix) -> std::shared_ptr<const std::string> {
@@ -343,8 +315,8 @@ std::shared_ptr<const StaticFiles::File> StaticFiles::file(
     std::error_code ec;
     copy = std::filesystem::canonical(copy, ec);
     struct stat made {};
-    if (ec || !inside(root_, copy) || ::stat(copy.c_str(), &made) != 0 ||
-        !S_ISREG(made.st_mode) || made.st_mtime < now.st_mtime) {
+    if (ec || !inside(root_, copy) || ::stat(copy.c_str(), &made) != 0 || !S_ISREG(made.st_mode) ||
+        made.st_mtime < now.st_mtime) {
       return nullptr;
     }
     std::optional<std::string> content = read_all(copy);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -45,12 +43,6 @@ class StaticFiles {
   // sent), or nothing when the folder holds no such file.
   std::optional<StaticAnswer> answer(std::string_view method, std::string_view target,
                                      const StaticRequestHeaders& headers) const;
-
-  // Answers GET and HEAD outside /api through `answer`.
-  void install(httplib::Server& http) const;
-
-  // Bytes of file content kept in memory, all files together.
-  static constexpr std::size_t kept_bytes_bound = 64 << 20;
 
  private:
   struct File;

@@ -6,6 +6,12 @@ import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 
 const DIST = fileURLToPath(new URL('../dist/', import.meta.url));
+// The build names the core after its content.
+const coreFile = (ext) => {
+  const name = fs.readdirSync(DIST).find((n) => new RegExp(`^blockrise\\.[0-9a-f]{16}\\.${ext}$`).test(n));
+  if (!name) throw new Error(`no blockrise.*.${ext} in ${DIST}`);
+  return `${DIST}${name}`;
+};
 
 let modulePromise = null;
 let files = new Map();
@@ -14,10 +20,10 @@ let calls = [];
 // One instance of the core for the whole run; each game replaces the last.
 function core() {
   if (!modulePromise) {
-    const create = createRequire(import.meta.url)(`${DIST}blockrise.js`);
+    const create = createRequire(import.meta.url)(coreFile('js'));
     modulePromise = create({
       // Node's fetch cannot read a file path: the loader gets the bytes.
-      wasmBinary: fs.readFileSync(`${DIST}blockrise.wasm`),
+      wasmBinary: fs.readFileSync(coreFile('wasm')),
       storeFile: (name, text) => {
         if (text === null) files.delete(name);
         else files.set(name, text);
