@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "server/creation_budget.h"
 #include "server/log.h"
 #include "server/rate_limits.h"
 #include "server/refusal.h"
@@ -57,6 +58,8 @@ class Api {
   Store& store_;
   RateLimiter& limiter_;
   Log log_;
+  CreationBudget creation_budget_{settings_.players_per_address,
+                                  std::chrono::seconds(settings_.player_refill_seconds)};
 };
 
 }  // namespace server
