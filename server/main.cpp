@@ -22,11 +22,12 @@ int change_token_keys(const server::Settings& settings) {
       settings.rotate_token_key
           ? server::rotate_token_key(settings.secrets_file)
           : server::retire_token_key(settings.secrets_file, *settings.retire_token_key);
-  if (const auto* error = std::get_if<std::string>(&changed)) {
-    std::cerr << "blockrise-server: " << *error << "\n";
+  const auto* secrets = std::get_if<server::Secrets>(&changed);
+  if (secrets == nullptr) {
+    std::cerr << "blockrise-server: " << *std::get_if<std::string>(&changed) << "\n";
     return 1;
   }
-  const server::TokenKeys& keys = std::get<server::Secrets>(changed).token_keys;
+  const server::TokenKeys& keys = secrets->token_keys;
   std::string kept;
   for (const auto& entry : keys.by_id) kept += " " + std::to_string(entry.first);
   std::cerr << "blockrise-server: token key " << keys.current << " is current, keys kept:" << kept
@@ -56,23 +57,23 @@ int revoke(const server::Settings& settings, const server::Secrets& secrets) {
             .count();
     const auto read = server::read_token(secrets.token_keys, settings.revoke_token,
                                          server::TokenClock{now, settings.old_tokens_until});
-    if (const auto* fault = std::get_if<server::TokenFault>(&read)) {
-      if (*fault == server::TokenFault::Expired) {
+    const auto* token = std::get_if<server::Token>(&read);
+    if (token == nullptr) {
+      if (*std::get_if<server::TokenFault>(&read) == server::TokenFault::Expired) {
         std::cerr << "blockrise-server: the token has expired already; nothing to revoke\n";
         return 0;
       }
       std::cerr << "blockrise-server: the token is not one this server signed\n";
       return 1;
     }
-    const server::Token& token = std::get<server::Token>(read);
-    if (token.id.empty()) {
+    if (token->id.empty()) {
       std::cerr << "blockrise-server: a token from before key ids has no id of its own; revoke "
                    "its player instead: --revoke-player "
-                << token.player_id << "\n";
+                << token->player_id << "\n";
       return 1;
     }
-    store.revoke_token(token.id, token.expires_at);
-    std::cerr << "blockrise-server: token " << token.id << " of player " << token.player_id
+    store.revoke_token(token->id, token->expires_at);
+    std::cerr << "blockrise-server: token " << token->id << " of player " << token->player_id
               << " is refused from now on\n";
     return 0;
   } catch (const server::StoreError& error) {

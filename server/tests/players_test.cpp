@@ -2,7 +2,9 @@
 // address's budget, their tokens refused once revoked.
 #include <gtest/gtest.h>
 
+#include "server/secrets.h"
 #include "server/tests/leaderboard_fixture.h"
+#include "server/tests/server_program.h"
 #include "server/tokens.h"
 
 namespace server::testing {
@@ -55,6 +57,31 @@ TEST_F(LeaderboardTest, RefusesTheTokensOfARevokedPlayerOrARevokedToken) {
   const long long ttl = redis_integer({"TTL", Store::revoked_token_key(bob_first.id)});
   EXPECT_GT(ttl, 300 * 86400);
   EXPECT_LE(ttl, 365 * 86400);
+}
+
+TEST_F(LeaderboardTest, TheProgramRevokesAPlayerOrAToken) {
+  const auto [ann, ann_token] = api.new_player("Ann");
+  const auto [bob, bob_token] = api.new_player("Bob");
+  const auto [cy, cy_token] = api.new_player("Cy");
+  const std::filesystem::path file = server.folder() / "secrets.json";
+  ASSERT_TRUE(std::holds_alternative<Secrets>(create_secrets_file(file, server.secrets())));
+  const std::string common =
+      "--secrets " + file.string() + " --redis-port " + std::to_string(server.redis().port());
+
+  const auto [player_status, player_output] =
+      run_server_program(common + " --revoke-player " + ann);
+  EXPECT_EQ(player_status, 0) << player_output;
+  const auto [token_status, token_output] =
+      run_server_program(common + " --revoke-token " + bob_token);
+  EXPECT_EQ(token_status, 0) << token_output;
+  EXPECT_EQ(token_output.find(bob_token), std::string::npos) << "the MAC stays unshown";
+  const auto [forged_status, forged_output] =
+      run_server_program(common + " --revoke-token " + cy_token + "A");
+  EXPECT_EQ(forged_status, 1) << forged_output;
+
+  EXPECT_EQ(api.seeds(ann_token).status, 401);
+  EXPECT_EQ(api.seeds(bob_token).status, 401);
+  EXPECT_EQ(api.seeds(cy_token).status, 200);
 }
 
 TEST(Players, AnAddressMakesOnlyItsBudgetOfThemAndIsToldWhenToComeBack) {

@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 #include "server/testing/test_server.h"
+#include "server/tests/server_program.h"
 
 namespace server::testing {
 namespace {
@@ -73,19 +72,6 @@ TEST(Secrets, ADamagedFileIsRefusedWithoutShowingIt) {
   }
 }
 
-// Runs the server's program on `args`, at most 10 s: its exit status and what it wrote.
-std::pair<int, std::string> run_server(const std::string& args) {
-  const std::string command =
-      std::string("timeout 10 ") + BLOCKRISE_SERVER_PROGRAM + " " + args + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string output;
-  std::array<char, 256> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST(Secrets, AnythingButARegularFileIsRefusedWithoutWaitingOnIt) {
   TempFolder folder;
   const std::filesystem::path good = folder.path() / "good.json";
@@ -123,7 +109,8 @@ TEST(Secrets, AnythingButARegularFileIsRefusedWithoutWaitingOnIt) {
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
 
     // The program says so in one line and exits, with nothing made in its place.
-    const auto [status, output] = run_server("--secrets " + path.string() + " --init-secrets");
+    const auto [status, output] =
+        run_server_program("--secrets " + path.string() + " --init-secrets");
     EXPECT_EQ(status, 1) << c.name << ": " << output;
     EXPECT_EQ(output, "blockrise-server: " + error + "\n") << c.name;
     EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
