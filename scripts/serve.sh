@@ -17,7 +17,10 @@ secrets=$data/secrets.json
 password=$(sed -n 's/^ *"redis_password": *"\([0-9a-f]*\)".*/\1/p' "$secrets")
 [ -n "$password" ] || { echo "serve: no Redis password in $secrets" >&2; exit 1; }
 
+# The data, the log and the configuration (with the password) are the owner's alone.
 mkdir -p "$data/redis"
+chmod 700 "$data/redis"
+if [ -e "$data/redis/redis.log" ]; then chmod 600 "$data/redis/redis.log"; fi
 conf=$data/redis/redis.conf
 rm -f "$conf"
 (
@@ -46,7 +49,7 @@ stop() {
 }
 trap stop INT TERM EXIT
 
-redis-server "$conf" &
+(umask 077 && exec redis-server "$conf") &
 redis_pid=$!
 for _ in $(seq 100); do
   grep -q "Ready to accept connections" "$data/redis/redis.log" 2>/dev/null && break

@@ -120,10 +120,20 @@ std::variant<std::string, Refusal> Api::signed_in_player(const http::Request& re
     if (std::tolower(static_cast<unsigned char>((*header)[i])) != kScheme[i])
       return unauthorized("the Authorization header is not a bearer token");
   }
-  std::optional<std::string> player =
-      verify_token(secrets_.signing_key, header->substr(kScheme.size()));
-  if (!player) return unauthorized("the token is not one this server signed");
-  return *player;
+  const std::int64_t now =
+      std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())
+          .time_since_epoch()
+          .count();
+  const auto read = read_token(secrets_.token_keys, header->substr(kScheme.size()),
+                               TokenClock{now, settings_.old_tokens_until});
+  if (const auto* fault = std::get_if<TokenFault>(&read)) {
+    if (*fault == TokenFault::Expired)
+      return unauthorized("the token has expired; make a new player");
+    return unauthorized("the token is not one this server signed");
+  }
+  const Token& token = std::get<Token>(read);
+  if (store_.revoked(token.player_id, token.id)) return unauthorized("the token was revoked");
+  return token.player_id;
 }
 
 Api::Outcome Api::create_player(const http::Request& req) {
@@ -131,15 +141,23 @@ Api::Outcome Api::create_player(const http::Request& req) {
   if (auto* refusal = std::get_if<Refusal>(&object)) return *refusal;
   auto name = string_member(std::get<nlohmann::json>(object), "displayName");
   if (auto* refusal = std::get_if<Refusal>(&name)) return *refusal;
-  const std::string& display_name = std::get<std::string>(name);
-  if (auto refusal = check_display_name(display_name)) return *refusal;
+  auto checked = display_name_of(std::get<std::string>(name));
+  if (auto* refusal = std::get_if<Refusal>(&checked)) return *refusal;
+  const std::string& display_name = std::get<std::string>(checked);
+  if (const auto wait = creation_budget_.take(req.remote_address)) {
+    return Refusal{429, "this address has made too many players; try again later", wait->count()};
+  }
   if (const Verdict v = limiter_.allow_address(req.remote_address); !v.allowed)
     return too_many(v, kAddressOverRate);
   const std::string id = new_player_id();
   store_.add_player(id, display_name);
-  return Answer{
-      201,
-      {{"id", id}, {"displayName", display_name}, {"token", sign_token(secrets_.signing_key, id)}}};
+  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  const std::int64_t expires_at =
+      (now + std::chrono::days(settings_.token_days)).time_since_epoch().count();
+  return Answer{201,
+                {{"id", id},
+                 {"displayName", display_name},
+                 {"token", sign_token(secrets_.token_keys, id, expires_at)}}};
 }
 
 Api::Outcome Api::issue_seeds(const http::Request& req) {

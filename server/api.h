@@ -4,6 +4,7 @@
 #include <string_view>
 #include <variant>
 
+#include "server/creation_budget.h"
 #include "server/http/message.h"
 #include "server/log.h"
 #include "server/rate_limits.h"
@@ -60,6 +61,8 @@ class Api {
   Store& store_;
   RateLimiter& limiter_;
   Log log_;
+  CreationBudget creation_budget_{settings_.players_per_address,
+                                  std::chrono::seconds(settings_.player_refill_seconds)};
 };
 
 }  // namespace server

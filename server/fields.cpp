@@ -1,7 +1,12 @@
 #include "server/fields.h"
 
+#include <utf8proc.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace server {
@@ -17,40 +22,89 @@ Refusal unprocessable(std::string error) {
 
 // The code points of `text`, or nothing when it is not well-formed UTF-8
 // (overlong forms, surrogates and values past U+10FFFF included).
-std::optional<std::vector<char32_t>> decode_utf8(std::string_view text) {
-  std::vector<char32_t> points;
+std::optional<std::vector<utf8proc_int32_t>> decode_utf8(std::string_view text) {
+  std::vector<utf8proc_int32_t> points;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t point = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-      point = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, point = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, point = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, point = lead & 0x07, least = 0x10000;
-    } else {
-      return std::nullopt;
-    }
-    if (text.size() - i <= static_cast<size_t>(extra)) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      point = (point << 6) | (next & 0x3F);
-    }
-    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-      return std::nullopt;
+    utf8proc_int32_t point = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(bytes + i, static_cast<utf8proc_ssize_t>(text.size() - i), &point);
+    if (length <= 0) return std::nullopt;
     points.push_back(point);
-    i += 1 + extra;
+    i += static_cast<size_t>(length);
   }
   return points;
 }
 
-bool is_control(char32_t point) {
-  return point < 0x20 || (point >= 0x7F && point <= 0x9F);
+bool is_bidi_control(utf8proc_int32_t point) {
+  return (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
+}
+
+// What shows nothing by itself: spaces, format characters such as the zero
+// widths, marks that only sit on another character, fillers.
+bool is_invisible(utf8proc_int32_t point) {
+  switch (utf8proc_category(point)) {
+    case UTF8PROC_CATEGORY_ZS:
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_MN:
+    case UTF8PROC_CATEGORY_ME:
+      return true;
+    default:
+      return utf8proc_get_property(point)->ignorable;
+  }
+}
+
+// Why a decoded name cannot be shown as it is, if it cannot.
+std::optional<std::string> hidden_fault(const std::vector<utf8proc_int32_t>& points) {
+  for (utf8proc_int32_t point : points) {
+    if (utf8proc_category(point) == UTF8PROC_CATEGORY_CC)
+      return "the display name holds a control character";
+    if (point == 0xFEFF) return "the display name holds a byte-order mark";
+    if (point == 0x2028 || point == 0x2029)
+      return "the display name holds a line or paragraph separator";
+    if (is_bidi_control(point))
+      return "the display name holds a bidirectional override, embedding or isolate";
+  }
+  return std::nullopt;
+}
+
+std::string nfc_of(std::string_view text) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                   static_cast<utf8proc_ssize_t>(text.size()), &mapped,
+                   static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+  // Only allocation fails on text decoded already.
+  if (length < 0) throw std::bad_alloc();
+  std::string out(reinterpret_cast<const char*>(mapped), static_cast<size_t>(length));
+  std::free(mapped);
+  return out;
+}
+
+bool is_mark(utf8proc_int32_t point) {
+  const utf8proc_category_t category = utf8proc_category(point);
+  return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC ||
+         category == UTF8PROC_CATEGORY_ME;
+}
+
+// The characters a reader counts, and the most marks on one of them.
+struct Graphemes {
+  int count = 0;
+  int most_marks = 0;
+};
+
+Graphemes graphemes_in(const std::vector<utf8proc_int32_t>& points) {
+  Graphemes graphemes;
+  int marks = 0;
+  utf8proc_int32_t state = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (i == 0 || utf8proc_grapheme_break_stateful(points[i - 1], points[i], &state)) {
+      ++graphemes.count;
+      marks = 0;
+    }
+    if (is_mark(points[i])) graphemes.most_marks = std::max(graphemes.most_marks, ++marks);
+  }
+  return graphemes;
 }
 
 }  // namespace
@@ -90,15 +144,20 @@ std::variant<long long, Refusal> integer_member(const nlohmann::json& object, co
   return bad_request(std::string("\"") + name + "\" must be a whole number");
 }
 
-std::optional<Refusal> check_display_name(std::string_view name) {
-  const std::optional<std::vector<char32_t>> points = decode_utf8(name);
+std::variant<std::string, Refusal> display_name_of(std::string_view name) {
+  const std::optional<std::vector<utf8proc_int32_t>> points = decode_utf8(name);
   if (!points) return unprocessable("the display name is not valid UTF-8");
-  if (points->empty() || points->size() > kMaxDisplayNameLength)
+  if (auto fault = hidden_fault(*points)) return unprocessable(std::move(*fault));
+  std::string nfc = nfc_of(name);
+  const std::vector<utf8proc_int32_t> composed = *decode_utf8(nfc);
+  const Graphemes graphemes = graphemes_in(composed);
+  if (graphemes.count < 1 || graphemes.count > kMaxDisplayNameLength)
     return unprocessable("the display name must have 1 to 24 characters");
-  for (char32_t point : *points) {
-    if (is_control(point)) return unprocessable("the display name holds a control character");
-  }
-  return std::nullopt;
+  if (graphemes.most_marks > kMaxMarksOnACharacter)
+    return unprocessable("the display name stacks too many marks on one character");
+  if (std::all_of(composed.begin(), composed.end(), is_invisible))
+    return unprocessable("the display name has nothing visible in it");
+  return nfc;
 }
 
 std::optional<Refusal> check_score(long long score) {

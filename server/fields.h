@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -11,6 +12,8 @@ namespace server {
 
 inline constexpr long long kMaxScore = 9'999'999'999'999;
 inline constexpr int kMaxDisplayNameLength = 24;
+// Marks stacked on a character make a name taller than its row.
+inline constexpr int kMaxMarksOnACharacter = 8;
 
 // The body as a JSON object holding exactly the members named (400 otherwise).
 std::variant<nlohmann::json, Refusal> read_object(std::string_view body,
@@ -20,8 +23,12 @@ std::variant<nlohmann::json, Refusal> read_object(std::string_view body,
 std::variant<std::string, Refusal> string_member(const nlohmann::json& object, const char* name);
 std::variant<long long, Refusal> integer_member(const nlohmann::json& object, const char* name);
 
-// 422 unless 1 to 24 code points of valid UTF-8 with no control character.
-std::optional<Refusal> check_display_name(std::string_view name);
+// The name as stored and shown, in NFC: well-formed UTF-8 of 1 to 24
+// characters as a reader counts them (grapheme clusters), each with at most
+// kMaxMarksOnACharacter combining marks, something visible among them, and none of what hides or
+// reorders text around it (controls, bidirectional overrides, embeddings and isolates, byte-order
+// marks, line and paragraph separators). 422 naming the fault otherwise.
+std::variant<std::string, Refusal> display_name_of(std::string_view name);
 // 422 unless 0 to kMaxScore.
 std::optional<Refusal> check_score(long long score);
 

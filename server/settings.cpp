@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace server {
@@ -30,6 +31,11 @@ const char* const kUsage =
     "  --address-limit N      API requests per address and window (120)\n"
     "  --player-limit N       score submissions, and apart seed requests, per player and\n"
     "                         window (30)\n"
+    "  --token-days N         days a new player's token is good for (365)\n"
+    "  --old-tokens-until DATE  last day, YYYY-MM-DD in UTC, that tokens from before expiry\n"
+    "                         and key ids are taken (2027-12-31)\n"
+    "  --players-per-address N  new players one address may make at once (10)\n"
+    "  --player-refill-seconds N  seconds until an address may make one more player (360)\n"
     "  --static DIR           folder served for GET paths outside /api, '' for none (web/dist)\n"
     "  --threads N            threads for the API's work on Redis (16)\n"
     "  --io-threads N         threads for the connections' events (2)\n"
@@ -41,7 +47,14 @@ const char* const kUsage =
     "  --connections-per-address N  open connections of one address (64)\n"
     "  --refusal-limit N      refused requests per address and window, then 429 (120)\n"
     "  --static-limit N       requests for the page's files per address and window (600)\n"
-    "  --init-secrets         make the secrets file if it is missing, then exit\n";
+    "  --init-secrets         make the secrets file if it is missing, then exit\n"
+    "  --rotate-token-key     add a new token key to the secrets file and make it current,\n"
+    "                         keeping the others so their tokens stay good; then exit.\n"
+    "                         Restart every server that reads the file\n"
+    "  --retire-token-key ID  drop a kept token key that is not current: its tokens are\n"
+    "                         refused once the servers restart; then exit\n"
+    "  --revoke-player ID     refuse every token of the player from now on, then exit\n"
+    "  --revoke-token TOKEN   refuse this one token from now on, then exit\n";
 
 namespace {
 
@@ -62,6 +75,23 @@ bool is_board_id(const std::string& id) {
                     c == '-' || c == '_' || c == '.';
     if (!ok) return false;
   }
+  return true;
+}
+
+// The end of a day written YYYY-MM-DD, UTC, in seconds since 1970.
+bool read_day_end(const std::string& text, std::int64_t& out) {
+  int year = 0;
+  unsigned month = 0;
+  unsigned day = 0;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+      !read_int(text.substr(0, 4), 1970, 9999, year) ||
+      !read_int(text.substr(5, 2), 1u, 12u, month) || !read_int(text.substr(8, 2), 1u, 31u, day))
+    return false;
+  const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
+                                         std::chrono::day(day)};
+  if (!date.ok()) return false;
+  const std::chrono::sys_seconds end = std::chrono::sys_days(date) + std::chrono::days(1);
+  out = end.time_since_epoch().count();
   return true;
 }
 
@@ -97,6 +127,19 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
       {"--rate-window", integer(window, 1, 86400)},
       {"--address-limit", integer(s.per_address.requests, 1, 1 << 30)},
       {"--player-limit", integer(s.per_player.requests, 1, 1 << 30)},
+      {"--token-days", integer(s.token_days, 1, 100 * 365)},
+      {"--old-tokens-until",
+       [&](const std::string& v) { return read_day_end(v, s.old_tokens_until); }},
+      {"--players-per-address", integer(s.players_per_address, 1, 1 << 20)},
+      {"--player-refill-seconds", integer(s.player_refill_seconds, 1, 86400)},
+      {"--retire-token-key",
+       [&](const std::string& v) {
+         KeyId id = 0;
+         return read_int(v, KeyId{0}, std::numeric_limits<KeyId>::max(), id) &&
+                (s.retire_token_key = id, true);
+       }},
+      {"--revoke-player", [&](const std::string& v) { return !(s.revoke_player = v).empty(); }},
+      {"--revoke-token", [&](const std::string& v) { return !(s.revoke_token = v).empty(); }},
       {"--static", [&](const std::string& v) { return (s.static_dir = v), true; }},
       {"--threads", integer(s.threads, 1, 1024)},
       {"--io-threads", integer(s.io_threads, 1, 64)},
@@ -112,6 +155,10 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--init-secrets") {
       s.init_secrets = true;
+      continue;
+    }
+    if (args[i] == "--rotate-token-key") {
+      s.rotate_token_key = true;
       continue;
     }
     const auto flag = flags.find(args[i]);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "rules/replay.h"
 #include "server/http/limits.h"
 #include "server/rate_limits.h"
+#include "server/tokens.h"
 
 namespace server {
 
@@ -38,6 +41,18 @@ struct Settings {
   // Seed requests a player may make a day: a client sees each seed's blocks
   // before it plays them, so its choice among seeds is bounded here.
   RateLimit seeds_per_day{20, 86400};
+  // A player's token is good for this many days from the player's making.
+  int token_days = 365;
+  // Tokens from before expiry and key ids are taken until this time (seconds
+  // since 1970), then their players make new ones: the end of 2027-12-31 UTC.
+  std::int64_t old_tokens_until =
+      std::chrono::sys_seconds(std::chrono::sys_days(std::chrono::year(2028) / 1 / 1))
+          .time_since_epoch()
+          .count();
+  // Players one address may make at once, and the seconds until it may make
+  // one more (creation_budget.h).
+  int players_per_address = 10;
+  int player_refill_seconds = 360;
   // Served for GET paths outside /api; none when empty.
   std::filesystem::path static_dir = "web/dist";
   // Refused requests an address may make a window (counted in memory), and
@@ -55,6 +70,13 @@ struct Settings {
   http::Limits http;
   // Only make the secrets file when it is missing, then exit.
   bool init_secrets = false;
+  // Jobs on the secrets file or in Redis instead of serving, then exit: add a
+  // token key and make it current, drop a kept one, refuse a player's tokens
+  // or one token from now on.
+  bool rotate_token_key = false;
+  std::optional<KeyId> retire_token_key;
+  std::string revoke_player;
+  std::string revoke_token;
 };
 
 // The command line's settings over the defaults; the error names the bad flag.

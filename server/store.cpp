@@ -278,4 +278,29 @@ Hit Store::count_hit(const Counter& counter) {
   return {integer_of(reply->element[0]) == 1, std::max(integer_of(reply->element[1]), 0LL)};
 }
 
+std::string Store::revoked_player_key(std::string_view id) {
+  return "blockrise:revoked:player:" + std::string(id);
+}
+
+std::string Store::revoked_token_key(std::string_view token_id) {
+  return "blockrise:revoked:token:" + std::string(token_id);
+}
+
+void Store::revoke_player(std::string_view id) {
+  redis_.command({"SET", revoked_player_key(id), "1"});
+}
+
+void Store::revoke_token(std::string_view token_id, std::int64_t expires_at) {
+  const std::string until = std::to_string(expires_at);
+  redis_.command({"SET", revoked_token_key(token_id), "1", "EXAT", until});
+}
+
+bool Store::revoked(std::string_view player_id, std::string_view token_id) {
+  const std::string player = revoked_player_key(player_id);
+  const std::string token = revoked_token_key(token_id);
+  const Reply reply = token_id.empty() ? redis_.command({"EXISTS", player})
+                                       : redis_.command({"EXISTS", player, token});
+  return integer_of(reply.get()) > 0;
+}
+
 }  // namespace server

@@ -104,6 +104,8 @@ struct Entry {
 //   blockrise:earned:<player>:<day>  hash, game seed -> its claimed diamonds,
 //                            and "total" -> their sum; expires after two days
 //   blockrise:rate:<what>:<window>  counters of the rate limits
+//   blockrise:revoked:player:<player>  set when every token of the player is refused
+//   blockrise:revoked:token:<token id>  set when that token is refused; expires with it
 // A rank is 1 + the number of players with a greater best, so equal bests
 // share a rank; among themselves they are listed by id, the greater first
 // (the reverse order Redis keeps equal scores in).
@@ -135,10 +137,19 @@ class Store {
   // counter is at its limit: then nothing is written.
   Hit count_hit(const Counter& counter);
 
+  // Refuses every token of the player from now on.
+  void revoke_player(std::string_view id);
+  // Refuses the token of this id until it expires anyway (seconds since 1970).
+  void revoke_token(std::string_view token_id, std::int64_t expires_at);
+  // Whether the player's tokens, or this token (none when empty), are refused.
+  bool revoked(std::string_view player_id, std::string_view token_id);
+
   static std::string board_key(std::string_view board);
   static std::string earned_key(std::string_view id, long long day);
   static std::string issued_key(std::string_view id);
   static std::string game_key(std::string_view id);
+  static std::string revoked_player_key(std::string_view id);
+  static std::string revoked_token_key(std::string_view token_id);
   static constexpr const char* kPlayersKey = "blockrise:players";
 
  private:

@@ -25,13 +25,17 @@ void RedisProcess::start() {
   const std::filesystem::path program = find_program("redis-server");
   if (program.empty())
     throw std::runtime_error("redis-server not found (scripts/install-deps.sh installs it)");
+  // The data and the log are the owner's alone, as scripts/serve.sh keeps them.
   std::filesystem::create_directories(dir_);
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
   // A port taken in the meantime ends the child at once: another try then.
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     port_ = free_port();
     const std::filesystem::path conf = dir_ / "redis.conf";
     {
       std::ofstream out(conf, std::ios::trunc);
+      std::filesystem::permissions(
+          conf, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
       out << "bind 127.0.0.1\nprotected-mode yes\nport " << port_ << "\n"
           << "dir \"" << dir_.string() << "\"\n"
           << "appendonly yes\nappendfsync always\nsave \"\"\n"

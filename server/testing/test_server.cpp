@@ -30,6 +30,8 @@ TestServer::TestServer(const std::function<void(Settings&)>& adjust) : secrets_(
   settings_.secrets_file.clear();
   // Tests play many games a player; the one that counts a day's seeds sets its own.
   settings_.seeds_per_day = RateLimit{1 << 20, 86400};
+  // Tests make many players from loopback; the one that spends an address's budget sets its own.
+  settings_.players_per_address = 1 << 20;
   if (adjust) adjust(settings_);
   server_ = std::make_unique<GameServer>(settings_, secrets_, [this](std::string_view line) {
     const std::lock_guard lock(log_mutex_);

@@ -25,8 +25,10 @@ TEST_F(LeaderboardTest, RefusesTokensItDidNotSign) {
   const std::string other_mac = other_token.substr(other_token.find('.') + 1);
   std::string flipped = token;
   flipped.back() = flipped.back() == 'A' ? 'B' : 'A';
-  SigningKey foreign_key{};
-  crypto_auth_hmacsha256_keygen(foreign_key.data());
+  TokenKeys foreign_keys{{{1, {}}}, 1};
+  crypto_auth_hmacsha256_keygen(foreign_keys.by_id[1].data());
+  const TokenKeys& keys = server.secrets().token_keys;
+  constexpr std::int64_t kLater = std::int64_t{1} << 40;
 
   struct Case {
     const char* what;
@@ -40,10 +42,10 @@ TEST_F(LeaderboardTest, RefusesTokensItDidNotSign) {
       {"a changed MAC", "Bearer " + flipped},
       {"another player's MAC", "Bearer " + id + "." + other_mac},
       {"the MAC alone", "Bearer " + mac},
-      {"signed by another server", "Bearer " + sign_token(foreign_key, id)},
-      {"signed for nobody known",
-       "Bearer " + sign_token(server.secrets().signing_key, new_player_id())},
-      {"an id that is no id", "Bearer " + sign_token(server.secrets().signing_key, "ann")},
+      {"signed by another server", "Bearer " + sign_token(foreign_keys, id, kLater)},
+      {"signed for nobody known", "Bearer " + sign_token(keys, new_player_id(), kLater)},
+      {"an id that is no id", "Bearer " + sign_token(keys, "ann", kLater)},
+      {"expired", "Bearer " + sign_token(keys, id, 1)},
       {"a MAC too short", "Bearer " + token.substr(0, token.size() - 4)},
       {"a MAC too long", "Bearer " + token + "AAAA"},
       {"no dot", "Bearer " + id + mac},

@@ -30,6 +30,26 @@ TEST(ServerSettings, ReadsTheCapsOfWhatAReplayTakesOnTrust) {
   EXPECT_EQ(defaults.seeds_per_day.seconds, 86400);
 }
 
+TEST(ServerSettings, ReadsTokensAndTheBudgetOfNewPlayers) {
+  const auto parsed = parse_settings({"--token-days", "30", "--old-tokens-until", "2028-02-29",
+                                      "--players-per-address", "4", "--player-refill-seconds", "90",
+                                      "--retire-token-key", "0", "--rotate-token-key"});
+  ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
+  const Settings& s = std::get<Settings>(parsed);
+  EXPECT_EQ(s.token_days, 30);
+  // Through the day named: until the next one starts, UTC.
+  EXPECT_EQ(s.old_tokens_until, 1835481600);
+  EXPECT_EQ(s.players_per_address, 4);
+  EXPECT_EQ(s.player_refill_seconds, 90);
+  EXPECT_EQ(s.retire_token_key, KeyId{0});
+  EXPECT_TRUE(s.rotate_token_key);
+
+  const Settings defaults = std::get<Settings>(parse_settings({}));
+  EXPECT_EQ(defaults.old_tokens_until, 1830297600);  // 2028-01-01T00:00:00Z
+  EXPECT_FALSE(defaults.rotate_token_key);
+  EXPECT_EQ(defaults.retire_token_key, std::nullopt);
+}
+
 TEST(ServerSettings, RefusesCapsOutOfRange) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--score-body-cap", "63"},
@@ -43,6 +63,16 @@ TEST(ServerSettings, RefusesCapsOutOfRange) {
            {"--seeds-per-request", "101"},
            {"--seeds-per-request"},
            {"--tutorial-shots", "5"},
+           {"--token-days", "0"},
+           {"--old-tokens-until", "2027-02-29"},
+           {"--old-tokens-until", "2027-13-01"},
+           {"--old-tokens-until", "27-12-31"},
+           {"--old-tokens-until", "2027/12/31"},
+           {"--old-tokens-until", "2027-12-31T00"},
+           {"--players-per-address", "0"},
+           {"--player-refill-seconds", "0"},
+           {"--retire-token-key", "-1"},
+           {"--revoke-player", ""},
        }) {
     const auto parsed = parse_settings(args);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << args[0];

@@ -80,7 +80,7 @@ TEST(Tickets, RefuseWhatTheServerDidNotSign) {
       {"one character short", ticket.substr(0, ticket.size() - 1)},
       {"one character more", ticket + "A"},
       {"another seed's MAC", text_of(spliced)},
-      {"a player's token", sign_token(key, id)},
+      {"a player's token", sign_token(TokenKeys{{{0, key}}, 0}, id, 1 << 30)},
       {"padded", ticket.substr(0, ticket.size() - 2) + "=="},
       {"in the other alphabet",
        [&] {
