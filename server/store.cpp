@@ -179,15 +179,14 @@ std::string Store::game_key(std::string_view id) {
 std::optional<long long> Store::issue(std::string_view id, int count) {
   const std::string counter = issued_key(id);
   const std::string how_many = std::to_string(count);
-  const Reply reply =
-      redis_.command({"EVAL", kIssueScript, "2", kPlayersKey, counter, id, how_many});
+  const Reply reply = eval(kIssueScript, {kPlayersKey, counter, id, how_many}, 2);
   if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
   return integer_of(reply.get()) - count + 1;
 }
 
 Latest Store::latest_game(std::string_view id) {
   const std::string key = game_key(id);
-  const Reply reply = redis_.command({"EVAL", kLatestScript, "2", kPlayersKey, key, id});
+  const Reply reply = eval(kLatestScript, {kPlayersKey, key, id}, 2);
   if (reply->type == REDIS_REPLY_NIL) return {};
   expect_elements(reply.get(), 3);
   if (reply->elements != 3) throw StoreError("Redis answered an unexpected shape");
@@ -223,12 +222,14 @@ Submitted Store::submit_best(std::string_view board, std::string_view id, long l
       std::to_string(player.limit),
       std::to_string(player.seconds),
   };
-  const Reply reply = redis_.command(
-      {"EVAL",      kSubmitScript,  "6",           key,         kPlayersKey, claims,
-       game,        address.key,    player.key,    id,          numbers[0],  played.game,
-       numbers[1],  numbers[2],     played.digest, numbers[3],  numbers[4],  numbers[5],
-       numbers[6],  numbers[7],     numbers[8],    numbers[9],  numbers[10], numbers[11],
-       numbers[12], kClaimsKeptFor, numbers[13],   numbers[14], numbers[15], numbers[16]});
+  const Reply reply =
+      eval(kSubmitScript,
+           {key,         kPlayersKey, claims,      game,        address.key,    player.key,
+            id,          numbers[0],  played.game, numbers[1],  numbers[2],     played.digest,
+            numbers[3],  numbers[4],  numbers[5],  numbers[6],  numbers[7],     numbers[8],
+            numbers[9],  numbers[10], numbers[11], numbers[12], kClaimsKeptFor, numbers[13],
+            numbers[14], numbers[15], numbers[16]},
+           6);
   if (reply->type == REDIS_REPLY_ARRAY && reply->elements == 2) {
     static constexpr std::array<Submitted::Outcome, 7> kRefusals = {
         Submitted::Outcome::OverDailyCap,  Submitted::Outcome::Changed,
@@ -253,7 +254,7 @@ Submitted Store::submit_best(std::string_view board, std::string_view id, long l
 std::vector<Entry> Store::top(std::string_view board, int limit) {
   const std::string key = board_key(board);
   const std::string count = std::to_string(limit);
-  const Reply reply = redis_.command({"EVAL", kTopScript, "2", key, kPlayersKey, count});
+  const Reply reply = eval(kTopScript, {key, kPlayersKey, count}, 2);
   expect_elements(reply.get(), 3);
   std::vector<Entry> entries;
   for (size_t i = 0; i < reply->elements; i += 3) {
@@ -267,13 +268,13 @@ std::vector<Entry> Store::top(std::string_view board, int limit) {
 
 std::optional<Standing> Store::standing(std::string_view board, std::string_view id) {
   const std::string key = board_key(board);
-  return standing_of(redis_.command({"EVAL", kStandingScript, "2", key, kPlayersKey, id}));
+  return standing_of(eval(kStandingScript, {key, kPlayersKey, id}, 2));
 }
 
 Hit Store::count_hit(const Counter& counter) {
   const std::string limit = std::to_string(counter.limit);
   const std::string window = std::to_string(counter.seconds);
-  const Reply reply = redis_.command({"EVAL", kHitScript, "1", counter.key, limit, window});
+  const Reply reply = eval(kHitScript, {counter.key, limit, window}, 1);
   expect_elements(reply.get(), 2);
   return {integer_of(reply->element[0]) == 1, std::max(integer_of(reply->element[1]), 0LL)};
 }
@@ -301,6 +302,30 @@ bool Store::revoked(std::string_view player_id, std::string_view token_id) {
   const Reply reply = token_id.empty() ? redis_.command({"EXISTS", player})
                                        : redis_.command({"EXISTS", player, token});
   return integer_of(reply.get()) > 0;
+}
+
+Reply Store::eval(const char* script, std::vector<std::string_view> keys_and_args, int keys) {
+  std::string digest;
+  {
+    std::lock_guard lock(digests_mutex_);
+    digest = digests_[script];
+  }
+  if (digest.empty()) {
+    digest = text_of(redis_.command({"SCRIPT", "LOAD", script}).get());
+    std::lock_guard lock(digests_mutex_);
+    digests_[script] = digest;
+  }
+  const std::string count = std::to_string(keys);
+  std::vector<std::string_view> command = {"EVALSHA", digest, count};
+  command.insert(command.end(), keys_and_args.begin(), keys_and_args.end());
+  try {
+    return redis_.command(command);
+  } catch (const StoreError& error) {
+    if (std::string_view(error.what()).find("NOSCRIPT") == std::string_view::npos) throw;
+  }
+  command[0] = "EVAL";
+  command[1] = script;
+  return redis_.command(command);
 }
 
 }  // namespace server

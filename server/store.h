@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,7 +155,13 @@ class Store {
   static constexpr const char* kPlayersKey = "blockrise:players";
 
  private:
+  // Runs a script by its digest once Redis knows it, so the script's text is
+  // sent once, and again only after Redis forgot it (a restart).
+  Reply eval(const char* script, std::vector<std::string_view> keys_and_args, int keys);
+
   RedisPool& redis_;
+  std::mutex digests_mutex_;
+  std::map<const char*, std::string> digests_;
 };
 
 }  // namespace server
