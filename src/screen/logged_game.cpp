@@ -45,7 +45,10 @@ bool LoggedGame::take_up(const rules::GameLog& log) {
     passes = passes || same_point(g_, saved);
     return std::nullopt;
   });
-  if (!refused && passes) {
+  // A new game's log with nothing played leads to that game whatever the
+  // save holds: the game's first save is what a kill cut short.
+  const bool fresh = log.events.empty() && sv_.game_draws;
+  if (!refused && (passes || fresh)) {
     // What lives across games stays the save's.
     g_.sound = saved.sound;
     g_.day = saved.day;
