@@ -283,9 +283,10 @@ TEST(CrashSafety, EveryRelaunchAfterAKillPicksTheLogUpAndKeepsWhatWasEarned) {
   TempDir dir;
   std::mt19937 rng(2028);
   auto args = [&](int run) {
-    return std::vector<std::string>{"--headless", "--game-draws", "--data-dir",
-                                    dir.path().string(), "--seed", std::to_string(500 + run),
-                                    "--date", kDate};
+    return std::vector<std::string>{"--headless", "--game-draws",
+                                    "--data-dir", dir.path().string(),
+                                    "--seed",     std::to_string(500 + run),
+                                    "--date",     kDate};
   };
   // The tutorial to its end first, unkilled: a game of the player's own follows.
   {
@@ -314,8 +315,8 @@ TEST(CrashSafety, EveryRelaunchAfterAKillPicksTheLogUpAndKeepsWhatWasEarned) {
 
     // The launch's state, then somewhere among the commands and inside the next one.
     const std::size_t answered = kill == kLogKills ? std::size(kLaunch)
-                                 : std::uniform_int_distribution<std::size_t>(
-                                       std::size(kLaunch), lines.size())(rng);
+                                                   : std::uniform_int_distribution<std::size_t>(
+                                                         std::size(kLaunch), lines.size())(rng);
     std::string rest;
     const std::vector<std::string> answers = read_answers(child.out, answered, rest);
     ASSERT_EQ(answers.size(), answered) << "the program ended by itself";

@@ -1,7 +1,6 @@
 #include "screen/logged_game.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -95,8 +94,9 @@ ino_t inode_of(const std::filesystem::path& p) {
 }
 
 bool said(const std::vector<std::string>& lines, const std::string& words) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [&](const std::string& line) { return line.find(words) != std::string::npos; });
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(words) != std::string::npos;
+  });
 }
 
 TEST(LoggedGame, ATurnAppendsItsChoicesToTheFileItFound) {
