@@ -52,6 +52,16 @@ rm -rf "$build/bench-autoplay"
 floor_tps=$(calc "%.0f" "($(json_field "$work/floor1.json" per_second) + $(json_field "$work/floor2.json" per_second)) / 2")
 disk_tps=$(calc "%.0f" "$(json_field "$work/disk.json" turns) / $(json_field "$work/disk.json" wall_seconds)")
 
+echo "== the page's store in headless Chromium, 10,000 turns into one game" >&2
+page_field() { sed -n "s/.*\"at_$1\":{[^}]*\"$2\":\([-0-9.eE+]*\).*/\1/p" "$work/page.json"; }
+if [ -f "$here/../web/dist/blockrise.wasm" ] && [ -d "$here/../web/test/node_modules/playwright-core" ] &&
+  command -v chromium >/dev/null; then
+  node "$here/page_store.mjs" >"$work/page.json" 2>"$work/page.err" || echo '{}' >"$work/page.json"
+else
+  echo "   (no web/dist, web/test's packages or chromium: make web-test first)" >&2
+  echo '{}' >"$work/page.json"
+fi
+
 echo "== headless autoplay, $autoplay_turns turns" >&2
 # Its exit code tells of broken invariants; the table shows them.
 "$build/blockrise" --headless --autoplay "$autoplay_turns" --seed 1 --date 2027-03-05 \
@@ -160,6 +170,17 @@ row "  turn 10,000 / turn 10, time" "$(calc "%.2f" "$save_ratio")x" "$(calc "%.2
   "<= 1.2x: $(verdict "$floor_ratio <= 1.2") (to its floor)"
 row "  turn 10,000 / turn 10, bytes" "$(calc "%.2f" "$bytes_ratio")x" "" \
   "flat: $(verdict "$bytes_ratio <= 1.1")"
+for at in 10 1000 10000; do
+  row "the page's store, turn $at" "$(page_field "$at" landed_ms) ms landed" \
+    "$(page_field "$at" main_ms) ms" "main thread: the calls alone"
+done
+page_ratio=$(json_field "$work/page.json" ratio_landed)
+if [ -n "$page_ratio" ]; then
+  row "  turn 10,000 / turn 10, landed" "$(calc "%.2f" "$page_ratio")x" "" \
+    "<= 1.2x: $(verdict "$page_ratio <= 1.2")"
+else
+  row "  turn 10,000 / turn 10, landed" "n/a" "" "not run"
+fi
 row "headless autoplay on disk" "$disk_tps turns/s" "$floor_tps /s" \
   ">= half the floor: $(verdict "$disk_tps * 2 >= $floor_tps")"
 row "load (from disk, checked)" "$(core_us BM_load) us" "" ""

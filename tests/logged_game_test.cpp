@@ -163,6 +163,37 @@ TEST(LoggedGame, AKilledAppendOrSaveIsPickedUpWhereTheLogLeads) {
   }
 }
 
+// A restart writes its new log, then its first save: a kill between leaves
+// the old game's save beside a log with nothing played. The new game it
+// began is what the player chose, with the balance it began with.
+TEST(LoggedGame, ARestartWhoseFirstSaveAKillCutShortStartsItsNewGame) {
+  Harness first(drawing());
+  play_a_while(first);
+  const std::string old_save = file_text(first.save_path());
+  rules::GameLog fresh;
+  fresh.seed = 0x1234;
+  fresh.balance = first.g().myDiamonds;
+
+  Harness again(drawing());
+  again.write_save(old_save);
+  write_file(again.dir() / screen::LoggedGame::kFileName, rules::to_text(fresh));
+  again.launch_to_game();
+  const std::vector<std::string> lines = again.recorder().take_log();
+  EXPECT_FALSE(said(lines, "No game log leads to the saved game"));
+  EXPECT_EQ(again.g().score, 0);
+  EXPECT_TRUE(data::no_blocks(again.g().LanesArray));
+  EXPECT_EQ(again.g().myDiamonds, fresh.balance);
+  EXPECT_EQ(again.g().bestScore, first.g().bestScore);
+  // The tutorial's lanes, whether or not it runs, then some of the player's own.
+  for (const char* lane : {"btn_lane2", "btn_lane2", "btn_lane4", "btn_lane3", "btn_lane1",
+                           "btn_lane5", "btn_lane1", "btn_lane2", "btn_lane3", "btn_lane4"}) {
+    again.tap(lane);
+    again.advance(4);
+  }
+  EXPECT_EQ(stored_log(again).seed, fresh.seed);
+  expect_log_leads_to_game(again);
+}
+
 TEST(LoggedGame, ALogThatDoesNotLeadToTheSaveIsDroppedUntilANewGame) {
   Harness first(drawing());
   play_a_while(first);

@@ -27,8 +27,8 @@ window.BlockriseStore = (() => {
   // What a text may take there: two bytes a character, to err on the safe side.
   const cost = (text) => 2 * text.length;
 
-  function openDb() {
-    const r = indexedDB.open(DB, 1);
+  function openDb(name) {
+    const r = indexedDB.open(name, 1);
     r.onupgradeneeded = () => r.result.createObjectStore(STORE);
     return settled(r);
   }
@@ -157,9 +157,10 @@ window.BlockriseStore = (() => {
     }
   }
 
-  // The store with every file loaded, after the move from localStorage.
-  async function open({ isGameFile, growing, full }) {
-    const db = await openDb();
+  // The store with every file loaded, after the move from localStorage;
+  // `name` is another database's, for the benchmark.
+  async function open({ isGameFile, growing, full, name = DB }) {
+    const db = await openDb(name);
     const moved = await moveFromLocalStorage(db, isGameFile);
     const store = new Store(db, await readAll(db), growing, full);
     store.moved = moved;
