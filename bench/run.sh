@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 frames=600
 autoplay_turns=20000
+disk_turns=2000
 idle_after=12
 idle_seconds=10
 window_from=14
@@ -35,6 +36,31 @@ core_us() {
   awk -F, -v name="\"$1\"" '$1 == name {
     f = $5 == "ns" ? 0.001 : ($5 == "ms" ? 1000 : 1); printf "%.2f", $3 * f }' "$work/core.csv"
 }
+
+echo "== a turn's saving on disk at 10, 1,000 and 10,000 turns into one game" >&2
+# In the build folder: on the disk the game would use, where /tmp may be memory.
+"$build/bench/bench_save" "$build/bench-save" >"$work/save.json"
+save_field() { sed -n "s/.*\"at_$1\":{[^}]*\"$2\":\([-0-9.eE+]*\).*/\1/p" "$work/save.json"; }
+
+echo "== headless autoplay on disk, its log leading back, $disk_turns turns, between two floors" >&2
+# The floor just before and just after: the disk is shared with whatever else runs.
+"$build/bench/bench_save" --floor "$disk_turns" "$build/bench-floor" >"$work/floor1.json"
+"$build/blockrise" --headless --game-draws --autoplay "$disk_turns" --seed 1 --date 2027-03-05 \
+  --data-dir "$build/bench-autoplay" >"$work/disk.json" 2>/dev/null || true
+rm -rf "$build/bench-autoplay"
+"$build/bench/bench_save" --floor "$disk_turns" "$build/bench-floor" >"$work/floor2.json"
+floor_tps=$(calc "%.0f" "($(json_field "$work/floor1.json" per_second) + $(json_field "$work/floor2.json" per_second)) / 2")
+disk_tps=$(calc "%.0f" "$(json_field "$work/disk.json" turns) / $(json_field "$work/disk.json" wall_seconds)")
+
+echo "== the page's store in headless Chromium, 10,000 turns into one game" >&2
+page_field() { sed -n "s/.*\"at_$1\":{[^}]*\"$2\":\([-0-9.eE+]*\).*/\1/p" "$work/page.json"; }
+if [ -f "$here/../web/dist/blockrise.wasm" ] && [ -d "$here/../web/test/node_modules/playwright-core" ] &&
+  command -v chromium >/dev/null; then
+  node "$here/page_store.mjs" >"$work/page.json" 2>"$work/page.err" || echo '{}' >"$work/page.json"
+else
+  echo "   (no web/dist, web/test's packages or chromium: make web-test first)" >&2
+  echo '{}' >"$work/page.json"
+fi
 
 echo "== headless autoplay, $autoplay_turns turns" >&2
 # Its exit code tells of broken invariants; the table shows them.
@@ -133,6 +159,30 @@ row "one turn in virtual time (autoplay)" "$(core_us BM_turn_in_virtual_time) us
 row "replay of a 10,000-turn game" "$(calc "%.0f" "$(core_us BM_replay_10000_turns) / 1000") ms" "" \
   "< 1000 ms: $(verdict "$(core_us BM_replay_10000_turns) < 1000000")"
 row "save (to disk, flushed)" "$(core_us BM_save) us" "" ""
+for at in 10 1000 10000; do
+  row "a turn's saving on disk, turn $at" "$(save_field "$at" us) us, $(save_field "$at" bytes) B" \
+    "$(save_field "$at" bare_us) us" "floor: 1 KB atomic replace"
+done
+save_ratio=$(json_field "$work/save.json" ratio_us)
+floor_ratio=$(json_field "$work/save.json" ratio_to_floor)
+bytes_ratio=$(json_field "$work/save.json" ratio_bytes)
+row "  turn 10,000 / turn 10, time" "$(calc "%.2f" "$save_ratio")x" "$(calc "%.2f" "$floor_ratio")x" \
+  "<= 1.2x: $(verdict "$floor_ratio <= 1.2") (to its floor)"
+row "  turn 10,000 / turn 10, bytes" "$(calc "%.2f" "$bytes_ratio")x" "" \
+  "flat: $(verdict "$bytes_ratio <= 1.1")"
+for at in 10 1000 10000; do
+  row "the page's store, turn $at" "$(page_field "$at" landed_ms) ms landed" \
+    "$(page_field "$at" main_ms) ms" "main thread: the calls alone"
+done
+page_ratio=$(json_field "$work/page.json" ratio_landed)
+if [ -n "$page_ratio" ]; then
+  row "  turn 10,000 / turn 10, landed" "$(calc "%.2f" "$page_ratio")x" "" \
+    "<= 1.2x: $(verdict "$page_ratio <= 1.2")"
+else
+  row "  turn 10,000 / turn 10, landed" "n/a" "" "not run"
+fi
+row "headless autoplay on disk" "$disk_tps turns/s" "$floor_tps /s" \
+  ">= half the floor: $(verdict "$disk_tps * 2 >= $floor_tps")"
 row "load (from disk, checked)" "$(core_us BM_load) us" "" ""
 row "headless autoplay" "$tps turns/s" "" \
   ">= 2000: $(verdict "$tps >= 2000")"

@@ -21,6 +21,7 @@ class NoStorage : public platform::Storage {
  public:
   platform::ReadResult read(const std::string&, std::size_t) override { return {}; }
   bool write(const std::string&, const std::string&) override { return false; }
+  bool append(const std::string&, const std::string&) override { return false; }
   bool set_aside(const std::string&, const std::string&) override { return false; }
   platform::SetAsideResult set_aside_stamped(const std::string&, const std::string&,
                                              std::size_t) override {

@@ -1,9 +1,13 @@
 #include "screen/logged_game.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/driver/autoplay.h"
 #include "game_fixture.h"
@@ -81,6 +85,112 @@ TEST(LoggedGame, ARelaunchPicksTheLogUpAndDrawsOn) {
   EXPECT_EQ(after.seed, before.seed);
   ASSERT_GT(after.events.size(), before.events.size());
   EXPECT_TRUE(std::equal(before.events.begin(), before.events.end(), after.events.begin()));
+  expect_log_leads_to_game(again);
+}
+
+ino_t inode_of(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool said(const std::vector<std::string>& lines, const std::string& words) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(words) != std::string::npos;
+  });
+}
+
+TEST(LoggedGame, ATurnAppendsItsChoicesToTheFileItFound) {
+  Harness h(drawing());
+  play_a_while(h);
+  const auto path = h.dir() / screen::LoggedGame::kFileName;
+  const std::string before = file_text(path);
+  const ino_t inode = inode_of(path);
+  const std::size_t events = stored_log(h).events.size();
+  h.tap("btn_lane3");
+  h.advance(4);
+  const std::string after = file_text(path);
+  EXPECT_EQ(inode_of(path), inode) << "the log was replaced, not appended to";
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  const rules::GameLog log = stored_log(h);
+  ASSERT_EQ(log.events.size(), events + 1);
+  EXPECT_EQ(after.substr(before.size()), rules::event_line(log.events.back()));
+}
+
+// What a kill can leave: the last line of an append cut short, or a log
+// whose append landed while the save after it did not. Either is picked up
+// where the log leads, and the game logs on from there.
+TEST(LoggedGame, AKilledAppendOrSaveIsPickedUpWhereTheLogLeads) {
+  Harness first(drawing());
+  play_a_while(first);
+  const std::string save_before = file_text(first.save_path());
+  first.tap("btn_lane1");
+  first.advance(4);
+  const std::string save_after = file_text(first.save_path());
+  const std::string log_after = file_text(first.dir() / screen::LoggedGame::kFileName);
+  const data::Globals reached = first.g();
+
+  struct Case {
+    const char* name;
+    std::string save;
+    std::string log;
+    bool torn;
+  };
+  const Case cases[] = {
+      {"a torn last line", save_after, log_after + "[\"sho", true},
+      {"a torn line alone", save_after, log_after + "[", true},
+      {"a log one step ahead of the save", save_before, log_after, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness again(drawing());
+    again.write_save(c.save);
+    const auto log_path = again.dir() / screen::LoggedGame::kFileName;
+    write_file(log_path, c.log);
+    again.launch_to_game();
+    EXPECT_EQ(again.g().score, reached.score);
+    for (int lane = 1; lane <= 5; ++lane)
+      for (int row = 1; row <= 7; ++row)
+        EXPECT_EQ(data::block_at(again.g().LanesArray, lane, row),
+                  data::block_at(reached.LanesArray, lane, row));
+    const std::vector<std::string> lines = again.recorder().take_log();
+    EXPECT_EQ(said(lines, "ends in a line cut short"), c.torn);
+    EXPECT_FALSE(said(lines, "No game log leads to the saved game"));
+    again.tap("btn_lane2");
+    again.advance(4);
+    EXPECT_EQ(stored_log(again).events.size(), stored_log(first).events.size() + 1);
+    expect_log_leads_to_game(again);
+  }
+}
+
+// A restart writes its new log, then its first save: a kill between leaves
+// the old game's save beside a log with nothing played. The new game it
+// began is what the player chose, with the balance it began with.
+TEST(LoggedGame, ARestartWhoseFirstSaveAKillCutShortStartsItsNewGame) {
+  Harness first(drawing());
+  play_a_while(first);
+  const std::string old_save = file_text(first.save_path());
+  rules::GameLog fresh;
+  fresh.seed = 0x1234;
+  fresh.balance = first.g().myDiamonds;
+
+  Harness again(drawing());
+  again.write_save(old_save);
+  write_file(again.dir() / screen::LoggedGame::kFileName, rules::to_text(fresh));
+  again.launch_to_game();
+  const std::vector<std::string> lines = again.recorder().take_log();
+  EXPECT_FALSE(said(lines, "No game log leads to the saved game"));
+  EXPECT_EQ(again.g().score, 0);
+  EXPECT_TRUE(data::no_blocks(again.g().LanesArray));
+  EXPECT_EQ(again.g().myDiamonds, fresh.balance);
+  EXPECT_EQ(again.g().bestScore, first.g().bestScore);
+  // The tutorial's lanes, whether or not it runs, then some of the player's own.
+  for (const char* lane : {"btn_lane2", "btn_lane2", "btn_lane4", "btn_lane3", "btn_lane1",
+                           "btn_lane5", "btn_lane1", "btn_lane2", "btn_lane3", "btn_lane4"}) {
+    again.tap(lane);
+    again.advance(4);
+  }
+  EXPECT_EQ(stored_log(again).seed, fresh.seed);
   expect_log_leads_to_game(again);
 }
 

@@ -42,6 +42,9 @@ class Refusing : public platform::Storage {
   bool write(const std::string& file, const std::string& text) override {
     return what_ != What::Writes && inner_.write(file, text);
   }
+  bool append(const std::string& file, const std::string& text) override {
+    return what_ != What::Writes && inner_.append(file, text);
+  }
   bool set_aside(const std::string& file, const std::string& new_name) override {
     return what_ != What::SetAsides && inner_.set_aside(file, new_name);
   }

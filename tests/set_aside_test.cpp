@@ -74,6 +74,11 @@ class MapMirror : public platform::FileMirror {
     }
     return true;
   }
+  bool append(const std::string& file, const std::string& text) override {
+    if (refuse || !files.contains(file)) return false;
+    files[file] += text;
+    return true;
+  }
   View view() const {
     return [this](const std::string& file) -> Text {
       const auto it = files.find(file);

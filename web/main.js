@@ -1,6 +1,6 @@
 // The browser front end: the game core (blockrise.js + .wasm) runs the game;
 // this script feeds it taps, the back key and time, has painter.js draw it,
-// plays its cues with Web Audio and keeps its files in localStorage.
+// plays its cues with Web Audio and keeps its files in IndexedDB (store.js).
 'use strict';
 
 (() => {
@@ -27,6 +27,7 @@
   // with a change), `work` the milliseconds the callbacks took (core and painter).
   const hook = {
     ready: null, frames: 0, ticks: 0, firstFrame: null, played: [], buzzed: [], persist: null, work: 0,
+    storageFull: null,
   };
   window.blockrise = hook;
 
@@ -201,34 +202,56 @@
       .catch((e) => console.warn(`Storage: cannot ask to keep the save: ${e.message}`));
   }
 
+  // The player hears once of what the page could not keep; a save refused
+  // says more than a log refused.
+  const FULL = {
+    log: 'Storage is full. Your game is saved, but new scores stay offline until you free some space.',
+    save: 'Storage is full, so the game cannot be saved. Free some space to keep your progress.',
+  };
+  let store = null;
+
+  function full(what) {
+    if (hook.storageFull === 'save' || hook.storageFull === what) return;
+    hook.storageFull = what;
+    const note = document.getElementById('storage-note');
+    note.textContent = FULL[what];
+    note.hidden = false;
+  }
+
+  const isGameFile = (name) => name === SAVE_FILE || name === LOG_FILE || name.startsWith(`${SAVE_FILE}.`);
+
+  // The store, with the files of localStorage moved into it; none (and the
+  // player told) when the browser gives the page no IndexedDB.
+  function openStore() {
+    if (!window.indexedDB) {
+      full('save');
+      return Promise.resolve(null);
+    }
+    return window.BlockriseStore.open({ isGameFile, growing: (name) => name === LOG_FILE, full })
+      .then((s) => {
+        if (s.moved > 0) console.info(`Storage: ${s.moved} files moved from localStorage`);
+        return s;
+      })
+      .catch((e) => {
+        console.warn(`Storage: cannot open IndexedDB: ${e && e.message}`);
+        full('save');
+        return null;
+      });
+  }
+
   function storeFile(name, text) {
     if (name === SAVE_FILE && text !== null) keepStorage();
-    try {
-      if (text === null) localStorage.removeItem(name);
-      else localStorage.setItem(name, text);
-      return true;
-    } catch (e) {
-      console.warn(`Storage: cannot keep ${name}: ${e.message}`);
-      return false;
-    }
+    return store !== null && store.write(name, text);
   }
 
-  function storedFile(name) {
-    try {
-      return localStorage.getItem(name);
-    } catch (e) {
-      console.warn(`Storage: cannot read ${name}: ${e.message}`);
-      return null;
-    }
+  function appendFile(name, text) {
+    return store !== null && store.append(name, text);
   }
 
-  function storedNames() {
-    try {
-      return Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i));
-    } catch (e) {
-      console.warn(`Storage: cannot list the files: ${e.message}`);
-      return [];
-    }
+  // The core's copy of a file: what it last wrote, whether or not it has landed yet.
+  function coreFile(name) {
+    const p = core === null ? 0 : core.file(name);
+    return p === 0 ? null : core.module.UTF8ToString(p);
   }
 
   // ---- game services: the leaderboard server of the page's own origin ----
@@ -403,7 +426,7 @@
         Promise.resolve().then(() => taken(false));
         return;
       }
-      postJson(`${boardRoute(board)}/scores`, { score, log: storedFile(LOG_FILE) || '' }, p.token)
+      postJson(`${boardRoute(board)}/scores`, { score, log: coreFile(LOG_FILE) || '' }, p.token)
         .then(({ status, body }) => {
           if (status === 401) forgetPlayer();
           if (status !== 200) console.warn(`Game services: the score was not taken (status ${status})`);
@@ -686,31 +709,29 @@
       screen: () => core.screen(),
       toClient: painter.toClient,
       servicesThere: () => online.there,
-      file(name) {
-        const p = core.file(name);
-        return p === 0 ? null : core.module.UTF8ToString(p);
-      },
+      file: coreFile,
+      // The file as IndexedDB holds it once the writes begun before have landed.
+      stored: (name) => (store === null ? Promise.resolve(null) : store.read(name)),
     });
   }
 
   fit();
   probeServices();
   topUpSeeds();
-  hook.ready = (typeof createBlockrise === 'function'
-    ? createBlockrise({ storeFile, gameServices, ...system })
-    : Promise.reject(new Error('the game core did not load'))
-  )
-    .then((module) => {
+  hook.ready = Promise.all([
+    typeof createBlockrise === 'function'
+      ? createBlockrise({ storeFile, appendFile, gameServices, ...system })
+      : Promise.reject(new Error('the game core did not load')),
+    openStore(),
+  ])
+    .then(([module, opened]) => {
       core = bind(module);
+      store = opened;
       if (!core.create(...options())) throw new Error('the game could not start');
       fit();
       // With the copies of saves set aside, so that the core can drop the oldest,
       // and the game's log, which the core picks the game up from.
-      for (const name of storedNames()) {
-        if (name !== SAVE_FILE && name !== LOG_FILE && !name.startsWith(`${SAVE_FILE}.`)) continue;
-        const text = storedFile(name);
-        if (text !== null) core.putFile(name, text);
-      }
+      if (store !== null) for (const [name, text] of store.files) core.putFile(name, text);
       core.start();
       if (new URLSearchParams(location.search).has('autoplay')) core.autoplay();
       expose();

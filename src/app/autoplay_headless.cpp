@@ -21,7 +21,8 @@ int run_headless_autoplay(const Startup& startup) {
       file_storage ? static_cast<platform::Storage&>(*file_storage) : memory_storage;
 
   const auto began = std::chrono::steady_clock::now();
-  ScriptedApp s(storage, startup.seed, options.date.value_or(platform::LocalCalendar().today()));
+  ScriptedApp s(storage, startup.seed, options.date.value_or(platform::LocalCalendar().today()),
+                false, options.game_draws);
   // The player's choices are its own, apart from the game's draws.
   Autoplayer player(s.app, startup.seed ^ 0x9e3779b97f4a7c15ULL,
                     AutoplayServices{&s.ads, &s.game_services, &s.calendar, &s.recorder, &storage});

@@ -73,11 +73,10 @@ void ScnNewBlock::open(bool new_tier) {
     Label_Goal->text = "Next goal: 512" + letter;
     Label_Goal->visible = true;
     Anim_Goal->play();
-    h_.game_data.save_game(g);
   }
   set_block(Sprite_Max4, g.maxOctaPlusOne);
   set_block(Sprite_Max3, g.maxOcta);
-  h_.game_data.save_game(g);
+  h_.logged.keep();
   set_block(Sprite_Max2, g.maxOctaMinusOne);
   set_block(Sprite_Max1, g.maxOctaMinusTwo);
   Timer1->start();

@@ -141,6 +141,17 @@ bool FileStorage::write(const std::string& file, const std::string& text) {
   return sync_dir();
 }
 
+bool FileStorage::append(const std::string& file, const std::string& text) {
+  if (!valid_name(file)) return false;
+  // O_NOFOLLOW and no O_CREAT: only the regular file a write made is added to.
+  Fd fd(::open((dir_ / file).c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const bool written = write_all(fd.get(), text) && ::fdatasync(fd.get()) == 0;
+  return fd.close() && written;
+}
+
 bool FileStorage::set_aside(const std::string& file, const std::string& new_name) {
   if (!valid_name(file) || !valid_name(new_name)) return false;
   if (std::rename((dir_ / file).c_str(), (dir_ / new_name).c_str()) != 0) return false;

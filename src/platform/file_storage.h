@@ -24,6 +24,8 @@ class FileStorage : public Storage {
   ReadResult read(const std::string& file, std::size_t max_bytes) override;
   // False, with the old file untouched, when the new text is not safely on disk.
   bool write(const std::string& file, const std::string& text) override;
+  // One write and one fsync: the file is there already, so its folder needs no sync.
+  bool append(const std::string& file, const std::string& text) override;
   bool set_aside(const std::string& file, const std::string& new_name) override;
   // Renames whatever has the name, a link or a FIFO itself, never what a link points to.
   SetAsideResult set_aside_stamped(const std::string& file, const std::string& label,

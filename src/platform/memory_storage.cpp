@@ -34,6 +34,14 @@ bool MemoryStorage::write(const std::string& file, const std::string& text) {
   return true;
 }
 
+bool MemoryStorage::append(const std::string& file, const std::string& text) {
+  const auto it = files_.find(file);
+  if (it == files_.end() || (mirror_ != nullptr && !mirror_->append(file, text))) return false;
+  it->second += text;
+  if (file == kept_) writes_.push_back(it->second);
+  return true;
+}
+
 bool MemoryStorage::set_aside(const std::string& file, const std::string& new_name) {
   const auto it = files_.find(file);
   if (it == files_.end() || file == new_name) return false;

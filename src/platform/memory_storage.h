@@ -10,14 +10,16 @@
 
 namespace platform {
 
-// Where else a memory storage keeps its files: the page's localStorage in
-// the browser, a map in tests.
+// Where else a memory storage keeps its files: the page's store in the
+// browser, a map in tests.
 class FileMirror {
  public:
   virtual ~FileMirror() = default;
   // Stores the text under the name, or removes the name when `text` is null;
   // false when the other side refused (a full or disabled storage).
   virtual bool store(const std::string& file, const std::string* text) = 0;
+  // Adds the text at the end of the name's text, as kept; false when refused.
+  virtual bool append(const std::string& file, const std::string& text) = 0;
 };
 
 // Files held as strings: for runs whose save need not outlive them (an
@@ -33,12 +35,14 @@ class MemoryStorage : public Storage {
   void put(const std::string& file, std::string text);
   // The file's text, or null when there is none.
   const std::string* get(const std::string& file) const;
-  // The texts written to `file`, oldest first, when keeping them was asked for.
+  // The texts written to `file`, oldest first, when keeping them was asked
+  // for; an append counts as a write of the whole text it makes.
   const std::vector<std::string>& writes() const { return writes_; }
   void keep_writes_of(const std::string& file) { kept_ = file; }
 
   ReadResult read(const std::string& file, std::size_t max_bytes) override;
   bool write(const std::string& file, const std::string& text) override;
+  bool append(const std::string& file, const std::string& text) override;
   bool set_aside(const std::string& file, const std::string& new_name) override;
   // Older copies must have been put too, or they are never pruned.
   SetAsideResult set_aside_stamped(const std::string& file, const std::string& label,

@@ -30,6 +30,9 @@ class Storage {
   virtual ReadResult read(const std::string& file, std::size_t max_bytes) = 0;
   // Replaces the file as a whole or not at all; false when it could not.
   virtual bool write(const std::string& file, const std::string& text) = 0;
+  // Adds the text at the end of a file that exists, durably; false when the file is missing or
+  // the text is not safely kept, in which case a part of it may have landed.
+  virtual bool append(const std::string& file, const std::string& text) = 0;
   // Moves a damaged file aside under a new name; false when it could not.
   virtual bool set_aside(const std::string& file, const std::string& new_name) = 0;
   // Moves the file aside under a name of its own, "file.label-YYYYMMDD-HHMMSS"

@@ -150,6 +150,8 @@ void DailyGift::_on_Button_DG_claim_pressed() {
   const scene::Rect gem = Sprite_diamond->world_rect();
   h_.wallet->increment_myDiamonds(h_.game.claim_gift(DG_bonus),
                                   {gem.x + gem.w / 2, gem.y + gem.h / 2});
+  // The day of the gift is the save's alone: a relaunch must not offer it again.
+  h_.game_data.save_game(h_.g);
 }
 
 void DailyGift::_on_btn_DG_back_pressed() {

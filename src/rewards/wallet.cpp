@@ -88,7 +88,7 @@ void Wallet::end_count() {
   lbl_myDiamonds->font_size = 18;
   lbl_myDiamonds->text_color = style::white();
   show_balance();
-  h_.game_data.save_game(h_.g);
+  h_.logged.keep();
 }
 
 void Wallet::step_label(std::int64_t change) {
@@ -96,12 +96,12 @@ void Wallet::step_label(std::int64_t change) {
   lbl_myDiamonds->text = data::comma_sep(shown_);
 }
 
-// The game has put the whole gain in the balance already; it is saved at
+// The game has put the whole gain in the balance already; it is kept at
 // once, so neither a save made mid-count nor a kill nor a restart can lose
 // what the counter has yet to show.
 void Wallet::increment_myDiamonds(std::int64_t gain) {
   if (gain <= 0) return;
-  h_.game_data.save_game(h_.g);
+  h_.logged.keep();
   begin_count();
   if (gain < kCountUpFrom) {
     step_label(gain);

@@ -162,6 +162,11 @@ std::string to_text(const GameLog& log) {
   return text;
 }
 
+std::string_view whole_lines(std::string_view text) {
+  const std::size_t end = text.rfind('\n');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
 ParsedLog parse_log(std::string_view text) {
   ParsedLog out;
   GameLog log;

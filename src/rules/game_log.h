@@ -64,6 +64,10 @@ inline constexpr std::size_t kMaxEvents = 1'000'000;
 // Longer lines are neither a header nor an event.
 inline constexpr std::size_t kMaxLineBytes = 1024;
 
+// The text up to its last line's end: a line an append cut short is not yet
+// part of the log.
+std::string_view whole_lines(std::string_view text);
+
 struct ParsedLog {
   std::optional<GameLog> log;
   std::string error;  // what is wrong, with the line, when there is no log

@@ -1,6 +1,8 @@
 #include "screen/logged_game.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace screen {
 
@@ -43,7 +45,10 @@ bool LoggedGame::take_up(const rules::GameLog& log) {
     passes = passes || same_point(g_, saved);
     return std::nullopt;
   });
-  if (!refused && passes) {
+  // A new game's log with nothing played leads to that game whatever the
+  // save holds: the game's first save is what a kill cut short.
+  const bool fresh = log.events.empty() && sv_.game_draws;
+  if (!refused && (passes || fresh)) {
     // What lives across games stays the save's.
     g_.sound = saved.sound;
     g_.day = saved.day;
@@ -61,19 +66,25 @@ bool LoggedGame::take_up(const rules::GameLog& log) {
 
 void LoggedGame::pick_up() {
   const platform::ReadResult stored = sv_.storage.read(kFileName, kMaxBytes);
-  if (stored.status == platform::ReadResult::Status::Missing && !game_begun(g_)) {
-    start_new();
-    return;
-  }
   if (stored.status == platform::ReadResult::Status::Ok) {
-    const rules::ParsedLog parsed = rules::parse_log(stored.text);
+    // A kill inside an append leaves a last line without its end: it is no choice yet.
+    const std::string_view text = rules::whole_lines(stored.text);
+    if (text.size() < stored.text.size())
+      sv_.log.line(std::string("The game log (") + kFileName +
+                   ") ends in a line cut short; it is cut off");
+    const rules::ParsedLog parsed = rules::parse_log(text);
     if (!parsed.log)
       sv_.log.line(std::string("The game log (") + kFileName + ") cannot be read: " + parsed.error);
     if (parsed.log && take_up(*parsed.log)) {
       written_ = game_.log().events.size();
-      file_current_ = true;
+      file_current_ = text.size() == stored.text.size();
       return;
     }
+  }
+  // Nothing played is lost by a new log.
+  if (!game_begun(g_)) {
+    start_new();
+    return;
   }
   game_.unlogged();
   // Scripted play draws its own blocks: its logs never go online.
@@ -100,15 +111,35 @@ void LoggedGame::start_new() {
   write();
 }
 
-void LoggedGame::write() {
-  if (!game_.logged()) return;
-  if (file_current_ && game_.log().events.size() == written_) return;
+void LoggedGame::keep() {
+  if (sv_.game_draws && game_.logged() && write()) return;
+  save_.save_game(g_);
+}
+
+bool LoggedGame::write() {
+  if (!game_.logged()) return false;
+  const std::vector<rules::Event>& events = game_.log().events;
+  if (!file_current_ || events.size() < written_) return write_whole();
+  if (events.size() == written_) return true;
+  std::string lines;
+  for (std::size_t i = written_; i < events.size(); ++i) lines += rules::event_line(events[i]);
+  if (sv_.storage.append(kFileName, lines)) {
+    written_ = events.size();
+    return true;
+  }
+  // Part of it may have landed: only a whole write makes the file one log again.
+  file_current_ = false;
+  return write_whole();
+}
+
+bool LoggedGame::write_whole() {
   if (sv_.storage.write(kFileName, rules::to_text(game_.log()))) {
     written_ = game_.log().events.size();
     file_current_ = true;
-  } else {
-    sv_.log.line(std::string("Could not save the game log (") + kFileName + ")");
+    return true;
   }
+  sv_.log.line(std::string("Could not save the game log (") + kFileName + ")");
+  return false;
 }
 
 }  // namespace screen

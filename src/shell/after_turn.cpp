@@ -52,7 +52,7 @@ void AfterTurn::turn_ended(const rules::TurnEnd& end) {
     h_.clock().after(kPopupAfter, h_.root, [this] {
       progression_.show_popup();
       h_.game.open_popup();
-      h_.game_data.save_game(h_.g);
+      h_.logged.keep();
       board_.generateNextNumber();
       rest();
     });

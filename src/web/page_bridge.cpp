@@ -9,6 +9,11 @@ EM_JS(int, js_store_file, (const char* name, const char* text), {
   return Module.storeFile(UTF8ToString(name), text ? UTF8ToString(text) : null) ? 1 : 0;
 });
 
+EM_JS(int, js_append_file, (const char* name, const char* text), {
+  if (typeof Module.appendFile != 'function') return 1;
+  return Module.appendFile(UTF8ToString(name), UTF8ToString(text)) ? 1 : 0;
+});
+
 EM_JS(int, js_can_share, (),
       { return typeof Module.canShare == 'function' && Module.canShare() ? 1 : 0; });
 
@@ -31,6 +36,10 @@ namespace web {
 
 bool PageMirror::store(const std::string& file, const std::string* text) {
   return js_store_file(file.c_str(), text == nullptr ? nullptr : text->c_str()) != 0;
+}
+
+bool PageMirror::append(const std::string& file, const std::string& text) {
+  return js_append_file(file.c_str(), text.c_str()) != 0;
 }
 
 bool PageSystem::has_share() const {

@@ -6,14 +6,16 @@
 #include "platform/system.h"
 
 // What the core asks of the page, through functions the page puts on the
-// module object: storeFile(name, textOrNull), canShare(), share(title,
-// subject, body), openUrl(url) and quit(). A page without one of them
-// keeps files in memory only, cannot share, and opens and quits nothing.
+// module object: storeFile(name, textOrNull), appendFile(name, text),
+// canShare(), share(title, subject, body), openUrl(url) and quit(). A page
+// without one of them keeps files in memory only, cannot share, and opens
+// and quits nothing. The page keeps a file's changes in the order they come.
 namespace web {
 
 class PageMirror : public platform::FileMirror {
  public:
   bool store(const std::string& file, const std::string* text) override;
+  bool append(const std::string& file, const std::string& text) override;
 };
 
 class PageSystem : public platform::System {

@@ -1,6 +1,7 @@
 // The page in headless Chromium on a phone-sized touch screen: it starts
 // fast, takes real taps where the buttons are drawn, plays, keeps the game
-// in localStorage across a reload, takes the back key, and leaves a
+// in IndexedDB across a reload (and moves what localStorage held there),
+// says so when the origin is full, takes the back key, and leaves a
 // screenshot of the game as a player sees it (docs/phone.png).
 //   node --test web/test/browser.mjs     (needs web/dist/ and chromium on PATH)
 import assert from 'node:assert/strict';
@@ -63,6 +64,44 @@ after(async () => {
 const hook = (fn, arg) => page.evaluate(fn, arg);
 const state = () => hook(() => window.blockrise.state());
 const advance = (s) => hook((t) => window.blockrise.advance(t), s);
+// A file as the page's IndexedDB holds it, once the writes begun before have landed.
+const stored = (name) => hook((n) => window.blockrise.stored(n), name);
+// The core's copy of a file and the stored one, taken at one moment.
+const bothCopies = (name) => hook((n) => {
+  const core = window.blockrise.file(n);
+  return window.blockrise.stored(n).then((kept) => [core, kept]);
+}, name);
+
+// The game's files gone from the page's IndexedDB, as for a player who never played.
+const forget = () => page.evaluate(() => new Promise((resolve, reject) => {
+  const r = indexedDB.open('blockrise', 1);
+  r.onupgradeneeded = () => r.result.createObjectStore('files');
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const tx = r.result.transaction('files', 'readwrite');
+    tx.objectStore('files').clear();
+    tx.oncomplete = () => {
+      r.result.close();
+      resolve();
+    };
+    tx.onabort = () => reject(tx.error);
+  };
+}));
+
+// The log's records in the page's IndexedDB.
+const logRecords = () => page.evaluate(() => new Promise((resolve, reject) => {
+  const r = indexedDB.open('blockrise', 1);
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const q = r.result.transaction('files').objectStore('files')
+      .count(IDBKeyRange.bound(['mn6.log', 0], ['mn6.log', Infinity]));
+    q.onsuccess = () => {
+      r.result.close();
+      resolve(q.result);
+    };
+    q.onerror = () => reject(q.error);
+  };
+}));
 
 async function open() {
   await page.goto(server.url + QUERY);
@@ -147,7 +186,7 @@ test('shots tapped on their lanes land, merge and score', async () => {
   const last = shots[2].after;
   assert.equal(last.fields.cycle_running, false);
   assert.notEqual(await hook(() => window.blockrise.persist), null, 'the save was asked to be kept');
-  const kept = await page.evaluate(() => localStorage.getItem('mn6.json'));
+  const kept = await stored('mn6.json');
   assert.equal(kept, await hook(() => window.blockrise.file('mn6.json')), 'the page kept what the core wrote');
   const saved = JSON.parse(kept);
   assert.equal(saved.score, last.globals.score);
@@ -157,7 +196,7 @@ test('shots tapped on their lanes land, merge and score', async () => {
   );
 });
 
-test('a reload brings the game back from localStorage', async () => {
+test('a reload brings the game back from IndexedDB', async () => {
   const before = await state();
   await open();
   await advance(9.6);
@@ -274,7 +313,7 @@ test('the page installs: Chromium finds no installability errors and the worker 
 
 test('offline, a reload plays a turn and keeps the save', async () => {
   // A fresh game: the core picks a game up from its log as well as from its save.
-  await page.evaluate(() => ['mn6.json', 'mn6.log'].forEach((name) => localStorage.removeItem(name)));
+  await forget();
   await context.setOffline(true);
   try {
     await open();
@@ -288,7 +327,7 @@ test('offline, a reload plays a turn and keeps the save', async () => {
     await advance(4);
     const played = await state();
     assert.equal(played.board[lane - 1][0], next);
-    const kept = JSON.parse(await page.evaluate(() => localStorage.getItem('mn6.json')));
+    const kept = JSON.parse(await stored('mn6.json'));
     assert.equal(kept.LanesArray[lane][1][2], next);
     await open();
     await advance(9.6);
@@ -317,6 +356,96 @@ const edgeColours = () =>
     };
     return { top: colours(0), bottom: colours(c.height - 1) };
   });
+
+// Runs the page's autoplayer on in steps of virtual time until `done` answers true.
+async function autoplayUntil(done, steps) {
+  for (let i = 0; i < steps && !(await done()); i += 1) await advance(60);
+}
+
+const gameOf = (s) => ({ board: s.board, score: s.globals.score, diamonds: s.globals.myDiamonds });
+const unlogged = (s) => s.log.some((line) => line.includes('No game log leads'));
+
+test('a long autoplayed run keeps its save and its log, appended as records, across a reload', async () => {
+  await forget();
+  await page.goto(`${server.url}${QUERY}&autoplay`);
+  await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
+  await autoplayUntil(async () => (await hook(() => window.blockrise.file('mn6.log') || '')).split('\n').length > 150, 60);
+  for (const name of ['mn6.json', 'mn6.log']) {
+    const [core, kept] = await bothCopies(name);
+    assert.equal(kept, core, `${name} as the core wrote it`);
+  }
+  await open();
+  await advance(9.6);
+  assert.equal(unlogged(await state()), false, 'the reload picked the log up');
+  const records = await logRecords();
+  assert.ok(records > 100, `the log is ${records} records`);
+  await touch('Button_start');
+  await advance(0.6);
+  await touch(`btn_lane${await openLane()}`);
+  await advance(4);
+  const [core, kept] = await bothCopies('mn6.log');
+  assert.equal(kept, core);
+  assert.equal(await logRecords(), records + 1, 'the turn appended one record');
+});
+
+test('the files localStorage held move to IndexedDB once, set-aside copies too, and the game plays on', async () => {
+  const files = {
+    'mn6.json': await hook(() => window.blockrise.file('mn6.json')),
+    'mn6.log': await hook(() => window.blockrise.file('mn6.log')),
+    'mn6.json.corrupt-20260101-000000': '{"score":',
+  };
+  const before = gameOf(await state());
+  await forget();
+  await page.evaluate((f) => Object.entries(f).forEach(([k, v]) => localStorage.setItem(k, v)), files);
+  await open();
+  await advance(9.6);
+  const moved = await state();
+  assert.equal(unlogged(moved), false, 'the moved log leads to the moved save');
+  assert.deepEqual(gameOf(moved), before);
+  assert.deepEqual(await page.evaluate((names) => names.map((n) => localStorage.getItem(n)), Object.keys(files)), [null, null, null]);
+  assert.equal(await stored('mn6.json.corrupt-20260101-000000'), files['mn6.json.corrupt-20260101-000000']);
+  await touch('Button_start');
+  await advance(0.6);
+  await touch(`btn_lane${await openLane()}`);
+  await advance(4);
+  const played = gameOf(await state());
+  await open();
+  await advance(9.6);
+  assert.deepEqual(gameOf(await state()), played, 'the game goes on from IndexedDB, not from a second move');
+});
+
+test('a full origin: one message in the game, and the save is still kept', async () => {
+  await forget();
+  await page.goto(`${server.url}${QUERY}&autoplay`);
+  await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
+  const origin = new URL(server.url).origin;
+  const cdp = await context.newCDPSession(page);
+  try {
+    // Chromium's estimate does not report a quota set this way: the page is told it too.
+    const { usage } = await page.evaluate(() => navigator.storage.estimate());
+    const quota = usage + 80 * 1024;
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: quota });
+    await page.evaluate((q) => {
+      const estimate = navigator.storage.estimate.bind(navigator.storage);
+      navigator.storage.estimate = () => estimate().then((e) => ({ ...e, quota: q }));
+    }, quota);
+    await autoplayUntil(() => hook(() => window.blockrise.storageFull !== null), 40);
+    assert.equal(await hook(() => window.blockrise.storageFull), 'log');
+    const note = await page.evaluate(() => {
+      const n = document.getElementById('storage-note');
+      return { shown: !n.hidden && n.getBoundingClientRect().height > 0, text: n.textContent };
+    });
+    assert.ok(note.shown, 'the message is on screen');
+    assert.match(note.text, /^Storage is full\. Your game is saved/);
+    await advance(10);
+    const [core, kept] = await bothCopies('mn6.json');
+    assert.equal(kept, core, 'the save is kept');
+    assert.equal(await stored('mn6.log'), null, 'a log with a hole is not kept');
+  } finally {
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+    await cdp.detach();
+  }
+});
 
 test('phones of three sizes show the game edge to edge, the top bar at the top, fingertip buttons', async () => {
   const board = [[2, 3, 5], [4], [6, 2], [], [3, 7, 4, 2]];

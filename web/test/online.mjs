@@ -90,7 +90,7 @@ const stored = (key) => hook((k) => JSON.parse(localStorage.getItem(k)), key);
 
 // The header of the game's log as the page keeps it, or null when there is none.
 async function logHeader() {
-  const text = await hook(() => localStorage.getItem('mn6.log'));
+  const text = await hook(() => window.blockrise.stored('mn6.log'));
   return text === null ? null : JSON.parse(text.split('\n')[0]);
 }
 
@@ -109,6 +109,21 @@ async function storeOnly(keep) {
   await hook((entries) => {
     localStorage.clear();
     for (const [k, v] of entries) localStorage.setItem(k, JSON.stringify(v));
+    // The game's files live in IndexedDB.
+    return new Promise((resolve, reject) => {
+      const r = indexedDB.open('blockrise', 1);
+      r.onupgradeneeded = () => r.result.createObjectStore('files');
+      r.onerror = () => reject(r.error);
+      r.onsuccess = () => {
+        const tx = r.result.transaction('files', 'readwrite');
+        tx.objectStore('files').clear();
+        tx.oncomplete = () => {
+          r.result.close();
+          resolve();
+        };
+        tx.onabort = () => reject(tx.error);
+      };
+    });
   }, Object.entries(keep));
 }
 
@@ -128,7 +143,7 @@ async function playTutorial() {
   }
 }
 
-// The page again, the game picked up from localStorage with its log.
+// The page again, the game picked up from IndexedDB with its log.
 async function reopenGame() {
   await page.reload();
   await openedGame();
@@ -198,7 +213,7 @@ test('the ranking button submits a game begun on an issued seed and shows the se
   assert.equal((await node('LocalLeaderboard_subtitle')).text, 'Best scores online');
   assert.equal((await node('LocalLeaderboard_note')).ok, false, 'a ranked game has no note');
   // The game's own files hold nothing of the player.
-  const save = await hook(() => localStorage.getItem('mn6.json') || '');
+  const save = (await hook(() => window.blockrise.stored('mn6.json'))) || '';
   assert.ok(!save.includes(player.token) && !save.includes(player.id));
 
   // A later visit reuses the player: still one row, the same one.

@@ -29,6 +29,10 @@ function core() {
         else files.set(name, text);
         return true;
       },
+      appendFile: (name, text) => {
+        files.set(name, (files.get(name) ?? '') + text);
+        return true;
+      },
       // The page's system services, recorded as the driver's scripted ones are.
       canShare: () => true,
       share: (title, subject, body) => calls.push(`system.share ${title} | ${subject} | ${body}`),

@@ -17,7 +17,7 @@ DriverHooks scripted_hooks(ScriptedApp& s) {
 }  // namespace
 
 ScriptedApp::ScriptedApp(platform::Storage& storage, std::uint64_t seed, platform::Date date,
-                         bool echo_log)
+                         bool echo_log, bool game_draws)
     : sound(recorder),
       log(recorder, echo_log),
       random(seed),
@@ -25,7 +25,8 @@ ScriptedApp::ScriptedApp(platform::Storage& storage, std::uint64_t seed, platfor
       ads(recorder),
       game_services(recorder),
       system(recorder),
-      app(platform::Services{sound, storage, log, random, calendar, ads, game_services, system}),
+      app(platform::Services{sound, storage, log, random, calendar, ads, game_services, system,
+                             game_draws}),
       driver(app, scripted_hooks(*this)) {}
 
 }  // namespace app

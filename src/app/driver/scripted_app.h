@@ -11,10 +11,11 @@
 namespace app {
 
 // The whole app on scripted services over the given storage, with its
-// driver, wired as the headless program wires it.
+// driver, wired as the headless program wires it; `game_draws` as
+// --game-draws asks.
 struct ScriptedApp {
   ScriptedApp(platform::Storage& storage, std::uint64_t seed, platform::Date date,
-              bool echo_log = false);
+              bool echo_log = false, bool game_draws = false);
 
   platform::Recorder recorder;
   platform::ScriptedSound sound;
