@@ -22,11 +22,13 @@ SDL_FRect to_sdl(const scene::Rect& r) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log,
+                         Uint32 surface_format)
     : renderer_(renderer),
       boxes_(renderer),
       text_(renderer, locate_fonts(log), log),
-      pictures_(renderer, assets, log) {}
+      pictures_(renderer, assets, log),
+      layer_(renderer, output_format(renderer, surface_format)) {}
 
 Viewport SdlRenderer::viewport() const {
   int w = 0;
@@ -39,6 +41,7 @@ void SdlRenderer::forget_textures() {
   boxes_.forget_textures();
   text_.forget_textures();
   pictures_.forget_textures();
+  layer_.forget_texture();
 }
 
 namespace {
@@ -61,16 +64,30 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   int out_w = 0;
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const std::size_t resting = resting_.update(list);
+  if (layer_.count() > resting || !layer_.made_for(out_w, out_h)) layer_.drop();
+  // Items that came to rest after those in the layer are drawn over it, once.
+  if (resting > layer_.count() && layer_.begin(out_w, out_h)) {
+    draw_items(list, layer_.count(), resting, vp, out_w, out_h);
+    layer_.end(resting);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (layer_.count() > 0) layer_.copy();
+  draw_items(list, layer_.count(), list.size(), vp, out_w, out_h);
+  boxes_.end_frame();
+}
+
+void SdlRenderer::draw_items(const scene::DrawList& list, std::size_t from, std::size_t to,
+                             const Viewport& vp, int out_w, int out_h) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   // A clear costs a pass over every pixel: skipped under an opaque backdrop
   // that covers the whole output.
-  if (list.empty() || !covers(list.front(), vp, out_w, out_h)) {
+  if (from == 0 && (list.empty() || !covers(list.front(), vp, out_w, out_h))) {
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
     SDL_RenderClear(renderer_);
   }
-  for (const scene::DrawItem& item : list) draw_item(item, vp);
-  boxes_.end_frame();
+  for (std::size_t i = from; i < to; ++i) draw_item(list[i], vp);
 }
 
 void SdlRenderer::draw_item(const scene::DrawItem& item, const Viewport& vp) {

@@ -7,18 +7,24 @@
 #include "platform/log.h"
 #include "platform/sdl/box_painter.h"
 #include "platform/sdl/picture_painter.h"
+#include "platform/sdl/static_layer.h"
 #include "platform/sdl/text_painter.h"
 #include "platform/sdl/viewport.h"
 #include "scene/draw_list.h"
+#include "scene/resting.h"
 
 namespace platform {
 
 // Draws the game's draw lists onto one SDL renderer, whatever its output
 // size: the design space shaped for it (see fit_output), the screen around
-// it the backdrop's colour.
+// it the backdrop's colour. The items at rest at the front of the list are
+// drawn once into a static layer and copied from it frame after frame.
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log);
+  // `surface_format`: the pixel format of the surface a software renderer
+  // without a window draws on (see output_format).
+  SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log,
+              Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN);
 
   // Draws `list` over the whole output, the backdrop round the design space; does not present.
   void draw(const scene::DrawList& list);
@@ -28,12 +34,17 @@ class SdlRenderer {
   void forget_textures();
 
  private:
+  // The items [from, to) of `list`, the backdrop first when `from` is 0.
+  void draw_items(const scene::DrawList& list, std::size_t from, std::size_t to,
+                  const Viewport& viewport, int out_w, int out_h);
   void draw_item(const scene::DrawItem& item, const Viewport& viewport);
 
   SDL_Renderer* renderer_;
   BoxPainter boxes_;
   TextPainter text_;
   PicturePainter pictures_;
+  scene::RestingRun resting_;
+  StaticLayer layer_;
 };
 
 }  // namespace platform
