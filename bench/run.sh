@@ -27,13 +27,17 @@ median3() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 
 echo "== Google Benchmark: the core" >&2
-"$build/bench/bench_core" --benchmark_format=csv --benchmark_min_time=0.3 \
-  >"$work/core.csv" 2>"$work/core.err"
-# name,iterations,real_time,cpu_time,time_unit,...: wall time in microseconds (a save waits
-# for the disk).
+"$build/bench/bench_core" --benchmark_format=json --benchmark_min_time=0.3 \
+  >"$work/core.json" 2>"$work/core.err"
+# Each run's "name", then its "real_time" and "time_unit": wall time in
+# microseconds (a save waits for the disk).
 core_us() {
-  awk -F, -v name="\"$1\"" '$1 == name {
-    f = $5 == "ns" ? 0.001 : ($5 == "ms" ? 1000 : 1); printf "%.2f", $3 * f }' "$work/core.csv"
+  awk -v name="$1" '
+    /"name":/ { split($0, q, "\""); at = q[4] == name }
+    at && /"real_time":/ { gsub(/[ ,]/, "", $2); t = $2 }
+    at && /"time_unit":/ {
+      split($0, q, "\""); f = q[4] == "ns" ? 0.001 : (q[4] == "ms" ? 1000 : 1)
+      printf "%.2f", t * f; exit }' "$work/core.json"
 }
 
 echo "== headless autoplay, $autoplay_turns turns" >&2
