@@ -1,15 +1,13 @@
 #include "scene/resting.h"
 
-#include <algorithm>
-
 namespace scene {
 
-std::size_t RestingRun::update(const DrawList& list) {
-  const auto changed = std::mismatch(list.begin(), list.end(), last_.begin(), last_.end()).first;
-  const auto run = static_cast<std::size_t>(changed - list.begin());
+void ItemsAtRest::update(const DrawList& list) {
+  at_rest_.assign(list.size(), false);
+  for (std::size_t i = 0; i < list.size() && i < last_.size(); ++i)
+    at_rest_[i] = list[i] == last_[i];
   // Copied over the kept items, whose room is reused from frame to frame.
   last_ = list;
-  return run;
 }
 
 }  // namespace scene

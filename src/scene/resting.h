@@ -1,26 +1,25 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "scene/draw_list.h"
 
 namespace scene {
 
-// Which front run of the draw lists is at rest: frame after frame, the items
-// from the first on that are the same as the frame before drew them, up to
-// the first that changed. Any change to a node that shows in its items ends
-// the run there; a backend may keep that run's picture and draw only the
-// rest.
-class RestingRun {
+// Which items of the draw lists are at rest: frame after frame, those the
+// same as the item at their place in the list before. Any change to a node
+// that shows in its items sets them moving; a backend may keep the picture
+// of items at rest and draw only the others.
+class ItemsAtRest {
  public:
-  // How many items at the front of `list` are as they were in the list
-  // given last time; `list` is kept for the next call.
-  std::size_t update(const DrawList& list);
-  // Forgets the last list: the next update finds nothing at rest.
-  void reset() { last_.clear(); }
+  // Compares `list` with the list given last time, and keeps it for the next.
+  void update(const DrawList& list);
+  bool at_rest(std::size_t item) const { return item < at_rest_.size() && at_rest_[item]; }
 
  private:
   DrawList last_;
+  std::vector<bool> at_rest_;
 };
 
 }  // namespace scene

@@ -64,30 +64,25 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   int out_w = 0;
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const std::size_t resting = resting_.update(list);
-  if (layer_.count() > resting || !layer_.made_for(out_w, out_h)) layer_.drop();
-  // Items that came to rest after those in the layer are drawn over it, once.
-  if (resting > layer_.count() && layer_.begin(out_w, out_h)) {
-    draw_items(list, layer_.count(), resting, vp, out_w, out_h);
-    layer_.end(resting);
+  at_rest_.update(list);
+  layer_.plan(list, at_rest_, vp, out_w, out_h, joining_);
+  if (!joining_.empty() && layer_.begin(kBackdrop)) {
+    for (const std::size_t i : joining_) draw_item(list[i], vp);
+    layer_.end();
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  if (layer_.count() > 0) layer_.copy();
-  draw_items(list, layer_.count(), list.size(), vp, out_w, out_h);
-  boxes_.end_frame();
-}
-
-void SdlRenderer::draw_items(const scene::DrawList& list, std::size_t from, std::size_t to,
-                             const Viewport& vp, int out_w, int out_h) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  // A clear costs a pass over every pixel: skipped under an opaque backdrop
-  // that covers the whole output.
-  if (from == 0 && (list.empty() || !covers(list.front(), vp, out_w, out_h))) {
+  if (!layer_.empty()) {
+    layer_.copy();
+  } else if (list.empty() || !covers(list.front(), vp, out_w, out_h)) {
+    // A clear costs a pass over every pixel: skipped under an opaque backdrop
+    // that covers the whole output.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
     SDL_RenderClear(renderer_);
   }
-  for (std::size_t i = from; i < to; ++i) draw_item(list[i], vp);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!layer_.holds(i)) draw_item(list[i], vp);
+  boxes_.end_frame();
 }
 
 void SdlRenderer::draw_item(const scene::DrawItem& item, const Viewport& vp) {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/sdl/box_painter.h"
@@ -17,8 +19,8 @@ namespace platform {
 
 // Draws the game's draw lists onto one SDL renderer, whatever its output
 // size: the design space shaped for it (see fit_output), the screen around
-// it the backdrop's colour. The items at rest at the front of the list are
-// drawn once into a static layer and copied from it frame after frame.
+// it the backdrop's colour. Items at rest are drawn once into a static layer
+// and copied from it frame after frame (see StaticLayer).
 class SdlRenderer {
  public:
   // `surface_format`: the pixel format of the surface a software renderer
@@ -34,17 +36,15 @@ class SdlRenderer {
   void forget_textures();
 
  private:
-  // The items [from, to) of `list`, the backdrop first when `from` is 0.
-  void draw_items(const scene::DrawList& list, std::size_t from, std::size_t to,
-                  const Viewport& viewport, int out_w, int out_h);
   void draw_item(const scene::DrawItem& item, const Viewport& viewport);
 
   SDL_Renderer* renderer_;
   BoxPainter boxes_;
   TextPainter text_;
   PicturePainter pictures_;
-  scene::RestingRun resting_;
+  scene::ItemsAtRest at_rest_;
   StaticLayer layer_;
+  std::vector<std::size_t> joining_;  // the items joining the layer this frame
 };
 
 }  // namespace platform

@@ -1,6 +1,51 @@
 #include "platform/sdl/static_layer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "scene/text_metrics.h"
+
 namespace platform {
+
+namespace {
+
+// Soft edges and the rounding of boxes to whole pixels reach this far out.
+constexpr float kEdge = 2;
+// Text is measured by estimate: its box is taken this much wider and taller
+// than its advance widths and font size, and a quarter of the size further
+// round for overhanging glyphs.
+constexpr float kTextRoom = 1.5f;
+constexpr float kGlyphOverhang = 0.25f;
+
+scene::Rect grown(const scene::Rect& r, float by) {
+  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+// Where an item's pixels may land, in output pixels: never less than they cover.
+scene::Rect extent(const scene::DrawItem& item, const Viewport& vp, int out_w, int out_h) {
+  const scene::Rect r = vp.to_output(item.rect);
+  const bool turned = std::fmod(item.rotation, 360.0f) != 0;
+  if (item.kind == scene::DrawItem::Kind::Text) {
+    if (turned) return {0, 0, static_cast<float>(out_w), static_cast<float>(out_h)};
+    const float px = item.font_size * vp.scale;
+    const auto lines = 1 + std::count(item.text.begin(), item.text.end(), '\n');
+    const float w = scene::widest_line(item.text, px, item.bold) * kTextRoom;
+    const float h = static_cast<float>(lines) * px * kTextRoom;
+    float x = r.x;
+    if (item.halign == scene::HAlign::Center) x += (r.w - w) / 2;
+    if (item.halign == scene::HAlign::Right) x += r.w - w;
+    float y = r.y;
+    if (item.valign == scene::VAlign::Center) y += (r.h - h) / 2;
+    if (item.valign == scene::VAlign::Bottom) y += r.h - h;
+    return grown({x, y, w, h}, px * kGlyphOverhang + kEdge);
+  }
+  if (!turned) return grown(r, kEdge);
+  const float half = std::hypot(r.w, r.h) / 2;
+  const scene::Vec2 c = r.centre();
+  return grown({c.x - half, c.y - half, 2 * half, 2 * half}, kEdge);
+}
+
+}  // namespace
 
 StaticLayer::StaticLayer(SDL_Renderer* renderer, Uint32 format)
     : renderer_(renderer),
@@ -8,32 +53,64 @@ StaticLayer::StaticLayer(SDL_Renderer* renderer, Uint32 format)
       usable_(format != SDL_PIXELFORMAT_UNKNOWN &&
               SDL_RenderTargetSupported(renderer) == SDL_TRUE) {}
 
-bool StaticLayer::begin(int w, int h) {
-  if (!usable_) return false;
-  if (!texture_ || w != w_ || h != h_) {
-    count_ = 0;
-    texture_.reset(SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h));
-    if (!texture_) {
-      // Drawing straight to the output still works, only slower.
-      usable_ = false;
-      return false;
-    }
-    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-    w_ = w;
-    h_ = h;
-  }
-  if (SDL_SetRenderTarget(renderer_, texture_.get()) != 0) {
-    usable_ = false;
-    texture_.reset();
-    count_ = 0;
-    return false;
-  }
-  return true;
+void StaticLayer::drop() {
+  count_ = 0;
+  blank_ = true;
+  std::fill(held_.begin(), held_.end(), false);
 }
 
-void StaticLayer::end(std::size_t count) {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  count_ = count;
+bool StaticLayer::under_moving(std::size_t item) const {
+  for (std::size_t i = 0; i < item; ++i)
+    if (!held_[i] && extents_[i].overlaps(extents_[item])) return true;
+  return false;
+}
+
+void StaticLayer::plan(const scene::DrawList& list, const scene::ItemsAtRest& rest,
+                       const Viewport& vp, int out_w, int out_h, std::vector<std::size_t>& added) {
+  added.clear();
+  if (!usable_) return;
+  if (out_w != w_ || out_h != h_) {
+    texture_.reset();
+    w_ = out_w;
+    h_ = out_h;
+    drop();
+  }
+  extents_.resize(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) extents_[i] = extent(list[i], vp, out_w, out_h);
+  for (std::size_t i = 0; i < held_.size() && count_ > 0; ++i)
+    if (held_[i] && (i >= list.size() || !rest.at_rest(i))) drop();
+  held_.resize(list.size(), false);
+  for (std::size_t i = 0; i < list.size() && count_ > 0; ++i)
+    if (held_[i] && under_moving(i)) drop();
+  // In draw order, so each joins over those before it; any it goes under in
+  // the list would have been drawn over it, and kept it out.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (held_[i] || !rest.at_rest(i) || under_moving(i)) continue;
+    held_[i] = true;
+    ++count_;
+    added.push_back(i);
+  }
+}
+
+bool StaticLayer::begin(SDL_Color clear) {
+  if (!texture_) {
+    texture_.reset(SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w_, h_));
+    if (texture_) SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+  }
+  if (!texture_ || SDL_SetRenderTarget(renderer_, texture_.get()) != 0) {
+    // Drawing straight to the output still works, only slower.
+    usable_ = false;
+    texture_.reset();
+    drop();
+    return false;
+  }
+  if (blank_) {
+    blank_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+  }
+  return true;
 }
 
 void StaticLayer::copy() {
