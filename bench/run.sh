@@ -10,7 +10,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-frames=600
+frames=3000
 autoplay_turns=20000
 idle_after=12
 idle_seconds=10
@@ -64,8 +64,30 @@ bare_rss=$(figure bare peak_rss_kb)
 game_rss=$(figure game peak_rss_kb)
 bare_first=$(figure bare first_frame_ms)
 game_first=$(figure game first_frame_ms)
+game_party=$(figure game cpu_per_celebration_frame_ms)
+party_frames=$(json_field "$work/game1.json" celebration_frames)
 
-echo "== the window in a real X server: autoplay and the bare program at 60 fps, 2 runs each" >&2
+echo "== exec to first frame of the real program (sound and all), 3 runs" >&2
+# The window prints the wall-clock time of its first present; it is stopped then.
+first_frame_of_program() {
+  local out="$work/first.out" start pid
+  : >"$out"
+  start=$EPOCHREALTIME
+  "$build/blockrise" --frame-stats --data-dir "$work/first" >"$out" 2>/dev/null &
+  pid=$!
+  for _ in $(seq 1000); do
+    grep -q first_frame_at "$out" && break
+    sleep 0.01
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v start="$start" -F'[:}]' '/first_frame_at/ { printf "%.1f", ($2 - start) * 1000 }' "$out"
+}
+program_first=$(median3 "$(first_frame_of_program)" "$(first_frame_of_program)" \
+  "$(first_frame_of_program)")
+
+echo "== the window in a real X server (OpenGL there is Mesa's llvmpipe: both draw in software)," \
+  "autoplay and the bare program at 60 fps, 2 runs each" >&2
 # Seconds $window_from to $window_to after the start: the launch screens are over by then.
 window() {
   SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 720x1280x24" \
@@ -94,7 +116,7 @@ window_frame_ms() {
 window_ratio() {
   [ ${#game_window[@]} -gt 0 ] || { echo n/a; return; }
   paste -d ' ' <(printf '%s\n' "${game_window[@]}") <(printf '%s\n' "${bare_window[@]}") |
-    awk -v k="$1" '{ printf "%s%.2f", (NR > 1 ? ", " : ""), $k / $(k + 3) }'
+    awk -v k="$1" '{ printf "%s%.2f", (NR > 1 ? ", " : ""), $k / $(k + 4) }'
 }
 game_moving_min=$(printf '%s\n' "${game_window[@]:-n/a}" | awk '{ print $2 }' | sort -g | head -n 1)
 
@@ -120,6 +142,7 @@ fi
 
 verdict() { awk "BEGIN { print ($1) ? \"met\" : \"MISSED\" }"; }
 frame_ratio=$(calc "%.2f" "$game_cpu / $bare_cpu")
+party_ratio=$(calc "%.2f" "$game_party / $game_cpu")
 rss_ratio=$(calc "%.2f" "$game_rss / $bare_rss")
 tps=$(calc "%.0f" "$turns / $wall")
 
@@ -142,17 +165,22 @@ row "headless autoplay" "$tps turns/s" "" \
   ">= 2000: $(verdict "$tps >= 2000")"
 row "  invariants broken in $turns turns" "$broken" "" "0: $(verdict "$broken == 0")"
 row "CPU per busy frame, 540 x 960" "$game_cpu ms" "$bare_cpu ms" \
-  "<= 2x: ${frame_ratio}x $(verdict "$frame_ratio <= 2")"
+  "<= 1.5x: ${frame_ratio}x $(verdict "$frame_ratio <= 1.5")"
+row "  a celebration's frame ($party_frames of $frames)" "$game_party ms" "" \
+  "<= 2x busy: ${party_ratio}x $(verdict "$party_ratio <= 2")"
 row "peak memory" "$(calc "%.1f" "$game_rss / 1024") MiB" "$(calc "%.1f" "$bare_rss / 1024") MiB" \
-  "<= 1.5x: ${rss_ratio}x $(verdict "$rss_ratio <= 1.5")"
-row "exec to first frame" "$game_first ms" "$bare_first ms" \
-  "<= 60 ms: $(verdict "$game_first <= 60")"
-row "window (Xvfb, OpenGL): frames a second" "$(window_figure game 1)" "$(window_figure bare 1)" \
+  "<= 1.3x: ${rss_ratio}x $(verdict "$rss_ratio <= 1.3")"
+row "exec to first frame (frame programs)" "$game_first ms" "$bare_first ms" "no sound made"
+row "  the game itself" "$program_first ms" "" \
+  "<= 60 ms: $(verdict "\"$program_first\" != \"\" && $program_first <= 60")"
+row "window (Xvfb, software): frames a second" "$(window_figure game 1)" "$(window_figure bare 1)" \
   "game's autoplay idles at times"
 row "  while something moves" "$(window_figure game 2)" "$(window_figure bare 2)" \
   ">= 59: $(verdict "\"$game_moving_min\" != \"n/a\" && $game_moving_min >= 59")"
 row "  CPU, % of one core (all threads)" "$(window_figure game 3)" "$(window_figure bare 3)" \
-  "<= 2x: $(window_ratio 3)x"
+  "<= 1.3x: $(window_ratio 3)x"
+row "  peak memory, MiB" "$(window_figure game 4)" "$(window_figure bare 4)" \
+  "<= 1.3x: $(window_ratio 4)x"
 row "  CPU a frame drawn, ms" "$(window_frame_ms game)" "$(window_frame_ms bare)" ""
 row "idle CPU, ${idle_seconds} s at rest (Xvfb)" "$idle_x11 %" "" \
   "< 1 %: $(verdict "\"$idle_x11\" != \"n/a\" && $idle_x11 < 1")"

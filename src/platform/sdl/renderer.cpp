@@ -41,7 +41,7 @@ void SdlRenderer::forget_textures() {
   boxes_.forget_textures();
   text_.forget_textures();
   pictures_.forget_textures();
-  layer_.forget_texture();
+  layer_.forget_textures();
 }
 
 namespace {
@@ -65,11 +65,8 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   at_rest_.update(list);
-  layer_.plan(list, at_rest_, vp, out_w, out_h, joining_);
-  if (!joining_.empty() && layer_.begin(kBackdrop)) {
-    for (const std::size_t i : joining_) draw_item(list[i], vp);
-    layer_.end();
-  }
+  layer_.update(list, at_rest_, vp, out_w, out_h, kBackdrop,
+                [this, &vp](const scene::DrawItem& item) { draw_item(item, vp); });
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!layer_.empty()) {
     layer_.copy();

@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstddef>
 #include <filesystem>
-#include <vector>
 
 #include "platform/log.h"
 #include "platform/sdl/box_painter.h"
@@ -44,7 +42,6 @@ class SdlRenderer {
   PicturePainter pictures_;
   scene::ItemsAtRest at_rest_;
   StaticLayer layer_;
-  std::vector<std::size_t> joining_;  // the items joining the layer this frame
 };
 
 }  // namespace platform

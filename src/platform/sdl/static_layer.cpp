@@ -16,6 +16,8 @@ constexpr float kEdge = 2;
 // round for overhanging glyphs.
 constexpr float kTextRoom = 1.5f;
 constexpr float kGlyphOverhang = 0.25f;
+// Frames an item stays at rest before the base layer takes it.
+constexpr int kSettledFrames = 30;
 
 scene::Rect grown(const scene::Rect& r, float by) {
   return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
@@ -65,18 +67,26 @@ bool StaticLayer::under_moving(std::size_t item) const {
   return false;
 }
 
-void StaticLayer::plan(const scene::DrawList& list, const scene::ItemsAtRest& rest,
-                       const Viewport& vp, int out_w, int out_h, std::vector<std::size_t>& added) {
-  added.clear();
+void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& rest,
+                         const Viewport& vp, int out_w, int out_h, SDL_Color clear,
+                         const Painter& paint) {
   if (!usable_) return;
   if (out_w != w_ || out_h != h_) {
     texture_.reset();
+    base_.reset();
+    base_count_ = 0;
     w_ = out_w;
     h_ = out_h;
     drop();
   }
+  still_for_.resize(list.size(), 0);
   extents_.resize(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) extents_[i] = extent(list[i], vp, out_w, out_h);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    extents_[i] = extent(list[i], vp, out_w, out_h);
+    still_for_[i] = rest.at_rest(i) ? std::min(still_for_[i] + 1, kSettledFrames) : 0;
+  }
+  for (std::size_t i = 0; i < base_count_; ++i)
+    if (!rest.at_rest(i)) base_count_ = 0;
   for (std::size_t i = 0; i < held_.size() && count_ > 0; ++i)
     if (held_[i] && (i >= list.size() || !rest.at_rest(i))) drop();
   held_.resize(list.size(), false);
@@ -84,33 +94,66 @@ void StaticLayer::plan(const scene::DrawList& list, const scene::ItemsAtRest& re
     if (held_[i] && under_moving(i)) drop();
   // In draw order, so each joins over those before it; any it goes under in
   // the list would have been drawn over it, and kept it out.
+  joining_.clear();
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (held_[i] || !rest.at_rest(i) || under_moving(i)) continue;
     held_[i] = true;
     ++count_;
-    added.push_back(i);
+    joining_.push_back(i);
   }
+  if (joining_.empty()) return;
+  std::size_t from = 0;
+  const bool ready = blank_ ? start_anew(list, clear, paint, from) : target(texture_);
+  if (!ready) {
+    // Drawing straight to the output still works, only slower.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    usable_ = false;
+    forget_textures();
+    return;
+  }
+  for (std::size_t k = from; k < joining_.size(); ++k) paint(list[joining_[k]]);
+  SDL_SetRenderTarget(renderer_, nullptr);
 }
 
-bool StaticLayer::begin(SDL_Color clear) {
-  if (!texture_) {
-    texture_.reset(SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w_, h_));
-    if (texture_) SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-  }
-  if (!texture_ || SDL_SetRenderTarget(renderer_, texture_.get()) != 0) {
-    // Drawing straight to the output still works, only slower.
-    usable_ = false;
-    texture_.reset();
-    drop();
-    return false;
-  }
-  if (blank_) {
-    blank_ = false;
+bool StaticLayer::start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint,
+                             std::size_t& from) {
+  blank_ = false;
+  const auto fill = [this, clear] {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+  };
+  // A layer made anew holds every item of the front run at rest, so the
+  // base's items are the first to join it.
+  if (base_count_ == 0) {
+    std::size_t settled = 0;
+    while (settled < joining_.size() && joining_[settled] == settled &&
+           still_for_[settled] >= kSettledFrames)
+      ++settled;
+    if (settled > 0) {
+      if (!target(base_)) return false;
+      fill();
+      for (std::size_t i = 0; i < settled; ++i) paint(list[i]);
+      base_count_ = settled;
+    }
   }
+  if (!target(texture_)) return false;
+  if (base_count_ == 0) {
+    fill();
+    return true;
+  }
+  SDL_RenderCopy(renderer_, base_.get(), nullptr, nullptr);
+  from = base_count_;
   return true;
+}
+
+bool StaticLayer::target(TexturePtr& texture) {
+  if (!texture) {
+    texture.reset(SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w_, h_));
+    if (!texture) return false;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+  }
+  return SDL_SetRenderTarget(renderer_, texture.get()) == 0;
 }
 
 void StaticLayer::copy() {
