@@ -132,6 +132,21 @@ if command -v xvfb-run >/dev/null; then
 fi
 idle_dummy=$(bash "$here/idle_cpu.sh" "$build/blockrise" "$work/idle" "$idle_after" "$idle_seconds")
 
+echo "== the page in headless Chromium, the game's autoplay and a bare canvas page, at 1x and 4x CPU" >&2
+page_seconds=10
+page=()
+if [ -f "$here/../web/dist/index.html" ] && [ -d "$here/../web/test/node_modules/playwright-core" ] &&
+  { [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null; }; then
+  node "$here/page_frames.mjs" "$page_seconds" >"$work/page.json" 2>"$work/page.err" || true
+fi
+# A figure of the page's run: page_figure game|bare RATE KEY.
+page_figure() {
+  local v
+  v=$(grep "\"page\":\"$1\",\"throttling\":$2," "$work/page.json" 2>/dev/null |
+    sed -n "s/.*\"$3\":\([-0-9.]*\).*/\1/p")
+  echo "${v:-n/a}"
+}
+
 echo "== the leaderboard server under load on loopback, at most 20000 submissions or 5 s" >&2
 if [ -x "$build/bench/bench_server" ]; then
   "$build/bench/bench_server" >"$work/server.json" 2>"$work/server.err" || true
@@ -185,6 +200,15 @@ row "  CPU a frame drawn, ms" "$(window_frame_ms game)" "$(window_frame_ms bare)
 row "idle CPU, ${idle_seconds} s at rest (Xvfb)" "$idle_x11 %" "" \
   "< 1 %: $(verdict "\"$idle_x11\" != \"n/a\" && $idle_x11 < 1")"
 row "  the same on the dummy driver" "$idle_dummy %" "" "SDL polls there every 1 ms"
+for rate in 1 4; do
+  row "page at ${rate}x CPU: frames a second" "$(page_figure game $rate fps)" \
+    "$(page_figure bare $rate fps)" "game's autoplay idles at times"
+  row "  main-thread ms a drawn frame" "$(page_figure game $rate main_thread_ms_per_frame)" \
+    "$(page_figure bare $rate main_thread_ms_per_frame)" \
+    "$([ "$rate" = 4 ] && echo "<= 4 ms: $(verdict "\"$(page_figure game 4 main_thread_ms_per_frame)\" != \"n/a\" && $(page_figure game 4 main_thread_ms_per_frame) <= 4")")"
+  row "  of it the page's own" "$(page_figure game $rate own_ms_per_frame)" \
+    "$(page_figure bare $rate own_ms_per_frame)" ""
+done
 row "leaderboard server: accepted submissions" "$(server_figure accepted_per_second) /s" "" \
   "$(server_figure clients) clients, fsync always"
 row "  latency p50 / p90 / p99" \
