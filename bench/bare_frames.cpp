@@ -3,8 +3,9 @@
 // with labels and icons, the board with its lanes, cells and a few blocks
 // with labels, and the tool buttons with their pictures and prices. Rounded
 // boxes are opaque rectangles and corners copied from one disc per radius;
-// labels and pictures are made once. The yardstick for the game screen's
-// frame cost, memory and start-up.
+// labels and pictures are made once, and what does not move is drawn once
+// into a texture copied under each frame. The yardstick for the game
+// screen's frame cost, memory and start-up.
 //
 //   bench_bare FONT.ttf ASSETS_DIR FRAMES     on the dummy driver, as fast as it goes
 //   bench_bare FONT.ttf ASSETS_DIR --window S  in a window at 60 frames a second
@@ -158,7 +159,9 @@ std::string block_label(int i) {
   return std::to_string(1 << (1 + i % 9)) + static_cast<char>('A' + i / 9);
 }
 
-void draw_scene(Painter& p, SDL_Renderer* renderer, int frame) {
+// What does not move: the backdrop, the panels with their captions and
+// icons, the board, lanes and empty cells, and the tool bar.
+void draw_static(Painter& p, SDL_Renderer* renderer) {
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
   SDL_RenderClear(renderer);
@@ -167,13 +170,9 @@ void draw_scene(Painter& p, SDL_Renderer* renderer, int frame) {
   for (int i = 0; i < 3; ++i) {
     const int x = 15 + i * 173;
     p.box(x, 15, 165, 79, 15, kPanel);
-    if (i < 2) {
-      p.text(caps[i], 14, x, 22, 165, 19, kWhite);
-      p.text(std::to_string(48210 + 1000 * i), 30, x, 43, 165, 43, kWhite);
-    }
+    if (i < 2) p.text(caps[i], 14, x, 22, 165, 19, kWhite);
   }
   p.picture("diamond", 365, 38, 32);
-  p.text("1.245", 17, 399, 34, 122, 41, kWhite);
   for (int i = 0; i < 2; ++i) {
     p.box(15 + 90 * i, 101, 82, 47, 15, kPanel);
     p.text(i == 0 ? "STAGE" : "BONUS", 12, 15 + 90 * i, 105, 82, 15, kWhite);
@@ -191,17 +190,8 @@ void draw_scene(Painter& p, SDL_Renderer* renderer, int frame) {
   for (int lane = 0; lane < 5; ++lane) {
     for (int row = 0; row < 7; ++row) p.box(kLaneX[lane], kRowY[row], 81, 81, 15, kCell);
   }
-  for (int i = 0; i < kBlocks; ++i) {
-    const int x = kLaneX[i % 5];
-    const int y = kRowY[i / 5];
-    p.box(x, y, 81, 81, 15, kTints[(i + frame / 30) % kTints.size()]);
-    p.box(x, y + 66, 81, 15, 7, kLip);
-    p.text(block_label(i), 26, x, y, 81, 75, kWhite);
-  }
 
   p.text("NEXT", 14, 223, 819, 94, 19, kWhite);
-  p.box(229, 842, 81, 81, 15, kTints[frame / 30 % kTints.size()]);
-  p.text("2B", 26, 229, 842, 81, 75, kWhite);
   const char* tools[4] = {"hammer", "swap", "undo", "video"};
   const int tool_x[4] = {22, 126, 321, 424};
   for (int i = 0; i < 4; ++i) {
@@ -214,6 +204,59 @@ void draw_scene(Painter& p, SDL_Renderer* renderer, int frame) {
   p.box(478, 825, 49, 22, 11, kTints[0]);
   p.text("FREE", 12, 478, 825, 49, 22, kWhite);
 }
+
+// What changes in play: the scores, the diamonds, the blocks and the next one.
+void draw_moving(Painter& p, int frame) {
+  for (int i = 0; i < 2; ++i)
+    p.text(std::to_string(48210 + 1000 * i), 30, 15 + i * 173, 43, 165, 43, kWhite);
+  p.text("1.245", 17, 399, 34, 122, 41, kWhite);
+  for (int i = 0; i < kBlocks; ++i) {
+    const int x = kLaneX[i % 5];
+    const int y = kRowY[i / 5];
+    p.box(x, y, 81, 81, 15, kTints[(i + frame / 30) % kTints.size()]);
+    p.box(x, y + 66, 81, 15, 7, kLip);
+    p.text(block_label(i), 26, x, y, 81, 75, kWhite);
+  }
+  p.box(229, 842, 81, 81, 15, kTints[frame / 30 % kTints.size()]);
+  p.text("2B", 26, 229, 842, 81, 75, kWhite);
+}
+
+// The static part is drawn once into a texture of the window's size and
+// copied under every frame, as a hand-written program keeps it.
+class Screen {
+ public:
+  Screen(Painter& painter, SDL_Renderer* renderer) : painter_(painter), renderer_(renderer) {}
+  ~Screen() { SDL_DestroyTexture(layer_); }
+
+  void draw(int frame) {
+    if (layer_ == nullptr) {
+      int w = 0;
+      int h = 0;
+      SDL_GetRendererOutputSize(renderer_, &w, &h);
+      layer_ = SDL_CreateTexture(renderer_, format(), SDL_TEXTUREACCESS_TARGET, w, h);
+      SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderTarget(renderer_, layer_);
+      draw_static(painter_, renderer_);
+      SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    draw_moving(painter_, frame);
+  }
+
+ private:
+  // The window surface's own format on the software renderer: the copy is a plain one.
+  Uint32 format() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0)
+      return SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_))->format->format;
+    return info.texture_formats[0];
+  }
+
+  Painter& painter_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* layer_ = nullptr;
+};
 
 }  // namespace
 
@@ -230,18 +273,18 @@ int main(int argc, char** argv) {
   }
   SDL_Window* window =
       SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
-  // The window takes the renderer the game's window takes; the dummy driver, software.
+  // The renderer the game's window takes without a GPU: software, presenting
+  // through the display's shared memory.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer =
-      window == nullptr ? nullptr
-      : windowed
-          ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-          : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   if (renderer == nullptr) {
     std::fprintf(stderr, "bench_bare: %s\n", SDL_GetError());
     return 1;
   }
   {
     Painter painter(renderer, argv[1], argv[2]);
+    Screen screen(painter, renderer);
     if (windowed) {
       // The game's pace: a frame every 1/60 s, the wait in the event queue.
       const double seconds = std::atof(argv[4]);
@@ -266,7 +309,7 @@ int main(int argc, char** argv) {
         const Uint64 drawn = SDL_GetPerformanceCounter();
         if (frames > 0) moving += static_cast<double>(drawn - last) / frequency;
         last = drawn;
-        draw_scene(painter, renderer, frames);
+        screen.draw(frames);
         SDL_RenderPresent(renderer);
         ++frames;
         const double elapsed = static_cast<double>(drawn - start) / frequency;
@@ -286,7 +329,7 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
         }
-        draw_scene(painter, renderer, frame);
+        screen.draw(frame);
         SDL_RenderPresent(renderer);
         if (frame == 0)
           probe.first_frame();

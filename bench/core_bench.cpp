@@ -156,6 +156,8 @@ void BM_replay_10000_turns_from_log(benchmark::State& state) {
     }
   }
   state.counters["turns"] = long_game.game.turns;
+  // The CSV report wants the counters of every run alike.
+  state.counters["events"] = static_cast<double>(long_game.game.log.events.size());
 }
 BENCHMARK(BM_replay_10000_turns_from_log)->Unit(benchmark::kMillisecond);
 

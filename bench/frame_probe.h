@@ -9,7 +9,7 @@
 
 // What both frame programs measure, the same way, printed as one JSON line:
 // the time from exec to the first frame on screen, the CPU time per frame
-// once warm, and the peak memory.
+// once warm (ordinary and celebration frames apart), and the peak memory.
 namespace bench {
 
 inline double clock_ms(clockid_t clock) {
@@ -44,23 +44,36 @@ class FrameProbe {
     const char* exec = std::getenv("BENCH_EXEC_S");
     if (exec != nullptr) first_frame_ms_ = clock_ms(CLOCK_REALTIME) - std::atof(exec) * 1e3;
   }
-  // After every present of the measured run.
-  void frame() {
-    if (++frames_ == kWarmUp) cpu_start_ = clock_ms(CLOCK_PROCESS_CPUTIME_ID);
+  // After every present of the measured run; a celebration's frames (rays
+  // turning) are counted apart from the ordinary ones.
+  void frame(bool celebration = false) {
+    const double now = clock_ms(CLOCK_PROCESS_CPUTIME_ID);
+    if (++frames_ > kWarmUp) {
+      Share& s = celebration ? celebration_ : ordinary_;
+      ++s.frames;
+      s.cpu_ms += now - last_cpu_;
+    }
+    last_cpu_ = now;
   }
   void print(const char* name) const {
-    const int counted = frames_ - kWarmUp;
-    const double cpu = clock_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_start_;
     std::printf(
         "{\"program\":\"%s\",\"first_frame_ms\":%.1f,\"frames\":%d,\"cpu_per_frame_ms\":%.3f,"
-        "\"peak_rss_kb\":%ld}\n",
-        name, first_frame_ms_, counted, counted > 0 ? cpu / counted : -1.0, peak_rss_kb());
+        "\"celebration_frames\":%d,\"cpu_per_celebration_frame_ms\":%.3f,\"peak_rss_kb\":%ld}\n",
+        name, first_frame_ms_, ordinary_.frames, ordinary_.per_frame(), celebration_.frames,
+        celebration_.per_frame(), peak_rss_kb());
   }
 
  private:
+  struct Share {
+    int frames = 0;
+    double cpu_ms = 0;
+    double per_frame() const { return frames > 0 ? cpu_ms / frames : -1.0; }
+  };
   double first_frame_ms_ = -1;
-  double cpu_start_ = 0;
+  double last_cpu_ = 0;
   int frames_ = 0;
+  Share ordinary_;
+  Share celebration_;
 };
 
 }  // namespace bench

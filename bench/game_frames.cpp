@@ -3,15 +3,16 @@
 // as bench_bare is.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/driver/autoplay.h"
-#include "platform/memory_storage.h"
 #include "app/driver/scripted_app.h"
 #include "data/game_data.h"
 #include "frame_probe.h"
 #include "platform/desktop.h"
+#include "platform/memory_storage.h"
 #include "platform/sdl/picture_painter.h"
 #include "platform/sdl/renderer.h"
 
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
       items += list.size();
       painter.draw(list);
       SDL_RenderPresent(renderer);
-      probe.frame();
+      probe.frame(std::any_of(list.begin(), list.end(),
+                              [](const scene::DrawItem& d) { return d.picture == "rays"; }));
     }
     probe.print("game");
     // What a frame holds, beside the bare program's 35 tiles and 35 labels.

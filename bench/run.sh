@@ -10,7 +10,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-frames=600
+frames=3000
 autoplay_turns=20000
 disk_turns=2000
 idle_after=12
@@ -28,13 +28,17 @@ median3() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 
 echo "== Google Benchmark: the core" >&2
-"$build/bench/bench_core" --benchmark_format=csv --benchmark_min_time=0.3 \
-  >"$work/core.csv" 2>"$work/core.err"
-# name,iterations,real_time,cpu_time,time_unit,...: wall time in microseconds (a save waits
-# for the disk).
+"$build/bench/bench_core" --benchmark_format=json --benchmark_min_time=0.3 \
+  >"$work/core.json" 2>"$work/core.err"
+# Each run's "name", then its "real_time" and "time_unit": wall time in
+# microseconds (a save waits for the disk).
 core_us() {
-  awk -F, -v name="\"$1\"" '$1 == name {
-    f = $5 == "ns" ? 0.001 : ($5 == "ms" ? 1000 : 1); printf "%.2f", $3 * f }' "$work/core.csv"
+  awk -v name="$1" '
+    /"name":/ { split($0, q, "\""); at = q[4] == name }
+    at && /"real_time":/ { gsub(/[ ,]/, "", $2); t = $2 }
+    at && /"time_unit":/ {
+      split($0, q, "\""); f = q[4] == "ns" ? 0.001 : (q[4] == "ms" ? 1000 : 1)
+      printf "%.2f", t * f; exit }' "$work/core.json"
 }
 
 echo "== a turn's saving on disk at 10, 1,000 and 10,000 turns into one game" >&2
@@ -86,8 +90,30 @@ bare_rss=$(figure bare peak_rss_kb)
 game_rss=$(figure game peak_rss_kb)
 bare_first=$(figure bare first_frame_ms)
 game_first=$(figure game first_frame_ms)
+game_party=$(figure game cpu_per_celebration_frame_ms)
+party_frames=$(json_field "$work/game1.json" celebration_frames)
 
-echo "== the window in a real X server: autoplay and the bare program at 60 fps, 2 runs each" >&2
+echo "== exec to first frame of the real program (sound and all), 3 runs" >&2
+# The window prints the wall-clock time of its first present; it is stopped then.
+first_frame_of_program() {
+  local out="$work/first.out" start pid
+  : >"$out"
+  start=$EPOCHREALTIME
+  "$build/blockrise" --frame-stats --data-dir "$work/first" >"$out" 2>/dev/null &
+  pid=$!
+  for _ in $(seq 1000); do
+    grep -q first_frame_at "$out" && break
+    sleep 0.01
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v start="$start" -F'[:}]' '/first_frame_at/ { printf "%.1f", ($2 - start) * 1000 }' "$out"
+}
+program_first=$(median3 "$(first_frame_of_program)" "$(first_frame_of_program)" \
+  "$(first_frame_of_program)")
+
+echo "== the window in a real X server (OpenGL there is Mesa's llvmpipe: both draw in software)," \
+  "autoplay and the bare program at 60 fps, 2 runs each" >&2
 # Seconds $window_from to $window_to after the start: the launch screens are over by then.
 window() {
   SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 720x1280x24" \
@@ -116,7 +142,7 @@ window_frame_ms() {
 window_ratio() {
   [ ${#game_window[@]} -gt 0 ] || { echo n/a; return; }
   paste -d ' ' <(printf '%s\n' "${game_window[@]}") <(printf '%s\n' "${bare_window[@]}") |
-    awk -v k="$1" '{ printf "%s%.2f", (NR > 1 ? ", " : ""), $k / $(k + 3) }'
+    awk -v k="$1" '{ printf "%s%.2f", (NR > 1 ? ", " : ""), $k / $(k + 4) }'
 }
 game_moving_min=$(printf '%s\n' "${game_window[@]:-n/a}" | awk '{ print $2 }' | sort -g | head -n 1)
 
@@ -132,6 +158,21 @@ if command -v xvfb-run >/dev/null; then
 fi
 idle_dummy=$(bash "$here/idle_cpu.sh" "$build/blockrise" "$work/idle" "$idle_after" "$idle_seconds")
 
+echo "== the page in headless Chromium, the game's autoplay and a bare canvas page, at 1x and 4x CPU" >&2
+page_seconds=10
+page=()
+if [ -f "$here/../web/dist/index.html" ] && [ -d "$here/../web/test/node_modules/playwright-core" ] &&
+  { [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null; }; then
+  node "$here/page_frames.mjs" "$page_seconds" >"$work/page.json" 2>"$work/page.err" || true
+fi
+# A figure of the page's run: page_figure game|bare RATE KEY.
+page_figure() {
+  local v
+  v=$(grep "\"page\":\"$1\",\"throttling\":$2," "$work/page.json" 2>/dev/null |
+    sed -n "s/.*\"$3\":\([-0-9.]*\).*/\1/p")
+  echo "${v:-n/a}"
+}
+
 echo "== the leaderboard server under load on loopback, at most 20000 submissions or 5 s" >&2
 if [ -x "$build/bench/bench_server" ]; then
   "$build/bench/bench_server" >"$work/server.json" 2>"$work/server.err" || true
@@ -142,6 +183,7 @@ fi
 
 verdict() { awk "BEGIN { print ($1) ? \"met\" : \"MISSED\" }"; }
 frame_ratio=$(calc "%.2f" "$game_cpu / $bare_cpu")
+party_ratio=$(calc "%.2f" "$game_party / $game_cpu")
 rss_ratio=$(calc "%.2f" "$game_rss / $bare_rss")
 tps=$(calc "%.0f" "$turns / $wall")
 
@@ -188,21 +230,35 @@ row "headless autoplay" "$tps turns/s" "" \
   ">= 2000: $(verdict "$tps >= 2000")"
 row "  invariants broken in $turns turns" "$broken" "" "0: $(verdict "$broken == 0")"
 row "CPU per busy frame, 540 x 960" "$game_cpu ms" "$bare_cpu ms" \
-  "<= 2x: ${frame_ratio}x $(verdict "$frame_ratio <= 2")"
+  "<= 1.5x: ${frame_ratio}x $(verdict "$frame_ratio <= 1.5")"
+row "  a celebration's frame ($party_frames of $frames)" "$game_party ms" "" \
+  "<= 2x busy: ${party_ratio}x $(verdict "$party_ratio <= 2")"
 row "peak memory" "$(calc "%.1f" "$game_rss / 1024") MiB" "$(calc "%.1f" "$bare_rss / 1024") MiB" \
-  "<= 1.5x: ${rss_ratio}x $(verdict "$rss_ratio <= 1.5")"
-row "exec to first frame" "$game_first ms" "$bare_first ms" \
-  "<= 60 ms: $(verdict "$game_first <= 60")"
-row "window (Xvfb, OpenGL): frames a second" "$(window_figure game 1)" "$(window_figure bare 1)" \
+  "<= 1.3x: ${rss_ratio}x $(verdict "$rss_ratio <= 1.3")"
+row "exec to first frame (frame programs)" "$game_first ms" "$bare_first ms" "no sound made"
+row "  the game itself" "$program_first ms" "" \
+  "<= 60 ms: $(verdict "\"$program_first\" != \"\" && $program_first <= 60")"
+row "window (Xvfb, software): frames a second" "$(window_figure game 1)" "$(window_figure bare 1)" \
   "game's autoplay idles at times"
 row "  while something moves" "$(window_figure game 2)" "$(window_figure bare 2)" \
   ">= 59: $(verdict "\"$game_moving_min\" != \"n/a\" && $game_moving_min >= 59")"
 row "  CPU, % of one core (all threads)" "$(window_figure game 3)" "$(window_figure bare 3)" \
-  "<= 2x: $(window_ratio 3)x"
+  "<= 1.3x: $(window_ratio 3)x"
+row "  peak memory, MiB" "$(window_figure game 4)" "$(window_figure bare 4)" \
+  "<= 1.3x: $(window_ratio 4)x"
 row "  CPU a frame drawn, ms" "$(window_frame_ms game)" "$(window_frame_ms bare)" ""
 row "idle CPU, ${idle_seconds} s at rest (Xvfb)" "$idle_x11 %" "" \
   "< 1 %: $(verdict "\"$idle_x11\" != \"n/a\" && $idle_x11 < 1")"
 row "  the same on the dummy driver" "$idle_dummy %" "" "SDL polls there every 1 ms"
+for rate in 1 4; do
+  row "page at ${rate}x CPU: frames a second" "$(page_figure game $rate fps)" \
+    "$(page_figure bare $rate fps)" "game's autoplay idles at times"
+  row "  main-thread ms a drawn frame" "$(page_figure game $rate main_thread_ms_per_frame)" \
+    "$(page_figure bare $rate main_thread_ms_per_frame)" \
+    "$([ "$rate" = 4 ] && echo "<= 4 ms: $(verdict "\"$(page_figure game 4 main_thread_ms_per_frame)\" != \"n/a\" && $(page_figure game 4 main_thread_ms_per_frame) <= 4")")"
+  row "  of it the page's own" "$(page_figure game $rate own_ms_per_frame)" \
+    "$(page_figure bare $rate own_ms_per_frame)" ""
+done
 server_ratio=n/a
 server_verdict=""
 if [[ "$(server_figure zadd_per_second)" =~ ^[1-9] && "$(server_figure accepted_per_second)" =~ ^[0-9] ]]; then

@@ -19,8 +19,9 @@ sleep "$from"
 first=$(sample)
 sleep "$((to - from))"
 last=$(sample)
+peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 # Each sample: ticks, wall seconds, then the program's latest stats line.
-awk -v a="$first" -v b="$last" -v hz="$(getconf CLK_TCK)" '
+awk -v a="$first" -v b="$last" -v hz="$(getconf CLK_TCK)" -v kb="$peak_kb" '
   function field(s, key,   m) { return match(s, "\"" key "\":[0-9.]+") ? substr(s, RSTART + length(key) + 3, RLENGTH - length(key) - 3) + 0 : -1 }
   BEGIN {
     split(a, x, " "); split(b, y, " ")
@@ -28,6 +29,6 @@ awk -v a="$first" -v b="$last" -v hz="$(getconf CLK_TCK)" '
     seconds = field(b, "seconds") - field(a, "seconds")
     moving = field(b, "moving_frames") - field(a, "moving_frames")
     moving_s = field(b, "moving_seconds") - field(a, "moving_seconds")
-    if (seconds <= 0 || moving_s <= 0) { print "n/a n/a n/a"; exit }
-    printf "%.1f %.1f %.1f\n", frames / seconds, moving / moving_s, (y[1] - x[1]) * 100 / hz / (y[2] - x[2])
+    if (seconds <= 0 || moving_s <= 0) { print "n/a n/a n/a n/a"; exit }
+    printf "%.1f %.1f %.1f %.1f\n", frames / seconds, moving / moving_s, (y[1] - x[1]) * 100 / hz / (y[2] - x[2]), kb / 1024
   }'

@@ -176,6 +176,8 @@ TEST(Options, RefusedCommandLinesSayWhy) {
       {{"--size", "9000x844"}, "--size needs WIDTHxHEIGHT"},
       {{"--size", "390X844"}, "--size needs WIDTHxHEIGHT"},
       {{"--frame-stats=1"}, "--frame-stats takes no value"},
+      {{"--renderer", "vulkan"}, "--renderer is one of auto, gpu, software"},
+      {{"--headless", "--renderer=software"}, "--renderer picks the window's renderer"},
       {{"--headless", "--frame-stats"}, "--frame-stats counts the window's frames"},
       // The scripted services only answer driver commands.
       {{"--ads", "scripted"}, "--ads scripted needs --headless"},
@@ -212,6 +214,22 @@ TEST(Options, TheSizeIsWidthThenHeightAndAbsentByDefault) {
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_EQ(p.options.size, (std::pair{390, 844}));
   EXPECT_EQ(app::parse_options({"--size=8192x1"}).options.size, (std::pair{8192, 1}));
+}
+
+TEST(Options, TheWindowsRendererIsAutoUnlessChosen) {
+  const std::vector<std::pair<std::vector<std::string>, app::RendererChoice>> cases = {
+      {{}, app::RendererChoice::Auto},
+      {{"--renderer", "auto"}, app::RendererChoice::Auto},
+      {{"--renderer", "gpu"}, app::RendererChoice::Gpu},
+      {{"--renderer=software"}, app::RendererChoice::Software},
+      {{"--headless"}, app::RendererChoice::Auto},
+  };
+  for (const auto& [args, renderer] : cases) {
+    SCOPED_TRACE(joined(args));
+    const ParsedOptions p = app::parse_options(args);
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.renderer, renderer);
+  }
 }
 
 TEST(Options, DatesFollowTheCalendar) {

@@ -43,6 +43,8 @@
     return s;
   }
 
+  let views = { buffer: null, at: 0, u32: new Uint32Array(0), f32: new Float32Array(0) };
+
   function drawIfChanged() {
     const revision = core.revision();
     if (!dirty && revision === drawnRevision && !core.animating()) return;
@@ -53,12 +55,23 @@
     if (generation !== stringsGeneration) {
       strings = [];
       stringsGeneration = generation;
+      painter.forgetLayer();
     }
-    // Views made afresh each frame: the wasm memory may have grown.
+    // Views made afresh only when the wasm memory grew or the list moved or grew.
     const buffer = core.module.HEAPU32.buffer;
     const at = core.drawWords();
     const words = count * 13;
-    painter.draw(count, new Uint32Array(buffer, at, words), new Float32Array(buffer, at, words), text);
+    if (buffer !== views.buffer || at !== views.at || words > views.u32.length) {
+      const room = Math.max(words, 64 * 13);
+      const fits = at + room * 4 <= buffer.byteLength;
+      views = {
+        buffer,
+        at,
+        u32: new Uint32Array(buffer, at, fits ? room : words),
+        f32: new Float32Array(buffer, at, fits ? room : words),
+      };
+    }
+    painter.draw(count, views.u32, views.f32, text);
     hook.frames += 1;
     if (hook.firstFrame === null) hook.firstFrame = performance.now();
   }

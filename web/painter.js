@@ -3,7 +3,9 @@
 // renderer does: the design space where the core placed it (setView), the
 // screen round it the backdrop, each item turned about its own centre. Boxes
 // and text lines are drawn once into small offscreen canvases and copied from
-// there; large boxes keep their outline as a Path2D.
+// there; large boxes keep their outline as a Path2D. Items at rest are drawn
+// once into an offscreen canvas, the static layer, copied under each frame
+// (the desktop's StaticLayer, src/platform/sdl/static_layer.h).
 'use strict';
 
 window.BlockrisePainter = (canvas, onPicture) => {
@@ -22,7 +24,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // Every pixel is painted each frame, so the canvas is opaque; desynchronized,
   // it is shown without the compositor's copy of the whole canvas each frame,
   // which at a phone's pixel ratio costs the main thread more than the drawing.
-  const ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
+  const screen = canvas.getContext('2d', { alpha: false, desynchronized: true });
+  // What the items are drawn on: the screen, or the static layer while items join it.
+  let ctx = screen;
+  const layer = document.createElement('canvas');
+  const layerCtx = layer.getContext('2d', { alpha: false });
   const view = { scale: 1, x: 0, y: 0, h: DESIGN_H };
   const pictures = new Map();
   const tinted = new Map();
@@ -56,8 +62,16 @@ window.BlockrisePainter = (canvas, onPicture) => {
     return v;
   }
 
+  // Colour strings are kept, so a frame makes none.
+  const colours = new Map();
   function colour(n) {
-    return `rgba(${n >>> 24},${(n >>> 16) & 255},${(n >>> 8) & 255},${(n & 255) / 255})`;
+    let c = colours.get(n);
+    if (c === undefined) {
+      c = `rgba(${n >>> 24},${(n >>> 16) & 255},${(n >>> 8) & 255},${(n & 255) / 255})`;
+      if (colours.size >= SHAPES_KEPT) colours.clear();
+      colours.set(n, c);
+    }
+    return c;
   }
 
   // The canvas fills the viewport in device pixels.
@@ -72,11 +86,13 @@ window.BlockrisePainter = (canvas, onPicture) => {
     view.scale = Math.min(canvas.width / DESIGN_W, canvas.height / DESIGN_H);
     view.x = (canvas.width - DESIGN_W * view.scale) / 2;
     view.y = (canvas.height - DESIGN_H * view.scale) / 2;
+    forgetLayer();
   }
 
   // The design space's place on the canvas as the core shapes it: device
   // pixels per design unit, the canvas pixels of its (0, 0), and its height.
   function setView(scale, x, y, h) {
+    if (scale !== view.scale || x !== view.x || y !== view.y || h !== view.h) forgetLayer();
     Object.assign(view, { scale, x, y, h });
   }
 
@@ -256,6 +272,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
   function fail(p, name, why) {
     console.warn(`Picture: cannot draw ${name}.svg: ${why}`);
     p.failed = true;
+    forgetLayer();
     onPicture();
   }
 
@@ -275,6 +292,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
         const image = new Image();
         image.onload = () => {
           p.image = image;
+          forgetLayer();
           onPicture();
         };
         image.onerror = () => fail(p, name, 'not an image');
@@ -367,16 +385,147 @@ window.BlockrisePainter = (canvas, onPicture) => {
       y + f32[4] * view.scale >= canvas.height;
   }
 
+  // By item: its words the frame before, whether it is at rest (the same
+  // words at its place), in the layer, and the box its pixels may land in
+  // (x0, y0, x1, y1 in canvas pixels, never less than they cover).
+  let before = new Uint32Array(0);
+  let beforeCount = 0;
+  let atRest = new Uint8Array(0);
+  let held = new Uint8Array(0);
+  let extents = new Float32Array(0);
+  let heldCount = 0;
+  let layerBlank = true;
+
+  function grow(count) {
+    if (held.length >= count) return;
+    const n = Math.max(count, held.length * 2, 64);
+    const b = new Uint32Array(n * WORDS);
+    b.set(before);
+    before = b;
+    atRest = new Uint8Array(n);
+    const h = new Uint8Array(n);
+    h.set(held);
+    held = h;
+    extents = new Float32Array(n * 4);
+  }
+
+  function dropLayer() {
+    held.fill(0);
+    heldCount = 0;
+    layerBlank = true;
+  }
+
+  // Drawn anew from the next frames on: the view moved, a picture came, or
+  // the string ids that the items' words hold were given out anew.
+  function forgetLayer() {
+    dropLayer();
+    beforeCount = 0;
+  }
+
+  // Soft edges and rounding to whole pixels; text is not measured, so it
+  // spans the canvas's width, and its rows two lines each round its box.
+  function extent(u32, f32, i, text) {
+    const at = i * WORDS;
+    const s = view.scale;
+    let x0 = view.x + f32[at + 1] * s;
+    let y0 = view.y + f32[at + 2] * s;
+    let x1 = x0 + f32[at + 3] * s;
+    let y1 = y0 + f32[at + 4] * s;
+    const turned = f32[at + 5] % 360 !== 0;
+    if (u32[at] === 1) {
+      const t = text(u32[at + 7]);
+      let rows = 1;
+      for (let k = t.indexOf('\n'); k >= 0; k = t.indexOf('\n', k + 1)) rows += 1;
+      const reach = rows * 2 * f32[at + 8] * s;
+      x0 = 0;
+      x1 = canvas.width;
+      if (turned) {
+        y0 = 0;
+        y1 = canvas.height;
+      } else {
+        y0 -= reach;
+        y1 += reach;
+      }
+    } else if (turned) {
+      const half = Math.hypot(x1 - x0, y1 - y0) / 2;
+      const mx = (x0 + x1) / 2;
+      const my = (y0 + y1) / 2;
+      x0 = mx - half;
+      x1 = mx + half;
+      y0 = my - half;
+      y1 = my + half;
+    }
+    const e = i * 4;
+    extents[e] = x0 - 2;
+    extents[e + 1] = y0 - 2;
+    extents[e + 2] = x1 + 2;
+    extents[e + 3] = y1 + 2;
+  }
+
+  function overlap(i, j) {
+    const a = i * 4;
+    const b = j * 4;
+    return extents[a] < extents[b + 2] && extents[b] < extents[a + 2] &&
+      extents[a + 1] < extents[b + 3] && extents[b + 1] < extents[a + 3];
+  }
+
+  // Whether an item outside the layer, drawn before item j, may touch it.
+  function underMoving(j) {
+    for (let i = 0; i < j; i += 1) if (held[i] === 0 && overlap(i, j)) return true;
+    return false;
+  }
+
+  // Marks what is at rest, lets go of the layer when an item in it changed
+  // or a moving one came over it, and draws the items that join it.
+  function updateLayer(count, u32, f32, text) {
+    grow(count);
+    if (layer.width !== canvas.width || layer.height !== canvas.height) {
+      layer.width = canvas.width;
+      layer.height = canvas.height;
+      dropLayer();
+    }
+    for (let i = 0; i < count; i += 1) {
+      let same = i < beforeCount;
+      for (let w = i * WORDS, end = w + WORDS; same && w < end; w += 1) same = u32[w] === before[w];
+      atRest[i] = same ? 1 : 0;
+      extent(u32, f32, i, text);
+    }
+    for (let w = 0; w < count * WORDS; w += 1) before[w] = u32[w];
+    for (let i = count; i < beforeCount; i += 1) if (held[i] !== 0) dropLayer();
+    beforeCount = count;
+    for (let i = 0; i < count && heldCount > 0; i += 1) {
+      if (held[i] !== 0 && (atRest[i] === 0 || underMoving(i))) dropLayer();
+    }
+    // In draw order, so each joins over those before it.
+    ctx = layerCtx;
+    for (let i = 0; i < count; i += 1) {
+      if (held[i] !== 0 || atRest[i] === 0 || underMoving(i)) continue;
+      if (layerBlank) {
+        layerBlank = false;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.fillStyle = BACKDROP;
+        ctx.fillRect(0, 0, layer.width, layer.height);
+      }
+      held[i] = 1;
+      heldCount += 1;
+      drawItem(u32, f32, i * WORDS, text);
+    }
+    ctx = screen;
+  }
+
   // `count` records of WORDS words, read through `u32` and `f32` views of
   // the same memory; `text(id)` gives a string id's text.
   function draw(count, u32, f32, text) {
+    updateLayer(count, u32, f32, text);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    // The backdrop only where nothing opaque covers the whole canvas.
-    if (count === 0 || !covers(u32, f32)) {
+    if (heldCount > 0) {
+      ctx.drawImage(layer, 0, 0);
+    } else if (count === 0 || !covers(u32, f32)) {
+      // The backdrop only where nothing opaque covers the whole canvas.
       ctx.fillStyle = BACKDROP;
       ctx.fillRect(0, 0, canvas.width, canvas.height);
     }
-    for (let i = 0; i < count; i += 1) drawItem(u32, f32, i * WORDS, text);
+    for (let i = 0; i < count; i += 1) if (held[i] === 0) drawItem(u32, f32, i * WORDS, text);
   }
 
   function message(text) {
@@ -386,5 +535,5 @@ window.BlockrisePainter = (canvas, onPicture) => {
     ctx.fillText(text, 16, canvas.height / 2);
   }
 
-  return { fit, setView, draw, message, toDesign, toClient };
+  return { fit, setView, draw, forgetLayer, message, toDesign, toClient };
 };

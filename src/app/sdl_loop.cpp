@@ -1,9 +1,12 @@
 #include "app/sdl_loop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+
+#include "app/renderer_choice.h"
 
 namespace app {
 
@@ -82,7 +85,8 @@ SdlLoop::~SdlLoop() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size) {
+bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size,
+                   RendererChoice renderer_choice) {
   const auto [width, height] = size.value_or(std::pair{kWindowWidth, kWindowHeight});
   window_ = SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -91,12 +95,7 @@ bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size) 
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kWindowWidth / 4, kWindowHeight / 4);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) {
-    log_.line(std::string("Window: no accelerated renderer (") + SDL_GetError() +
-              "); drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  renderer_ = make_renderer(window_, renderer_choice, log_);
   if (renderer_ == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
@@ -272,6 +271,12 @@ void SdlLoop::draw() {
   painter_->draw(app_.draw());
   SDL_RenderPresent(renderer_);
   ++frames_;
+  if (frame_stats_ && frames_ == 1) {
+    // The wall clock, so that what started the program can tell how long the first frame took.
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    std::printf("{\"first_frame_at\":%.6f}\n", std::chrono::duration<double>(since_epoch).count());
+    std::fflush(stdout);
+  }
 }
 
 }  // namespace app

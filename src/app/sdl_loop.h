@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/driver/options.h"
 #include "platform/log.h"
 #include "platform/sdl/renderer.h"
 #include "shell/app.h"
@@ -27,14 +28,16 @@ class SdlLoop {
   SdlLoop(const SdlLoop&) = delete;
   SdlLoop& operator=(const SdlLoop&) = delete;
 
-  // Opens the window, `size` points wide and tall when given; false with a
-  // reason when it cannot.
-  bool open(std::string& error, std::optional<std::pair<int, int>> size = std::nullopt);
+  // Opens the window, `size` points wide and tall when given, drawn with the
+  // renderer chosen for it; false with a reason when it cannot.
+  bool open(std::string& error, std::optional<std::pair<int, int>> size = std::nullopt,
+            RendererChoice renderer_choice = RendererChoice::Auto);
   // Runs until the window is closed or the app quits.
   void run();
   // Once a second, one line on stdout: the seconds since run began, the
   // frames drawn, and of those the frames that followed one drawn while
   // something moved, with the seconds between them: the pace while moving.
+  // Before those, once, the wall-clock time of the first frame's present.
   void print_frame_stats() { frame_stats_ = true; }
   // Called once each turn of the loop, before the game's time runs on: a
   // service hands over what its own threads finished meanwhile.

@@ -81,7 +81,7 @@ int run_windowed(const Startup& startup) {
   if (viewed != nullptr) leaderboard.emplace(app, *viewed);
   SdlLoop loop(app, log);
   std::string error;
-  if (!loop.open(error, options.size)) {
+  if (!loop.open(error, options.size, options.renderer)) {
     std::cerr << "blockrise: " << error << '\n';
     return 1;
   }

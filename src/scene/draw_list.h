@@ -33,6 +33,8 @@ struct DrawItem {
   VAlign valign = VAlign::Center;
   // Picture
   std::string picture;
+
+  friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 using DrawList = std::vector<DrawItem>;

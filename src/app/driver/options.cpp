@@ -48,6 +48,11 @@ const std::map<std::string, ServicesChoice> kServicesChoices = {
     {"local", ServicesChoice::Local},
     {"none", ServicesChoice::None}};
 
+const std::map<std::string, RendererChoice> kRendererChoices = {
+    {"auto", RendererChoice::Auto},
+    {"gpu", RendererChoice::Gpu},
+    {"software", RendererChoice::Software}};
+
 constexpr const char* kOnline = "online=";
 
 // A screen side larger than any display, and a PNG still quick to write.
@@ -87,7 +92,7 @@ class Parser {
     if (name == "--game-draws") return flag(o.game_draws);
 
     if (name != "--data-dir" && name != "--seed" && name != "--date" && name != "--ads" &&
-        name != "--services" && name != "--size") {
+        name != "--services" && name != "--size" && name != "--renderer") {
       return fail("unknown option " + name);
     }
     if (!inline_value) {
@@ -103,6 +108,7 @@ class Parser {
     if (name == "--date") return date(o, v);
     if (name == "--ads") return ads(v);
     if (name == "--size") return size(o, v);
+    if (name == "--renderer") return renderer(v);
     services(o, v);
   }
 
@@ -130,6 +136,10 @@ class Parser {
   void ads(const std::string& v) {
     ads_ = parse_choice(v, kAdsChoices);
     if (!ads_) fail("--ads is one of scripted, test, none; not '" + v + "'");
+  }
+  void renderer(const std::string& v) {
+    renderer_ = parse_choice(v, kRendererChoices);
+    if (!renderer_) fail("--renderer is one of auto, gpu, software; not '" + v + "'");
   }
   void services(Options& o, const std::string& v) {
     if (v.rfind(kOnline, 0) == 0) return online(o, v.substr(std::string(kOnline).size()));
@@ -174,6 +184,8 @@ class Parser {
       fail("--services online answers in real time: it needs the window, not --headless");
     if (o.headless && o.frame_stats)
       fail("--frame-stats counts the window's frames, not --headless");
+    o.renderer = renderer_.value_or(RendererChoice::Auto);
+    if (o.headless && renderer_) fail("--renderer picks the window's renderer, not --headless's");
     if (!o.headless && o.game_draws)
       fail("--game-draws is for --headless: the window always has them");
   }
@@ -187,6 +199,7 @@ class Parser {
   std::string error_;
   std::optional<AdsChoice> ads_;
   std::optional<ServicesChoice> services_;
+  std::optional<RendererChoice> renderer_;
 };
 
 }  // namespace
@@ -249,6 +262,8 @@ std::string usage() {
          "                        (its save stays in memory unless --data-dir is given)\n"
          "  --frame-stats         in the window: print the frames drawn so far, once a second,\n"
          "                        as JSON on stdout\n"
+         "  --renderer MODE       the window's drawing: auto, gpu or software (default: auto,\n"
+         "                        the software one where OpenGL is itself drawn in software)\n"
          "  --game-draws          headless: draw the next blocks from each game's seed, as\n"
          "                        the window and the page do, not from the scripted source\n"
          "  --help                show this text\n"

@@ -12,6 +12,9 @@ namespace app {
 
 enum class AdsChoice { Scripted, Test, None };
 enum class ServicesChoice { Scripted, Local, Online, None };
+// Which SDL renderer the window draws with: auto takes SDL's software one
+// where the accelerated one would only be OpenGL emulated on the CPU.
+enum class RendererChoice { Auto, Gpu, Software };
 
 // The command line, as given. Unset values take their defaults at start-up
 // (the clock's seed, today's date, the SDL data folder).
@@ -34,6 +37,7 @@ struct Options {
   std::optional<std::pair<int, int>> size;
   // The window prints how many frames it has drawn, once a second.
   bool frame_stats = false;
+  RendererChoice renderer = RendererChoice::Auto;
   // Headless: the next blocks from each game's seeded draws, as the window and
   // the page draw them, in place of the scripted random source.
   bool game_draws = false;

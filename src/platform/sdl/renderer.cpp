@@ -22,11 +22,13 @@ SDL_FRect to_sdl(const scene::Rect& r) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log,
+                         Uint32 surface_format)
     : renderer_(renderer),
       boxes_(renderer),
       text_(renderer, locate_fonts(log), log),
-      pictures_(renderer, assets, log) {}
+      pictures_(renderer, assets, log),
+      layer_(renderer, output_format(renderer, surface_format)) {}
 
 Viewport SdlRenderer::viewport() const {
   int w = 0;
@@ -39,6 +41,7 @@ void SdlRenderer::forget_textures() {
   boxes_.forget_textures();
   text_.forget_textures();
   pictures_.forget_textures();
+  layer_.forget_textures();
 }
 
 namespace {
@@ -61,15 +64,21 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   int out_w = 0;
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  at_rest_.update(list);
+  layer_.update(list, at_rest_, vp, out_w, out_h, kBackdrop,
+                [this, &vp](const scene::DrawItem& item) { draw_item(item, vp); });
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  // A clear costs a pass over every pixel: skipped under an opaque backdrop
-  // that covers the whole output.
-  if (list.empty() || !covers(list.front(), vp, out_w, out_h)) {
+  if (!layer_.empty()) {
+    layer_.copy();
+  } else if (list.empty() || !covers(list.front(), vp, out_w, out_h)) {
+    // A clear costs a pass over every pixel: skipped under an opaque backdrop
+    // that covers the whole output.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
     SDL_RenderClear(renderer_);
   }
-  for (const scene::DrawItem& item : list) draw_item(item, vp);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!layer_.holds(i)) draw_item(list[i], vp);
   boxes_.end_frame();
 }
 

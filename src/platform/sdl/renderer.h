@@ -7,18 +7,24 @@
 #include "platform/log.h"
 #include "platform/sdl/box_painter.h"
 #include "platform/sdl/picture_painter.h"
+#include "platform/sdl/static_layer.h"
 #include "platform/sdl/text_painter.h"
 #include "platform/sdl/viewport.h"
 #include "scene/draw_list.h"
+#include "scene/resting.h"
 
 namespace platform {
 
 // Draws the game's draw lists onto one SDL renderer, whatever its output
 // size: the design space shaped for it (see fit_output), the screen around
-// it the backdrop's colour.
+// it the backdrop's colour. Items at rest are drawn once into a static layer
+// and copied from it frame after frame (see StaticLayer).
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log);
+  // `surface_format`: the pixel format of the surface a software renderer
+  // without a window draws on (see output_format).
+  SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& assets, Log& log,
+              Uint32 surface_format = SDL_PIXELFORMAT_UNKNOWN);
 
   // Draws `list` over the whole output, the backdrop round the design space; does not present.
   void draw(const scene::DrawList& list);
@@ -34,6 +40,8 @@ class SdlRenderer {
   BoxPainter boxes_;
   TextPainter text_;
   PicturePainter pictures_;
+  scene::ItemsAtRest at_rest_;
+  StaticLayer layer_;
 };
 
 }  // namespace platform

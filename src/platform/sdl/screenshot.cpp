@@ -27,7 +27,7 @@ bool PngScreenshot::ready(std::string& error) {
     surface_.reset();
     return false;
   }
-  painter_ = std::make_unique<SdlRenderer>(renderer_, assets_, log_);
+  painter_ = std::make_unique<SdlRenderer>(renderer_, assets_, log_, surface_->format->format);
   return true;
 }
 

@@ -15,6 +15,8 @@ SdlSound::SdlSound(Log& log) : log_(log) {
 }
 
 SdlSound::~SdlSound() {
+  quitting_ = true;
+  if (worker_.joinable()) worker_.join();
   if (audio_) {
     Mix_HaltChannel(-1);
     for (Cue& c : cues_) Mix_FreeChunk(c.chunk);
@@ -46,21 +48,33 @@ bool SdlSound::open(std::string& error) {
   }
   Mix_AllocateChannels(static_cast<int>(kSoundCues.size()));
   cues_.resize(kSoundCues.size());
-  for (std::size_t i = 0; i < kSoundCues.size(); ++i) {
+  worker_ = std::thread([this, rate, channels] { synthesize_all(rate, channels); });
+  return true;
+}
+
+// In the order of kSoundCues, the launch's first.
+void SdlSound::synthesize_all(int rate, int channels) {
+  for (std::size_t i = 0; i < kSoundCues.size() && !quitting_; ++i) {
     const SoundRecipe* recipe = find_sound_recipe(kSoundCues[i]);
     if (recipe == nullptr) continue;
+    std::vector<std::int16_t> samples = to_pcm16(synthesize(*recipe, rate), channels);
+    const std::lock_guard<std::mutex> lock(mutex_);
     Cue& c = cues_[i];
-    c.samples = to_pcm16(synthesize(*recipe, rate), channels);
+    c.samples = std::move(samples);
     c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
                                 static_cast<Uint32>(c.samples.size() * sizeof(std::int16_t)));
+    if (c.wanted && !paused_ && c.chunk != nullptr)
+      Mix_PlayChannel(static_cast<int>(i), c.chunk, 0);
+    c.made = true;
+    c.wanted = false;
   }
-  return true;
 }
 
 int SdlSound::channel(const std::string& cue) const {
   if (!audio_) return -1;
   for (std::size_t i = 0; i < kSoundCues.size(); ++i) {
-    if (kSoundCues[i] == cue) return cues_[i].chunk != nullptr ? static_cast<int>(i) : -1;
+    if (kSoundCues[i] == cue)
+      return find_sound_recipe(kSoundCues[i]) != nullptr ? static_cast<int>(i) : -1;
   }
   return -1;
 }
@@ -68,7 +82,12 @@ int SdlSound::channel(const std::string& cue) const {
 void SdlSound::play(const std::string& cue) {
   const int ch = channel(cue);
   if (ch >= 0) {
-    Mix_PlayChannel(ch, cues_[static_cast<std::size_t>(ch)].chunk, 0);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    Cue& c = cues_[static_cast<std::size_t>(ch)];
+    if (!c.made)
+      c.wanted = true;
+    else if (c.chunk != nullptr)
+      Mix_PlayChannel(ch, c.chunk, 0);
   } else if (audio_ && unknown_.insert(cue).second) {
     log_.line("Sound: no cue named " + cue);
   }
@@ -76,16 +95,23 @@ void SdlSound::play(const std::string& cue) {
 
 bool SdlSound::is_playing(const std::string& cue) const {
   const int ch = channel(cue);
-  return ch >= 0 && Mix_Playing(ch) != 0;
+  if (ch < 0) return false;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return cues_[static_cast<std::size_t>(ch)].wanted || Mix_Playing(ch) != 0;
 }
 
 void SdlSound::stop(const std::string& cue) {
   const int ch = channel(cue);
-  if (ch >= 0) Mix_HaltChannel(ch);
+  if (ch < 0) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  cues_[static_cast<std::size_t>(ch)].wanted = false;
+  Mix_HaltChannel(ch);
 }
 
 void SdlSound::set_paused(bool paused) {
   if (!audio_) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = paused;
   if (paused)
     Mix_Pause(-1);
   else

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/viewport.h"
+#include "scene/draw_list.h"
+#include "scene/resting.h"
+
+namespace platform {
+
+// The picture of items at rest, kept in a target texture of the output's
+// size and copied under each frame in one plain copy; the frame draws only
+// the other items over it. An item at rest joins the layer when no item
+// drawn before it outside the layer touches it, nor any in the layer drawn
+// after it: drawing the layer first then gives the pixels of drawing every
+// item in order. Drawn in the output's own pixel format, so the copy is
+// exact.
+class StaticLayer {
+ public:
+  using Painter = std::function<void(const scene::DrawItem&)>;
+
+  // `format`: the output's pixel format; SDL_PIXELFORMAT_UNKNOWN (or a
+  // renderer without target textures) keeps no layer.
+  StaticLayer(SDL_Renderer* renderer, Uint32 format);
+
+  // Lets go of the picture when an item in it changed or the output did,
+  // picks the items at rest that join it and draws them into it with
+  // `paint`, over the backdrop `clear` when the layer is made anew.
+  void update(const scene::DrawList& list, const scene::ItemsAtRest& rest, const Viewport& vp,
+              int out_w, int out_h, SDL_Color clear, const Painter& paint);
+  bool holds(std::size_t item) const { return item < held_.size() && held_[item]; }
+  bool empty() const { return count_ == 0; }
+  // The layer over the whole output, replacing what is there.
+  void copy();
+  // Textures die with a lost render device.
+  void forget_textures() {
+    texture_.reset();
+    base_.reset();
+    drop();
+    base_count_ = 0;
+  }
+
+ private:
+  void drop();
+  // Whether an item outside the layer, drawn before `item`, may touch it.
+  bool under_moving(std::size_t item) const;
+  // Turns drawing to `texture`, made when it is not; false when it cannot be.
+  bool target(TexturePtr& texture);
+  // Draws the items joining a layer made anew: from the base when it holds
+  // their front run, the base made first when the front has settled.
+  bool start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint,
+                  std::size_t& from);
+
+  SDL_Renderer* renderer_;
+  Uint32 format_;
+  bool usable_;
+  TexturePtr texture_;
+  int w_ = 0;
+  int h_ = 0;
+  std::size_t count_ = 0;
+  bool blank_ = true;  // holds none of the items drawn in it so far
+  // A layer under the layer: the front run of items that have long been at
+  // rest, so that a change further on draws the layer anew from a copy of
+  // it rather than from the first item.
+  TexturePtr base_;
+  std::size_t base_count_ = 0;
+  // By item of the last list: in the layer, where its pixels may land, and
+  // for how many frames it has been at rest.
+  std::vector<bool> held_;
+  std::vector<scene::Rect> extents_;
+  std::vector<int> still_for_;
+  std::vector<std::size_t> joining_;
+};
+
+// The pixel format a layer for this renderer's output takes: the window
+// surface's for a software renderer of a window, the renderer's first for
+// an accelerated one, `surface_format` for a software renderer of a surface.
+Uint32 output_format(SDL_Renderer* renderer, Uint32 surface_format);
+
+}  // namespace platform

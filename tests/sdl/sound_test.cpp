@@ -1,0 +1,37 @@
+// The sound output makes its cues on a worker: asking for one at once,
+// before it is made, neither blocks nor loses it.
+#include "platform/sdl/sound.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Lines : public platform::Log {
+ public:
+  void line(const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
+
+TEST(SdlSound, CueAskedForAtOnceIsPlayingAndStops) {
+  ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
+  Lines log;
+  {
+    platform::SdlSound sound(log);
+    if (!log.lines.empty()) GTEST_SKIP() << log.lines.front();
+    sound.play("launch");
+    EXPECT_TRUE(sound.is_playing("launch"));
+    sound.stop("launch");
+    EXPECT_FALSE(sound.is_playing("launch"));
+    sound.play("nothing_of_ours");
+    sound.play("nothing_of_ours");
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Sound: no cue named nothing_of_ours"});
+    // Gone before the worker is done: it stops between cues.
+  }
+  SDL_Quit();
+}
+
+}  // namespace
