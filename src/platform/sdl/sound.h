@@ -14,7 +14,8 @@ namespace platform {
 
 // The game's cues, synthesized once at start-up and played through
 // SDL_mixer, each on a channel of its own so it can be asked about and
-// stopped alone. Without an audio device it logs one line and stays silent.
+// stopped alone. At start it logs one line: the driver and device it plays
+// through, or why the game is silent.
 class SdlSound : public Sound {
  public:
   explicit SdlSound(Log& log);
