@@ -114,11 +114,13 @@ golden: debug
 	$(QUIET_AUDIO) bash tests/golden_check.sh $(BUILD)/debug/blockrise --update
 
 # Every include follows the layers (scripts/check-layers.sh names them), and
-# clang-tidy finds nothing of the checks in .clang-tidy.
+# clang-tidy finds nothing of the checks in .clang-tidy. clang-tidy reads the
+# GCC build's flags, whose GCC-only -Wno-restrict would be fatal with WERROR=ON.
 lint: deps-test
 	bash scripts/check-layers.sh
 	cmake -S . -B $(BUILD)/debug -DCMAKE_BUILD_TYPE=Debug $(CONFIGURE) >/dev/null
-	@run-clang-tidy -p $(BUILD)/debug -quiet -j $(JOBS) "$(CURDIR)/src/" "$(CURDIR)/server/" \
+	@run-clang-tidy -p $(BUILD)/debug -quiet -j $(JOBS) -extra-arg=-Wno-unknown-warning-option \
+	  "$(CURDIR)/src/" "$(CURDIR)/server/" \
 	  > $(BUILD)/clang-tidy.log 2>&1 && echo "clang-tidy: nothing found" \
 	  || { grep -E "warning:|error:" -A3 $(BUILD)/clang-tidy.log; exit 1; }
 

@@ -13,9 +13,10 @@ namespace {
 // A player without sound asks first which driver and device the game took.
 std::string opened_line() {
   const std::string driver = SDL_GetCurrentAudioDriver();
-  if (driver == "dummy" || driver == "disk") {
-    return "Sound: the " + driver + " audio driver plays to no device; the game is silent";
+  if (driver == "dummy") {
+    return "Sound: the dummy audio driver plays to no device; the game is silent";
   }
+  if (driver == "disk") return "Sound: the disk audio driver writes to a file, not a device";
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
