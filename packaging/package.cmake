@@ -17,7 +17,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "turn.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian's dh_strip does: no symbols, no compiler notes.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/strip.cmake.in strip.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/strip.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -5,7 +5,7 @@
 # compressed copies of the page's files. With --test also Debian's
 # chromium and fonts for the browser tests, and the npm packages of
 # web/test (playwright-core) into web/test/node_modules from its lock file.
-# As root it runs apt-get; otherwise it prints the command to run and fails.
+# scripts/apt-install.sh installs the Debian ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,27 +15,10 @@ with_tests=false
 packages=(emscripten librsvg2-bin brotli gzip)
 $with_tests && packages+=(chromium fonts-dejavu-core)
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
 # Any Node.js will do (the machine's own may not come from Debian); npm ships with most.
-command -v node >/dev/null || missing+=(nodejs)
-$with_tests && ! command -v npm >/dev/null && missing+=(npm)
-
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing packages. Run as root:" >&2
-    echo "  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+command -v node >/dev/null || packages+=(nodejs)
+$with_tests && ! command -v npm >/dev/null && packages+=(npm)
+bash scripts/apt-install.sh "${packages[@]}"
 
 if $with_tests; then
   lock=web/test/package-lock.json

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs a build as its Debian package, checks the package's fields and
-# contents, unpacks it into a temporary root, runs the validators on its
-# desktop entry and metadata, and plays the unpacked game headless from
+# contents, runs lintian on it, unpacks it into a temporary root, runs the
+# validators on its desktop entry and metadata, reads its program for the
+# hardening flags, holds its man page against --help, and plays the unpacked game headless from
 # another folder: every picture must load from the package. The same program
 # copied alone must miss its pictures where it stands, so nothing is read
 # from the source or build tree.
@@ -26,6 +27,7 @@ need dpkg-shlibdeps dpkg-dev
 need file file
 need desktop-file-validate desktop-file-utils
 need appstreamcli appstream
+need readelf binutils
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,9 +60,10 @@ done
 dpkg-deb -c "$deb" | awk '{ print $NF }' >"$work/contents"
 outside=$(grep -v '^\./usr/\|^\./$' "$work/contents" || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-expected=(usr/bin/blockrise usr/share/applications/blockrise.desktop
+expected=(usr/games/blockrise usr/share/applications/blockrise.desktop
   "usr/share/metainfo/$app_id.metainfo.xml" usr/share/icons/hicolor/scalable/apps/blockrise.svg
-  usr/share/man/man6/blockrise.6.gz usr/share/doc/blockrise/copyright)
+  usr/share/man/man6/blockrise.6.gz usr/share/doc/blockrise/copyright
+  usr/share/doc/blockrise/changelog.gz)
 for size in "${icon_sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x$size/apps/blockrise.png"); done
 for picture in "$source_dir"/assets/*.svg; do
   expected+=("usr/share/blockrise/assets/$(basename "$picture")")
@@ -68,6 +71,16 @@ done
 for path in "${expected[@]}"; do
   grep -qxF "./$path" "$work/contents" || fail "the package lacks /$path"
 done
+[ "$(field Section)" = games ] || fail "section is '$(field Section)', not games"
+
+# What a Debian packager would be told: nothing, not even at the pedantic level.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning,info,pedantic --display-info --pedantic "$deb" >"$work/lintian" 2>&1 ||
+    { cat "$work/lintian" >&2; fail "lintian found faults"; }
+  if grep -E '^[EWIPX]: ' "$work/lintian" >&2; then fail "lintian found faults"; fi
+else
+  echo "lintian is missing (Debian's lintian; scripts/install-deps.sh test installs it): not run"
+fi
 
 root="$work/root"
 dpkg -x "$deb" "$root"
@@ -89,16 +102,34 @@ for size in "${icon_sizes[@]}"; do
     [ $(((h1 << 24) | (h2 << 16) | (h3 << 8) | h4)) -eq "$size" ] || fail "$png is not $size px"
 done
 
-# The man page formats without warnings and names every option that --help shows.
+program="$root/usr/games/blockrise"
+bash "$source_dir/tests/hardening_check.sh" "$program" || fail "the packaged program is not hardened"
+[ "$(gzip -dc "$share/doc/blockrise/changelog.gz" | head -1)" = \
+  "blockrise ($(field Version)) unstable; urgency=medium" ] || fail "the changelog's first entry is not $(field Version)"
+
+# The man page formats without warnings, and its options are those of --help:
+# each option of --help with its words, and no option that --help lacks.
 man_page="$share/man/man6/blockrise.6.gz"
 if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$man_page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the man page has faults: $warnings"
 fi
-program="$root/usr/bin/blockrise"
-gzip -dc "$man_page" | sed 's/\\-/-/g' >"$work/man.txt"
-for option in $("$program" --help | grep -o -- '--[a-z-]*' | sort -u); do
-  grep -qF -- "$option" "$work/man.txt" || fail "the man page does not name $option"
+gzip -dc "$man_page" | sed 's/\\-/-/g; s/\\f[BIRP]//g; s|\\[,/]||g' >"$work/man.txt"
+flat() { tr -s ' \n' ' '; }
+man_text=$(flat <"$work/man.txt")
+"$program" --help >"$work/help.txt"
+# An entry of --help: its option line and the lines indented under it.
+awk '/^  -/ { if (entry) print entry; entry = $0; next }
+     /^      / && entry { entry = entry " " $0; next }
+     { if (entry) print entry; entry = "" }
+     END { if (entry) print entry }' "$work/help.txt" >"$work/help_entries"
+[ -s "$work/help_entries" ] || fail "--help shows no options"
+while IFS= read -r entry; do
+  entry=$(flat <<<"$entry" | sed 's/^ //; s/ $//')
+  [[ $man_text == *"$entry"* ]] || fail "the man page lacks this of --help: $entry"
+done <"$work/help_entries"
+for option in $(awk '/^\.TP/ { getline; if ($1 ~ /^-/) print $1 }' "$work/man.txt"); do
+  grep -qE -- "^ +$option( |$)" "$work/help.txt" || fail "the man page has $option, which --help lacks"
 done
 
 # From another folder, the unpacked program finds its pictures in the package's share folder.

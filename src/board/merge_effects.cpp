@@ -180,7 +180,7 @@ void MergeEffects::refuse(int lane) {
   scene::Node* warning = layer_->add(layout::make_refusal(rest));
   scene_.clock().tween(
       kShake, warning,
-      [this, column, warning, rest](float t) {
+      [column, warning, rest](float t) {
         const float u = linear(t);
         // Three quick swings that die away.
         const auto swing = static_cast<float>(10 * std::sin(6 * std::numbers::pi * u) * (1 - u));

@@ -2,7 +2,8 @@
 // fast, takes real taps where the buttons are drawn, plays, keeps the game
 // in IndexedDB across a reload (and moves what localStorage held there),
 // says so when the origin is full, takes the back key, and leaves a
-// screenshot of the game as a player sees it (docs/phone.png).
+// screenshot of the game as a player sees it (build/web-test/phone.png, or
+// BLOCKRISE_SCREENSHOT; `make screenshots` puts them in docs/).
 //   node --test web/test/browser.mjs     (needs web/dist/ and chromium on PATH)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -16,7 +17,8 @@ import { chromium } from 'playwright-core';
 
 import { DIST, serve } from './serve.mjs';
 
-const SHOT = process.env.BLOCKRISE_SCREENSHOT || fileURLToPath(new URL('../../docs/phone.png', import.meta.url));
+const SHOT =
+  process.env.BLOCKRISE_SCREENSHOT || fileURLToPath(new URL('../../build/web-test/phone.png', import.meta.url));
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const QUERY = '?seed=1&date=2027-03-05';
 const MAX_DIST_BYTES = 2 * 1024 * 1024;

@@ -8,10 +8,43 @@
 
 namespace platform {
 
+namespace {
+
+// A player without sound asks first which driver and device the game took.
+std::string opened_line() {
+  const std::string driver = SDL_GetCurrentAudioDriver();
+  if (driver == "dummy") {
+    return "Sound: the dummy audio driver plays to no device; the game is silent";
+  }
+  if (driver == "disk") return "Sound: the disk audio driver writes to a file, not a device";
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  // Some drivers cannot name their default device.
+  std::string device = "the default device";
+  char* name = nullptr;
+  SDL_AudioSpec spec{};
+  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name != nullptr) {
+    device = std::string("\"") + name + "\"";
+  }
+  SDL_free(name);
+  return "Sound: the " + driver + " audio driver on " + device + ", " + std::to_string(rate) +
+         " Hz, " + std::to_string(channels) + " channels";
+}
+
+std::string silent_line(const std::string& error) {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const std::string with = driver != nullptr ? std::string(" with the ") + driver + " driver" : "";
+  return "Sound: no audio device (" + error + ")" + with + "; the game plays silently";
+}
+
+}  // namespace
+
 SdlSound::SdlSound(Log& log) : log_(log) {
   std::string error;
   audio_ = open(error);
-  if (!audio_) log_.line("Sound: no audio device (" + error + "); the game plays silently");
+  log_.line(audio_ ? opened_line() : silent_line(error));
 }
 
 SdlSound::~SdlSound() {

@@ -19,7 +19,8 @@ namespace platform {
 // it can be asked about and stopped alone. They are synthesized on a worker
 // thread of this output's own, so the window opens and draws meanwhile; a
 // cue asked for before it is made plays as soon as it is, late by no more
-// than its making. Without an audio device it logs one line and stays silent.
+// than its making. At start it logs one line: the driver and device it plays
+// through, or why the game is silent.
 class SdlSound : public Sound {
  public:
   explicit SdlSound(Log& log);
