@@ -33,6 +33,12 @@ constexpr int kDraw32A = 4;  // id 6
 
 // A 64A into the last free cell merges nothing; the next block, 32A, fits
 // no bottom block: the game is over at the turn end, 0.15 s after the tap.
+// The play-ad button's pulses move while they show; out of sight, what
+// is left of the screen can come to rest.
+void hide_the_ad_pulses(Harness& h) {
+  h.app().scene().lookup("btn_playAd").node->visible = false;
+}
+
 void block_the_board(Harness& h, SaveSpec save = almost_full()) {
   start_game(h, save, kDraw64A);
   h.random().queue(kDraw32A);
@@ -66,6 +72,7 @@ TEST(GameOver, TheCountdownShowsWholeSecondsLeftAndItsEndShowsTheFinalPanel) {
 TEST(GameOver, TheCountdownDisplayRunsOnlyWhileTheOfferIsShown) {
   Harness h;
   block_the_board(h);
+  hide_the_ad_pulses(h);
   EXPECT_TRUE(h.app().animating());
   h.tap("Node_GameOver1/Button_no");
   h.advance(0.1);
@@ -120,6 +127,7 @@ TEST(GameOver, AContinueWithoutAVideoEmptiesTwelveCellsAndHoldsTheLanesUntilItsT
   EXPECT_EQ(cell(h, 1, 1), 3);
   EXPECT_FALSE(lanes_enabled(h));
   h.advance(10.0);
+  hide_the_ad_pulses(h);
   EXPECT_FALSE(h.app().animating());
   EXPECT_EQ(h.g().gameover, 0);
   EXPECT_TRUE(lanes_enabled(h));

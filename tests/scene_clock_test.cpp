@@ -142,6 +142,28 @@ TEST(Anim, FiresStartAndEndAndSamplesKeys) {
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end@1.00"}));
 }
 
+TEST(Anim, ALoopMovesOnlyWhileItShows) {
+  scene::Scene s;
+  scene::Node* panel = s.root().add(scene::make_group("panel"));
+  scene::Node* n = panel->add(scene::make_group("finger"));
+  scene::Anim loop(s.clock(), n, "Anim_loop", 1.0, true);
+  loop.track(n, scene::Anim::Prop::Y, {{0, 0}, {1.0, 100}});
+  loop.play();
+  struct Case {
+    bool shown;
+    bool moves;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}, Case{true, true}}) {
+    panel->visible = c.shown;
+    const std::uint64_t before = s.clock().activity();
+    s.clock().advance(0.25);
+    EXPECT_EQ(s.clock().animating(), c.moves) << "shown " << c.shown;
+    EXPECT_EQ(s.clock().activity() != before, c.moves) << "shown " << c.shown;
+  }
+  loop.stop();
+  EXPECT_FALSE(s.clock().animating());
+}
+
 TEST(Scene, DiscardCancelsEverythingTheSubtreeWaitsFor) {
   scene::Scene s;
   scene::Node* popup = s.root().add(scene::make_group("ScnNewBlock"));

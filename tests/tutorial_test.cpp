@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 #include "game_fixture.h"
 
 namespace {
@@ -107,6 +110,27 @@ TEST(Tutorial, TheGuidedGameTakesFourTurnsAndEndsAtTwenty) {
   h.tap("btn_lane5");
   to_turn_end(h);
   EXPECT_EQ(fields(h)["nextNumber"], 6);
+}
+
+// The window and the page draw a frame only when the revision moved or
+// something animates; over one loop the finger they draw must move.
+TEST(Tutorial, TheFingerMovesInTheFramesAWindowDraws) {
+  Harness h;
+  start_tutorial(h);
+  ASSERT_TRUE(h.shown("Spr_finger"));
+  std::uint64_t drawn = h.app().revision();
+  std::set<std::pair<float, int>> fingers;  // height and opacity of each drawn finger
+  int frames = 0;
+  for (double t = 0; t < 1.4; t += kFrame) {
+    h.advance(kFrame);
+    if (h.app().revision() == drawn && !h.app().animating()) continue;
+    drawn = h.app().revision();
+    ++frames;
+    for (const scene::DrawItem& d : h.app().draw())
+      if (d.picture == "finger") fingers.insert({d.rect.y, d.color.a});
+  }
+  EXPECT_GE(frames, 80);
+  EXPECT_GE(fingers.size(), 20U);
 }
 
 TEST(Tutorial, AScreenStartWithAScoreSkipsItAndLeavesEveryLane) {

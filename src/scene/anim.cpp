@@ -70,7 +70,9 @@ void Anim::play() {
   stop();
   started_ = clock_.now();
   apply(0);
-  // Looping decorations run as ambient motion so an idle screen can rest.
+  // A loop never ends, so it moves only while it shows.
+  std::function<bool()> moving;
+  if (loop_) moving = [this] { return shows(); };
   frame_id_ = clock_.every_frame(
       owner_,
       [this](double) {
@@ -78,7 +80,7 @@ void Anim::play() {
         if (loop_ && length_ > 0) t = std::fmod(t, length_);
         apply(std::min(t, length_));
       },
-      loop_);
+      std::move(moving));
   if (!loop_) end_id_ = clock_.after(length_, owner_, [this] { finish(); });
   if (on_start) {
     auto fn = on_start;
@@ -107,6 +109,11 @@ void Anim::stop() {
 }  // namespace scene
 
 namespace scene {
+
+bool Anim::shows() const {
+  return std::any_of(tracks_.begin(), tracks_.end(),
+                     [](const Track& tr) { return tr.target->shown(); });
+}
 
 bool Anim::is_playing() const {
   return frame_id_ != 0 && clock_.pending(frame_id_);

@@ -46,6 +46,8 @@ class Anim {
  private:
   void apply(double t);
   void finish();
+  // Whether any node it moves is on screen.
+  bool shows() const;
 
   Clock& clock_;
   Clock::Owner owner_;

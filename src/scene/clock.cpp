@@ -31,9 +31,10 @@ Clock::Id Clock::tween(double duration, Owner owner, std::function<void(float)> 
   return id;
 }
 
-Clock::Id Clock::every_frame(Owner owner, std::function<void(double)> fn, bool ambient) {
+Clock::Id Clock::every_frame(Owner owner, std::function<void(double)> fn,
+                             std::function<bool()> moving) {
   Id id = next_id_++;
-  frames_.emplace(id, Frame{owner, std::move(fn), ambient});
+  frames_.emplace(id, Frame{owner, std::move(fn), std::move(moving)});
   return id;
 }
 
@@ -110,7 +111,7 @@ void Clock::run_frames(double dt) {
     auto it = frames_.find(id);
     if (it == frames_.end()) continue;
     auto fn = it->second.fn;
-    if (!it->second.ambient) ++activity_;
+    if (it->second.moves()) ++activity_;
     fn(dt);
   }
 }
@@ -137,12 +138,7 @@ double Clock::next_due() const {
 bool Clock::animating() const {
   if (!tweens_.empty()) return true;
   return std::any_of(frames_.begin(), frames_.end(),
-                     [](const auto& f) { return !f.second.ambient; });
-}
-
-bool Clock::ambient() const {
-  return std::any_of(frames_.begin(), frames_.end(),
-                     [](const auto& f) { return f.second.ambient; });
+                     [](const auto& f) { return f.second.moves(); });
 }
 
 }  // namespace scene

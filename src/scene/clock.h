@@ -27,9 +27,10 @@ class Clock {
   // quadratic ease-in over `duration`, then fn(1) and on_end at its end.
   Id tween(double duration, Owner owner, std::function<void(float)> apply,
            std::function<void()> on_end = {});
-  // Calls fn(dt) after every frame step until cancelled. Ambient updates
-  // (looping decorations) do not count as motion for animating().
-  Id every_frame(Owner owner, std::function<void(double)> fn, bool ambient = false);
+  // Calls fn(dt) after every frame step until cancelled. One given `moving`
+  // counts as motion for animating() only while that holds (a looping
+  // decoration while it shows), so an idle screen can rest.
+  Id every_frame(Owner owner, std::function<void(double)> fn, std::function<bool()> moving = {});
 
   void cancel(Id id);
   void cancel_owner(Owner owner);
@@ -42,9 +43,8 @@ class Clock {
 
   // Seconds until the earliest wait; negative when nothing waits.
   double next_due() const;
-  // Any tween or non-ambient per-frame update running.
+  // Any tween or per-frame update that moves running.
   bool animating() const;
-  bool ambient() const;
   // Counts the callbacks run so far; it changes whenever anything happened.
   std::uint64_t activity() const { return activity_; }
 
@@ -63,7 +63,8 @@ class Clock {
   struct Frame {
     Owner owner;
     std::function<void(double)> fn;
-    bool ambient;
+    std::function<bool()> moving;
+    bool moves() const { return !moving || moving(); }
   };
   using Key = std::pair<double, Id>;
 

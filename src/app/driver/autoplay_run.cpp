@@ -109,7 +109,7 @@ void Autoplayer::start_demo(std::int64_t turns) {
         watch_.look();
         if (watch_.tally.turns != turns_seen_) after_turn_end();
       },
-      true);
+      [] { return false; });
   clock.after(kDemoActMax, this, [this] { demo_step(); });
 }
 
