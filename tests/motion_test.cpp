@@ -57,6 +57,59 @@ TEST(Motion, EveryMergingCopyIsCarriedByAFaceWithItsLabelAndTheKeeperShowsTheRes
   EXPECT_EQ(cell(h, 1, 1), 5);
 }
 
+// A merge whose rules' slide comes from elsewhere than the block absorbed
+// (`front` enters from the left, `right` from below); "8A" blocks merge.
+struct OutlineCase {
+  const char* what;
+  std::vector<std::pair<int, int>> blocks;  // lane, row of each "8A" on the board
+  int lane;                                 // where an "8A" is shot
+  std::vector<std::pair<int, int>> merging;
+};
+
+class OutlinesTravel : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(OutlinesTravel, OnlyOverTheBlocksThatMerge) {
+  const OutlineCase& c = GetParam();
+  Harness h;
+  SaveSpec save;
+  for (auto [lane, row] : c.blocks) save.board[lane - 1][row - 1] = 4;
+  if (save.board[1][0] == 0) save.board[1][0] = 3;  // a bystander in lane 2
+  start_game(h, save, 2);
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (auto [lane, row] : c.merging) {
+    const scene::Rect r =
+        home(h)
+            .frame->require("btn_" + std::to_string(lane) + "_" + std::to_string(row))
+            ->world_rect();
+    left = std::min(left, r.x);
+    top = std::min(top, r.y);
+    right = std::max(right, r.x + r.w);
+    bottom = std::max(bottom, r.y + r.h);
+  }
+  h.tap("btn_lane" + std::to_string(c.lane));
+  for (int i = 0; i < 60 && copies(h) == 0; ++i) h.advance(1.0 / 60);  // until the pass
+  ASSERT_GT(copies(h), 0);
+  int outlines = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    for (const scene::DrawItem& d : h.app().scene().draw()) {
+      if (d.picture != "block_ring") continue;
+      ++outlines;
+      const scene::Vec2 m = d.rect.centre();
+      EXPECT_TRUE(m.x >= left && m.x <= right && m.y >= top && m.y <= bottom)
+          << "an outline at " << m.x << "," << m.y << " in frame " << frame;
+    }
+    h.advance(1.0 / 60);
+  }
+  EXPECT_GT(outlines, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Merges, OutlinesTravel,
+    ::testing::Values(OutlineCase{"FrontInLaneOne", {{1, 1}}, 1, {{1, 1}, {1, 2}}},
+                      OutlineCase{"FrontBesideABlock", {{3, 1}}, 3, {{3, 1}, {3, 2}}},
+                      OutlineCase{"RightOverNothingBelow", {{2, 1}}, 1, {{1, 1}, {2, 1}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST(Motion, OnlyARefusedShotShakesItsLane) {
   Harness h;
   SaveSpec save;

@@ -244,9 +244,11 @@ std::unique_ptr<Node> make_block_sprite(const std::string& name, Vec2 centre, fl
 std::unique_ptr<Node> make_scn_anims() {
   auto set = scene::make_group("scn_anims", {0, 0}, {0, 0});
   for (int i = 1; i <= 12; ++i) {
-    // Outlines: the labelled faces of the merge effects carry the blocks.
-    auto s = make_block_sprite("Sprite_AnimOcta" + std::to_string(i), {0, 0}, style::kCell, false);
-    s->picture = "block_ring";
+    // They keep the rules' slides, whose directions belong to the pattern
+    // and not to the block absorbed; the merge effects' faces draw the blocks
+    // from their own cells, so these copies draw nothing.
+    auto s = scene::make_sprite("Sprite_AnimOcta" + std::to_string(i), "", {0, 0},
+                                {style::kCell, style::kCell});
     s->visible = false;
     set->add(std::move(s));
   }

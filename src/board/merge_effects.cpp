@@ -24,6 +24,17 @@ scene::Vec2 top_left(data::Cell c) {
   return {static_cast<float>(data::cell_x(c.lane)), static_cast<float>(data::cell_y(c.row))};
 }
 
+// A bow out of the way from `from` to `to`, cut to what keeps the face on
+// the board at its height: past the board's edges the tool strips cover it.
+scene::Vec2 within_board(scene::Vec2 from, scene::Vec2 to, scene::Vec2 bow) {
+  const scene::Vec2 low = top_left({1, 1});
+  const scene::Vec2 high = top_left({5, 7});
+  const scene::Vec2 middle = (from + to) * 0.5f;
+  const scene::Vec2 peak = middle + bow;
+  const scene::Vec2 kept{std::clamp(peak.x, low.x, high.x), std::clamp(peak.y, low.y, high.y)};
+  return kept - middle;
+}
+
 // The clock eases every tween in; these effects want the plain fraction.
 float linear(float eased) {
   return std::sqrt(eased);
@@ -56,6 +67,7 @@ void MergeEffects::merge(data::Cell keeper, const std::vector<data::Cell>& absor
   for (data::Cell c : absorbed) {
     // The absorbed block slides into the keeper and tucks under it.
     scene::Node* face = layer_->add(layout::make_face(id, top_left(c)));
+    layout::add_ring(*face);
     const scene::Vec2 from = face->pos;
     scene_.clock().tween(
         kSlide, face,
@@ -157,7 +169,8 @@ void MergeEffects::exchange(data::Cell a, int id_a, data::Cell b, int id_b, doub
     int id;
     scene::Vec2 bow;
   };
-  for (const Leg& leg : {Leg{pa, pb, id_a, side}, Leg{pb, pa, id_b, side * -1.0f}}) {
+  for (Leg leg : {Leg{pa, pb, id_a, side}, Leg{pb, pa, id_b, side * -1.0f}}) {
+    leg.bow = within_board(leg.from, leg.to, leg.bow);
     scene::Node* face = layer_->add(layout::make_face(leg.id, leg.from));
     scene_.clock().tween(
         travel, face,

@@ -41,6 +41,12 @@ std::unique_ptr<Node> make_face(int id, Vec2 top_left) {
   return face;
 }
 
+void add_ring(Node& face) {
+  auto ring = scene::make_sprite("Face_ring", "block_ring", face.size * 0.5f, face.size);
+  ring->tint = Color{255, 255, 255, 255};
+  face.add(std::move(ring));
+}
+
 void show_face(Node& face, int id) {
   const Color tint = data::Dict_numbers().tint(id);
   face.tint = tint;

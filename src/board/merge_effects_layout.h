@@ -14,6 +14,8 @@ namespace board::merge_effects_layout {
 scene::Node* build(scene::Node& frame);
 // A block face with its label, of the board's tile size, scaling about its middle.
 std::unique_ptr<scene::Node> make_face(int id, scene::Vec2 top_left);
+// The light outline of a block on its way into the keeper, over `face`.
+void add_ring(scene::Node& face);
 // Gives a face another block.
 void show_face(scene::Node& face, int id);
 // A small spark of the block's tint, centred at `centre`.

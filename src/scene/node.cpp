@@ -155,7 +155,7 @@ void Node::draw(DrawList& out, const Node* lit) const {
 }
 
 void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
-  if (!visible) return;
+  if (!visible || stood_in) return;
   Frame f = child_frame(parent);
   if (kind_ == NodeKind::Button && !enabled) f.alpha *= kDisabledAlpha;
   if (f.alpha <= 0.0f) return;

@@ -62,6 +62,9 @@ class Node {
   bool visible = true;
   int z = 0;           // draw order among siblings
   bool modal = false;  // a shown modal group swallows taps inside its box
+  // Another node draws it for a while (a copy that carries it elsewhere):
+  // it keeps every state and takes taps, but draws nothing.
+  bool stood_in = false;
 
   // Where the box's edges go on a screen of another shape than the design's
   // 576 x 1024 (see fit); they are absolute, whatever the parents do.

@@ -121,6 +121,10 @@ void Swap::select(scene::Node* button, int lane, int row) {
 
 void Swap::shrink() {
   scene::Clock& clock = h_.clock();
+  // The effects' faces carry the two blocks across; the shrinking views
+  // would show each one twice.
+  swap_button1->stood_in = true;
+  swap_button2->stood_in = true;
   scene::tween_scale(clock, swap_button1, 1, 0.01f, 1.0);
   scene::tween_scale(clock, swap_button2, 1, 0.01f, 1.0, [this] { exchange(); });
   const data::Cell a{swap_lane1, swap_row1};
@@ -136,6 +140,8 @@ void Swap::exchange() {
   paid_ = before - h_.g.myDiamonds;
   h_.board->draw_cell(swap_lane1, swap_row1);
   h_.board->draw_cell(swap_lane2, swap_row2);
+  swap_button1->stood_in = false;
+  swap_button2->stood_in = false;
   scene::Clock& clock = h_.clock();
   scene::tween_scale(clock, swap_button1, 0.01f, 1, 0.2);
   scene::tween_scale(clock, swap_button2, 0.01f, 1, 0.2, [this] { grown(); });
