@@ -90,6 +90,23 @@ TEST(Cycle, FourMergesArePraisedAndPaidPointNineAfterTheTurnEnd) {
   EXPECT_FALSE(h.shown("lbl_Combo_2"));
 }
 
+TEST(Cycle, AShotDuringThePraiseSoundsItsOwnTurnsFirstMerge) {
+  Harness h;
+  SaveSpec save = four_merge_lane();
+  save.board[2] = {2, 0, 0, 0, 0, 0, 0};  // a "2A" for the next shot to meet
+  start_game(h, save, 0);
+  h.random().queue(0);  // the next block, a "2A" too
+  h.tap("btn_lane1");
+  h.advance(2.15);  // the turn end: the praise runs, the lanes take shots
+  ASSERT_TRUE(h.shown("lbl_Combo_2"));
+  h.recorder().take_sounds();
+  h.tap("btn_lane3");
+  h.advance(0.5);
+  std::vector<std::string> sounds = h.state()["sounds"];
+  EXPECT_EQ(sounds, (std::vector<std::string>{"bip0", "bip1"}));
+  EXPECT_EQ(cell(h, 3, 1), 3);
+}
+
 TEST(Cycle, ThreeMergesPayNothing) {
   Harness h;
   SaveSpec save;

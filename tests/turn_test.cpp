@@ -100,7 +100,7 @@ TEST(Turn, APassReportsEachEntryWithTheBlocksAroundItBeforeAndAfter) {
   EXPECT_EQ(e.merge->pattern, rules::Pattern::front);
   EXPECT_EQ(e.before, (std::array<int, 5>{5, 5, 0, 0, 0}));
   EXPECT_EQ(e.after, (std::array<int, 5>{0, 6, 0, 0, 0}));
-  EXPECT_EQ(e.combo, 1);
+  EXPECT_EQ(e.step, 1);
   EXPECT_EQ(g.FocusLaneRow, (std::vector<Cell>{{1, 1}})) << "the keeper is the next pass's entry";
 }
 

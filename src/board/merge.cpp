@@ -35,7 +35,7 @@ void Board::checkAdjacents() {
     refresh_cells_around(e.focus, e.before);
     if (e.merge) {
       const rules::Merge& m = *e.merge;
-      comboCounter(e.combo);
+      comboCounter(e.step);
       dress_merge(e);
       combo_pos = cell_pos(m.keeper.lane, m.keeper.row);
       for (const rules::SlideSpec& s : m.slides)
@@ -60,7 +60,7 @@ void Board::dress_merge(const rules::PassEntry& e) {
   // The pass reports the focus first and the cell above it second; the
   // keeper is one of the two.
   const bool keeps_focus = m.keeper == e.focus;
-  effects_.merge(m.keeper, absorbed, e.before[0], e.after[keeps_focus ? 0 : 1], e.combo);
+  effects_.merge(m.keeper, absorbed, e.before[0], e.after[keeps_focus ? 0 : 1], e.step);
 }
 
 void Board::comboCounter(int n) {

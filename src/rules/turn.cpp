@@ -101,7 +101,8 @@ Pass Turn::checkAdjacents() {
       const Merge& m = *e.merge;
       undoPossible = 0;
       g_.tempFocusLaneRow.push_back(m.next);
-      e.combo = ++g_.comboCounter;
+      ++g_.comboCounter;
+      e.step = ++merges_;
       int& keeper = data::block_at(g_.LanesArray, m.keeper);
       keeper += m.k;
       if (keeper > g_.maxOcta) {
@@ -114,7 +115,6 @@ Pass Turn::checkAdjacents() {
       addScore = catalogue().face_value(keeper) * g_.myScoreMultiplier;
       for (data::Cell emptied : m.emptied) data::block_at(g_.LanesArray, emptied) = 0;
       found_adjacent_ = 1;
-      ++merges_;
     }
     e.after = ids_around(e.focus);
     add(addScore);

@@ -58,7 +58,9 @@ struct PassEntry {
   std::array<int, 5> before{};
   std::optional<Merge> merge;
   std::array<int, 5> after{};
-  int combo = 0;  // the combo count this entry's merge reached (0 without one)
+  // The merge's place in its own turn (0 without one): the count itself may
+  // still hold the last turn's merges while their praise runs.
+  int step = 0;
 };
 
 // A whole merge pass; `merged` when any entry merged.
