@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "game_fixture.h"
@@ -64,6 +65,35 @@ SaveSpec four_b_with_small_blocks() {
   s.board[2] = {2, 0, 0, 0, 0, 0, 0};
   s.board[4] = {5, 2, 0, 0, 0, 0, 0};
   return s;
+}
+
+// The row's pictures as drawn: the blocks and the lock, in the band of the card they climb in.
+std::vector<scene::DrawItem> row_pictures(Harness& h) {
+  std::vector<scene::DrawItem> out;
+  for (const scene::DrawItem& d : h.app().scene().draw()) {
+    const float y = d.rect.centre().y;
+    if ((d.picture == "block" || d.picture == "lock") && y > 300 && y < 500) out.push_back(d);
+  }
+  return out;
+}
+
+TEST(Progression, ThePopupsRowClimbsInsideItsCardAndItsLockFades) {
+  Harness h;
+  reach(h, k512A, climb_save(k512A));
+  const scene::Rect card = h.app().scene().lookup("ScnNewBlock/Node_card").node->world_rect();
+  std::set<int> lock_alphas;
+  for (int frame = 0; frame < 60; ++frame) {
+    for (const scene::DrawItem& d : row_pictures(h)) {
+      if (d.color.a == 0) continue;
+      const float grown = (d.rect.w * d.scale - d.rect.w) / 2;
+      EXPECT_GE(d.rect.x - grown, card.x) << d.picture << " in frame " << frame;
+      EXPECT_LE(d.rect.x + d.rect.w + grown, card.x + card.w) << d.picture << " in frame " << frame;
+      if (d.picture == "lock") lock_alphas.insert(d.color.a);
+    }
+    h.advance(1.0 / 60);
+  }
+  EXPECT_GT(lock_alphas.size(), 3U) << "the lock fades over frames";
+  EXPECT_FALSE(h.shown("ScnNewBlock/Sprite_lock"));
 }
 
 TEST(Progression, Reaching512AOffers51AndGivesTheLanesBackWithoutNotices) {

@@ -31,7 +31,14 @@ ScnNewBlock::ScnNewBlock(screen::Home& home, Progression& progression)
   Sprite_Max3_goal = Sprite_Max3.sprite->require("Label2");
   Sprite_Max3_lock = Sprite_Max3.sprite->require("Sprite_lock");
   Node_Loading = require("Node_Loading");
+  for (std::size_t i = 0; i < shown_.size(); ++i)
+    shown_[i] = require("Shown_Max" + std::to_string(i + 1));
+  shown_goal_ = shown_[2]->require("Shown_locked");
+  shown_lock_ = shown_[2]->require("Shown_lock");
   scene::Clock& clock = h_.clock();
+  // Follows the row; the row's own tweens are what moves.
+  clock.every_frame(
+      this, [this](double) { show_row(); }, [] { return false; });
   Anim_rotateRay = std::make_unique<scene::Anim>(clock, this, "Anim_rotateRay", 8.0, true);
   Anim_arrow = std::make_unique<scene::Anim>(clock, this, "Anim_arrow", 0.8, true);
   Anim_Goal = std::make_unique<scene::Anim>(clock, this, "Anim_Goal", 1.0, true);
@@ -79,12 +86,22 @@ void ScnNewBlock::open(bool new_tier) {
   h_.logged.keep();
   set_block(Sprite_Max2, g.maxOctaMinusOne);
   set_block(Sprite_Max1, g.maxOctaMinusTwo);
+  show_row();
   Timer1->start();
+}
+
+void ScnNewBlock::show_row() {
+  const BlockSprite* row[] = {&Sprite_Max1, &Sprite_Max2, &Sprite_Max3, &Sprite_Max4};
+  for (std::size_t i = 0; i < shown_.size(); ++i) layout::show_in_card(*row[i]->sprite, *shown_[i]);
 }
 
 void ScnNewBlock::climb() {
   Sprite_Max3_goal->visible = false;
   Sprite_Max3_lock->visible = false;
+  // The lock and its caption fade as the new block sets off.
+  for (scene::Node* n : {shown_goal_, shown_lock_}) {
+    scene::tween_alpha(h_.clock(), n, 1, 0, kClimbTime, [n] { n->visible = false; });
+  }
   scene::Node* row[] = {Sprite_Max1.sprite, Sprite_Max2.sprite, Sprite_Max3.sprite,
                         Sprite_Max4.sprite};
   for (std::size_t i = 0; i < 4; ++i) {

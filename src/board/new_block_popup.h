@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,7 @@ class ScnNewBlock : public scene::Node {
   void after_attempts();
   void show_own_video();
   void set_block(const BlockSprite& b, int id);
+  void show_row();
   // Presents what the game paid for the popup's answer.
   void pay(std::int64_t paid);
   std::int64_t reward_once() const;
@@ -60,6 +62,10 @@ class ScnNewBlock : public scene::Node {
   // The lock and goal text over the new block, gone once it has climbed.
   scene::Node* Sprite_Max3_goal = nullptr;
   scene::Node* Sprite_Max3_lock = nullptr;
+  // What the player sees of the row, inside the card, and of the lock.
+  std::array<scene::Node*, 4> shown_{};
+  scene::Node* shown_goal_ = nullptr;
+  scene::Node* shown_lock_ = nullptr;
   scene::Node* Node_Loading = nullptr;
   std::unique_ptr<scene::Anim> Anim_rotateRay;
   std::unique_ptr<scene::Anim> Anim_arrow;

@@ -1,5 +1,8 @@
 #include "board/new_block_popup_layout.h"
 
+#include <algorithm>
+#include <string>
+
 #include "board/home_layout.h"
 #include "board/panel_layout.h"
 #include "board/style.h"
@@ -13,20 +16,42 @@ using scene::Node;
 
 constexpr float kBlock = 100;
 
+constexpr scene::Rect kCard{28, 122, 520, 704};
+// How far inside the card's edges a block of the row stays.
+constexpr float kCardMargin = 16;
+
+// One picture of the row, named `prefix` and its place; a stand-in's
+// parts have names of their own, so the named ones stay one of a kind.
+Node* add_row_block(Node& main, const std::string& prefix, std::size_t i, bool named) {
+  const RowPlace& place = kClimb[i];
+  const std::string name = prefix + std::to_string(i + 1);
+  auto block = home_layout::make_block_sprite(name, place.from, kBlock, named);
+  if (!named) {
+    auto label = scene::make_label("Shown_label", {0, 0}, {kBlock, kBlock}, "",
+                                   style::kTileText * kBlock / 86);
+    label->bold = true;
+    block->add(std::move(label));
+  }
+  block->scale = place.scale_from;
+  block->z = i == 2 ? 2 : 1;
+  Node* b = main.add(std::move(block));
+  if (i == 2) {
+    panel_layout::add_caption(*b, named ? "Label2" : "Shown_locked", {0, kBlock + 4, kBlock, 22},
+                              "LOCKED", 15, style::dim(), true);
+    b->add(scene::make_sprite(named ? "Sprite_lock" : "Shown_lock", "lock", {kBlock - 12, 12},
+                              {36, 36}));
+  }
+  return b;
+}
+
 void build_block_row(Node& main) {
   panel_layout::add_rays(main, "Sprite_rays", {288, 400}, 300);
-  for (int i = 0; i < 4; ++i) {
-    const RowPlace& place = kClimb[static_cast<std::size_t>(i)];
-    auto block = home_layout::make_block_sprite("Sprite_Max" + std::to_string(i + 1), place.from,
-                                                kBlock, true);
-    block->scale = place.scale_from;
-    block->z = i == 2 ? 2 : 1;
-    main.add(std::move(block));
+  for (std::size_t i = 0; i < 4; ++i) {
+    // The row's places run off the card; what the player sees of it is
+    // drawn by stand-ins kept inside (see show_in_card).
+    add_row_block(main, "Sprite_Max", i, true)->stood_in = true;
+    add_row_block(main, "Shown_Max", i, false);
   }
-  Node* next = main.find("Sprite_Max3");
-  panel_layout::add_caption(*next, "Label2", {0, kBlock + 4, kBlock, 22}, "LOCKED", 15,
-                            style::dim(), true);
-  next->add(scene::make_sprite("Sprite_lock", "lock", {kBlock - 12, 12}, {36, 36}));
 }
 
 void build_loading(Node& popup) {
@@ -82,6 +107,23 @@ void build(Node& popup) {
   panel_layout::add_button(popup, "Button_no", {148, 738, 280, 64}, "COLLECT", style::raised(),
                            style::white(), 24);
   build_loading(popup);
+}
+
+void show_in_card(const Node& block, Node& shown) {
+  const float half = kBlock * block.scale / 2;
+  const float low = kCard.x + kCardMargin + half;
+  const float high = kCard.x + kCard.w - kCardMargin - half;
+  const float x = block.pos.x;
+  // Past the card's edge it waits at the edge, faded by how far out it is.
+  const float out = std::max(low - x, x - high);
+  shown.visible = block.visible;
+  shown.pos = {std::clamp(x, low, high), block.pos.y};
+  shown.scale = block.scale;
+  shown.tint = block.tint.with_alpha(block.tint.alpha() * std::clamp(1 - out / half, 0.0f, 1.0f));
+  const Node* label = block.find("Label");
+  Node* shown_label = shown.find("Shown_label");
+  shown_label->text = label->text;
+  shown_label->text_color = label->text_color;
 }
 
 void build_anims(Node& popup, scene::Anim& rotate_ray, scene::Anim& arrow, scene::Anim& goal,

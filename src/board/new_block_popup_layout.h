@@ -26,6 +26,8 @@ inline constexpr std::array<RowPlace, 4> kClimb{{
     {{624, 421}, {456, 421}, 1, 1},
 }};
 
+// Shows one picture of the block row in its stand-in, kept inside the card.
+void show_in_card(const scene::Node& block, scene::Node& shown);
 // Builds the popup's shade, card, labels, block row, buttons and waiting overlay.
 void build(scene::Node& popup);
 void build_anims(scene::Node& popup, scene::Anim& rotate_ray, scene::Anim& arrow, scene::Anim& goal,
