@@ -92,6 +92,31 @@ TEST(Swap, TheExchangeRunsOnItsTimesAndTheMovedBlockMerges) {
   EXPECT_EQ(h.g().score, 1 + 32);
 }
 
+// How many times each of the two blocks' labels is drawn.
+std::pair<int, int> drawn(Harness& h, const std::string& a, const std::string& b) {
+  std::pair<int, int> n{0, 0};
+  for (const scene::DrawItem& d : h.app().scene().draw()) {
+    if (d.kind != scene::DrawItem::Kind::Text) continue;
+    n.first += d.text == a ? 1 : 0;
+    n.second += d.text == b ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(Swap, EachBlockIsDrawnOnceOnItsWay) {
+  Harness h;
+  start_game(h, swap_board(1000));
+  h.tap("btn_swap");
+  h.tap("btn_1_1");
+  const std::pair<int, int> at_rest = drawn(h, "16A", "2A");
+  h.tap("btn_3_3");
+  h.advance(1.0);
+  for (int frame = 0; frame < 72; ++frame) {
+    h.advance(1.0 / 60);
+    EXPECT_EQ(drawn(h, "16A", "2A"), at_rest) << "in frame " << frame;
+  }
+}
+
 TEST(Swap, TwoEqualBlocksAreExchangedAnimatedPaidAndBothExamined) {
   Harness h;
   SaveSpec save;

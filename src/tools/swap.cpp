@@ -140,8 +140,6 @@ void Swap::exchange() {
   paid_ = before - h_.g.myDiamonds;
   h_.board->draw_cell(swap_lane1, swap_row1);
   h_.board->draw_cell(swap_lane2, swap_row2);
-  swap_button1->stood_in = false;
-  swap_button2->stood_in = false;
   scene::Clock& clock = h_.clock();
   scene::tween_scale(clock, swap_button1, 0.01f, 1, 0.2);
   scene::tween_scale(clock, swap_button2, 0.01f, 1, 0.2, [this] { grown(); });
@@ -149,6 +147,9 @@ void Swap::exchange() {
 }
 
 void Swap::grown() {
+  // The faces have settled over the grown views and are gone.
+  swap_button1->stood_in = false;
+  swap_button2->stood_in = false;
   // Shown, but off until the merge cycle that follows reaches its turn end.
   h_.board->lanes_visible();
   end_mode();
