@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   start_parser(parser, limits);
   Request request;
   if (read_head(bytes.substr(0, end + 4), limits, parser, request)) return 0;
-  parser.body_limit(4096);
+  if (cap_body(parser, 4096)) return 0;
   parser.eager(true);
   std::string_view rest = bytes.substr(end + 4);
   boost::beast::error_code ec;

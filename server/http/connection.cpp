@@ -68,10 +68,9 @@ void Connection::on_header(std::size_t header_size) {
   buffer_.consume(header_size);
   if (fault) return refuse(fault->status, fault->why);
   const std::size_t cap = router_.body_cap(request_.method, request_.path);
-  const auto length = parser_->content_length();
-  if (length && *length > cap) return refuse(413, "the request body is too large");
-  parser_->body_limit(cap);
+  if (auto over = cap_body(*parser_, cap)) return refuse(over->status, over->why);
   if (parser_->is_done()) return hand_over();
+  const auto length = parser_->content_length();
   const std::size_t expected = length ? static_cast<std::size_t>(*length) : cap;
   stream_.expires_after(limits_.header_time + at_rate(expected, limits_.body_bytes_per_second));
   bhttp::async_read(

@@ -85,6 +85,13 @@ std::optional<Fault> read_head(std::string_view block, const Limits& limits, Par
   return std::nullopt;
 }
 
+std::optional<Fault> cap_body(Parser& parser, std::size_t cap) {
+  const auto length = parser.content_length();
+  if (length && *length > cap) return Fault{413, "the request body is too large"};
+  parser.body_limit(cap);
+  return std::nullopt;
+}
+
 void take_message(Parser& parser, Request& request) {
   auto& message = parser.get();
   for (const auto& field : message) {

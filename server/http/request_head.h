@@ -28,6 +28,10 @@ void start_parser(Parser& parser, const Limits& limits);
 std::optional<Fault> read_head(std::string_view block, const Limits& limits, Parser& parser,
                                Request& request);
 
+// Holds the body to the route's cap: a length over it is refused before any
+// of the body is read or room made for it.
+std::optional<Fault> cap_body(Parser& parser, std::size_t cap);
+
 // The fields and the body of a parsed request into `request`.
 void take_message(Parser& parser, Request& request);
 
