@@ -24,8 +24,8 @@ std::string opened_line() {
   // Some drivers cannot name their default device.
   std::string device = "the default device";
   char* name = nullptr;
-  SDL_AudioSpec spec{};
-  if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name != nullptr) {
+  SDL_AudioSpec device_format{};
+  if (SDL_GetDefaultAudioInfo(&name, &device_format, 0) == 0 && name != nullptr) {
     device = std::string("\"") + name + "\"";
   }
   SDL_free(name);
