@@ -178,3 +178,40 @@ TEST(Pins, FittingATreeMovesPanelsAndTheirShadesAndUndoesItself) {
   EXPECT_FLOAT_EQ(s->world_rect().h, 1024);
   EXPECT_FLOAT_EQ(p->hit_rect().h, 1024);
 }
+
+// Between changes of shape only what joined the tree is fitted; a box that
+// moves keeps what its pins gave it, and a modal panel still takes every
+// tap on the screen wherever it has slid to.
+TEST(Pins, WhatJoinsLaterIsFittedAndWhatMovesKeepsItsPins) {
+  scene::Node root("root");
+  scene::Node* still = root.add(scene::make_group("still", {0, 0}, {576, 1024}));
+  scene::Shape tall;
+  tall.height = 1224;
+  tall.screen = {0, -30, 576, 1284};
+  root.fit(tall);
+
+  auto panel = scene::make_group("panel", {0, 0}, {576, 1024});
+  panel->modal = true;
+  panel->pins = scene::Pins::panel();
+  scene::Node* button = panel->add(scene::make_button("button", {100, 500}, {200, 80}));
+  scene::Node* p = still->add(std::move(panel));
+  root.fit_joined(tall);
+  EXPECT_FLOAT_EQ(button->world_rect().y, 600);
+
+  p->pos.y = 300;
+  for (int i = 0; i < 3; ++i) root.fit_joined(tall);
+  EXPECT_FLOAT_EQ(button->world_rect().y, 900);
+  EXPECT_FLOAT_EQ(p->hit_rect().y, -30);
+  EXPECT_FLOAT_EQ(p->hit_rect().h, 1284);
+  scene::Node* blocker = nullptr;
+  EXPECT_EQ(root.hit({10, 0}, blocker), nullptr);
+  EXPECT_EQ(blocker, p);
+
+  // Moved out of the panel, the button no longer goes with the middle.
+  root.add(p->detach(button));
+  root.fit_joined(tall);
+  EXPECT_FLOAT_EQ(button->world_rect().y, 500);
+
+  root.fit(scene::Shape{});
+  EXPECT_FLOAT_EQ(p->hit_rect().h, 1024);
+}

@@ -1,15 +1,24 @@
 #include "board/block_style.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace board {
 
 namespace {
 
+// Made once: every label that takes a tint asks, and pow is dear.
 double channel(std::uint8_t v) {
-  double c = v / 255.0;
-  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  static const std::array<double, 256> linear = [] {
+    std::array<double, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const double c = static_cast<double>(i) / 255.0;
+      t[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return t;
+  }();
+  return linear[v];
 }
 
 double luminance(scene::Color c) {

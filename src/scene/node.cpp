@@ -27,6 +27,7 @@ Node::~Node() = default;
 Node* Node::add(std::unique_ptr<Node> child) {
   child->parent_ = this;
   children_.push_back(std::move(child));
+  children_.back()->mark_joined();
   return children_.back().get();
 }
 
@@ -34,7 +35,15 @@ Node* Node::add_before(std::unique_ptr<Node> child, const Node* sibling) {
   auto it = std::find_if(children_.begin(), children_.end(),
                          [sibling](const std::unique_ptr<Node>& c) { return c.get() == sibling; });
   child->parent_ = this;
-  return children_.insert(it, std::move(child))->get();
+  Node* added = children_.insert(it, std::move(child))->get();
+  added->mark_joined();
+  return added;
+}
+
+// Its parents' pins may move it elsewhere than where it was fitted before.
+void Node::mark_joined() {
+  fit_pending_ = true;
+  for (Node* n = parent_; n != nullptr && !n->fit_below_; n = n->parent_) n->fit_below_ = true;
 }
 
 std::unique_ptr<Node> Node::detach(Node* child) {
@@ -133,6 +142,7 @@ float Node::world_scale() const {
 }
 
 Rect Node::hit_rect() const {
+  if (pins.swallow_screen && swallowed_) return *swallowed_;
   const Frame f = frame();
   const Insets& m = hit_margin;
   return {f.origin.x - m.left * f.scale, f.origin.y - m.top * f.scale,
@@ -238,6 +248,20 @@ void Node::fit(const Shape& shape) {
   fit_in(shape, {});
 }
 
+void Node::fit_joined(const Shape& shape) {
+  fit_joined_in(shape, {});
+}
+
+void Node::fit_joined_in(const Shape& shape, Vec2 moved) {
+  if (fit_pending_) {
+    fit_in(shape, moved);
+    return;
+  }
+  if (!fit_below_) return;
+  fit_below_ = false;
+  for (const auto& c : children_) c->fit_joined_in(shape, moved + offset_);
+}
+
 // `moved`: how far the parents' pins moved this node's frame. Pinned boxes
 // are assumed unscaled, as panels and backdrops are.
 void Node::fit_in(const Shape& shape, Vec2 moved) {
@@ -249,12 +273,10 @@ void Node::fit_in(const Shape& shape, Vec2 moved) {
         shape.place({built.x, built.y, built_size_->x, built_size_->y}, pins, moved);
     offset_ = Vec2{placed.x, placed.y} - built - moved;
     size = {placed.w, placed.h};
-    if (pins.swallow_screen) {
-      hit_margin = {placed.x - shape.screen.x, placed.y - shape.screen.y,
-                    shape.screen.x + shape.screen.w - placed.x - placed.w,
-                    shape.screen.y + shape.screen.h - placed.y - placed.h};
-    }
+    if (pins.swallow_screen) swallowed_ = shape.screen;
   }
+  fit_pending_ = false;
+  fit_below_ = false;
   for (const auto& c : children_) c->fit_in(shape, moved + offset_);
 }
 

@@ -117,6 +117,10 @@ class Node {
   // Moves and stretches the pinned boxes of the subtree for the shape, from
   // where they were built; at the design's own shape all stay as built.
   void fit(const Shape& shape);
+  // The same for the subtrees that joined since the last fit, the others
+  // kept as fitted: a fit depends on the shape, the pins and the sizes as
+  // built, none of which a box's motion changes.
+  void fit_joined(const Shape& shape);
 
   // Top-most shown, enabled button under p (root coordinates), walking the
   // subtree in reverse draw order; `blocker` reports a modal group that
@@ -132,6 +136,8 @@ class Node {
   };
   Frame frame() const;
   void fit_in(const Shape& shape, Vec2 moved);
+  void fit_joined_in(const Shape& shape, Vec2 moved);
+  void mark_joined();
   void draw_in(const Frame& parent, DrawList& out, const Node* lit) const;
   Frame child_frame(const Frame& parent) const;
   std::vector<Node*> sorted_children() const;
@@ -141,6 +147,11 @@ class Node {
   // What the pins move the box by, beside its position; its size as built.
   Vec2 offset_;
   std::optional<Vec2> built_size_;
+  // The screen in root units, for a box whose pins swallow the screen's taps.
+  std::optional<Rect> swallowed_;
+  // Not fitted since it joined its parent; and some descendant is not.
+  bool fit_pending_ = true;
+  bool fit_below_ = false;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
 };

@@ -32,7 +32,7 @@ void App::change_screen(std::unique_ptr<Screen> next) {
 void App::settle() {
   scene_.flush();
   // Panels and popups are made at any time: each takes its place at once.
-  scene_.root().fit(shape_);
+  scene_.root().fit_joined(shape_);
   hovered_ = hover_ ? scene_.hit(*hover_) : nullptr;
 }
 
@@ -85,6 +85,7 @@ void App::set_shape(const scene::Shape& shape) {
   shape_ = shape;
   scene_.root().size = {kWidth, shape.height};
   ++inputs_;
+  scene_.root().fit(shape_);
   settle();
 }
 
