@@ -16,8 +16,12 @@ constexpr float kEdge = 2;
 // round for overhanging glyphs.
 constexpr float kTextRoom = 1.5f;
 constexpr float kGlyphOverhang = 0.25f;
-// Frames an item stays at rest before the base layer takes it.
-constexpr int kSettledFrames = 30;
+// Frames an item stays at rest before the layer takes it: a score counting
+// up, a pulse's steps, would otherwise draw the layer anew at each step.
+constexpr int kRestingFrames = 6;
+// Frames an item stays at rest before the base layer takes it: long enough
+// that blocks which move every turn stay out, and the base outlives layers.
+constexpr int kSettledFrames = 180;
 
 scene::Rect grown(const scene::Rect& r, float by) {
   return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
@@ -47,6 +51,23 @@ scene::Rect extent(const scene::DrawItem& item, const Viewport& vp, int out_w, i
   return grown({c.x - half, c.y - half, 2 * half, 2 * half}, kEdge);
 }
 
+// Moves per-item flags to the items' new places; false when a flagged item
+// changed or went.
+bool carry(std::vector<bool>& flags, std::vector<bool>& scratch, std::size_t count,
+           std::size_t items, const scene::ItemsAtRest& rest) {
+  scratch.assign(items, false);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items; ++i) {
+    const std::size_t was = rest.was(i);
+    if (was != scene::ItemsAtRest::kNone && flags[was]) {
+      scratch[i] = true;
+      ++kept;
+    }
+  }
+  flags.swap(scratch);
+  return kept == count;
+}
+
 }  // namespace
 
 StaticLayer::StaticLayer(SDL_Renderer* renderer, Uint32 format)
@@ -61,9 +82,27 @@ void StaticLayer::drop() {
   std::fill(held_.begin(), held_.end(), false);
 }
 
-bool StaticLayer::under_moving(std::size_t item) const {
+void StaticLayer::drop_base() {
+  base_count_ = 0;
+  std::fill(in_base_.begin(), in_base_.end(), false);
+}
+
+void StaticLayer::carry_over(std::size_t items, const scene::ItemsAtRest& rest) {
+  scratch_still_.assign(items, 0);
+  for (std::size_t i = 0; i < items; ++i) {
+    const std::size_t was = rest.was(i);
+    if (was != scene::ItemsAtRest::kNone)
+      scratch_still_[i] = std::min(still_for_[was] + 1, kSettledFrames);
+  }
+  still_for_.swap(scratch_still_);
+  // A held item that changed or went is still in the picture.
+  if (!carry(held_, scratch_, count_, items, rest)) drop();
+  if (!carry(in_base_, scratch_, base_count_, items, rest)) drop_base();
+}
+
+bool StaticLayer::under(const std::vector<bool>& in, std::size_t item) const {
   for (std::size_t i = 0; i < item; ++i)
-    if (!held_[i] && extents_[i].overlaps(extents_[item])) return true;
+    if (!in[i] && extents_[i].overlaps(extents_[item])) return true;
   return false;
 }
 
@@ -74,76 +113,72 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
   if (out_w != w_ || out_h != h_) {
     texture_.reset();
     base_.reset();
-    base_count_ = 0;
     w_ = out_w;
     h_ = out_h;
     drop();
+    drop_base();
   }
-  still_for_.resize(list.size(), 0);
+  carry_over(list.size(), rest);
   extents_.resize(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    extents_[i] = extent(list[i], vp, out_w, out_h);
-    still_for_[i] = rest.at_rest(i) ? std::min(still_for_[i] + 1, kSettledFrames) : 0;
-  }
-  for (std::size_t i = 0; i < base_count_; ++i)
-    if (!rest.at_rest(i)) base_count_ = 0;
-  for (std::size_t i = 0; i < held_.size() && count_ > 0; ++i)
-    if (held_[i] && (i >= list.size() || !rest.at_rest(i))) drop();
-  held_.resize(list.size(), false);
+  for (std::size_t i = 0; i < list.size(); ++i) extents_[i] = extent(list[i], vp, out_w, out_h);
   for (std::size_t i = 0; i < list.size() && count_ > 0; ++i)
-    if (held_[i] && under_moving(i)) drop();
+    if (held_[i] && under(held_, i)) drop();
+  for (std::size_t i = 0; i < list.size() && base_count_ > 0; ++i)
+    if (in_base_[i] && under(in_base_, i)) drop_base();
   // In draw order, so each joins over those before it; any it goes under in
   // the list would have been drawn over it, and kept it out.
   joining_.clear();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (held_[i] || !rest.at_rest(i) || under_moving(i)) continue;
+    if (held_[i] || still_for_[i] < kRestingFrames || under(held_, i)) continue;
     held_[i] = true;
     ++count_;
     joining_.push_back(i);
   }
   if (joining_.empty()) return;
-  std::size_t from = 0;
-  const bool ready = blank_ ? start_anew(list, clear, paint, from) : target(texture_);
+  bool ready = false;
+  if (blank_) {
+    ready = start_anew(list, clear, paint);
+  } else if (target(texture_)) {
+    for (std::size_t i : joining_) paint(list[i]);
+    ready = true;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
   if (!ready) {
     // Drawing straight to the output still works, only slower.
-    SDL_SetRenderTarget(renderer_, nullptr);
     usable_ = false;
     forget_textures();
-    return;
   }
-  for (std::size_t k = from; k < joining_.size(); ++k) paint(list[joining_[k]]);
-  SDL_SetRenderTarget(renderer_, nullptr);
 }
 
-bool StaticLayer::start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint,
-                             std::size_t& from) {
+bool StaticLayer::start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint) {
   blank_ = false;
   const auto fill = [this, clear] {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
   };
-  // A layer made anew holds every item of the front run at rest, so the
-  // base's items are the first to join it.
-  if (base_count_ == 0) {
-    std::size_t settled = 0;
-    while (settled < joining_.size() && joining_[settled] == settled &&
-           still_for_[settled] >= kSettledFrames)
-      ++settled;
-    if (settled > 0) {
-      if (!target(base_)) return false;
-      fill();
-      for (std::size_t i = 0; i < settled; ++i) paint(list[i]);
-      base_count_ = settled;
-    }
+  // Every item of the base joins a layer made anew, since only items of the
+  // base come before and touch one; the items settled since join the base
+  // first, so the next layer made anew starts from them too.
+  settling_.clear();
+  for (std::size_t i : joining_) {
+    if (in_base_[i] || still_for_[i] < kSettledFrames || under(in_base_, i)) continue;
+    in_base_[i] = true;
+    settling_.push_back(i);
+  }
+  if (!settling_.empty()) {
+    if (!target(base_)) return false;
+    if (base_count_ == 0) fill();
+    for (std::size_t i : settling_) paint(list[i]);
+    base_count_ += settling_.size();
   }
   if (!target(texture_)) return false;
-  if (base_count_ == 0) {
+  if (base_count_ == 0)
     fill();
-    return true;
-  }
-  SDL_RenderCopy(renderer_, base_.get(), nullptr, nullptr);
-  from = base_count_;
+  else
+    SDL_RenderCopy(renderer_, base_.get(), nullptr, nullptr);
+  for (std::size_t i : joining_)
+    if (!in_base_[i]) paint(list[i]);
   return true;
 }
 

@@ -42,19 +42,21 @@ class StaticLayer {
     texture_.reset();
     base_.reset();
     drop();
-    base_count_ = 0;
+    drop_base();
   }
 
  private:
   void drop();
-  // Whether an item outside the layer, drawn before `item`, may touch it.
-  bool under_moving(std::size_t item) const;
+  void drop_base();
+  // Takes each item's state from where it was in the last list.
+  void carry_over(std::size_t items, const scene::ItemsAtRest& rest);
+  // Whether an item outside `in`, drawn before `item`, may touch it.
+  bool under(const std::vector<bool>& in, std::size_t item) const;
   // Turns drawing to `texture`, made when it is not; false when it cannot be.
   bool target(TexturePtr& texture);
-  // Draws the items joining a layer made anew: from the base when it holds
-  // their front run, the base made first when the front has settled.
-  bool start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint,
-                  std::size_t& from);
+  // Draws a layer made anew: a copy of the base, the items settled since
+  // joining the base first, then the others joining.
+  bool start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint);
 
   SDL_Renderer* renderer_;
   Uint32 format_;
@@ -64,17 +66,21 @@ class StaticLayer {
   int h_ = 0;
   std::size_t count_ = 0;
   bool blank_ = true;  // holds none of the items drawn in it so far
-  // A layer under the layer: the front run of items that have long been at
-  // rest, so that a change further on draws the layer anew from a copy of
-  // it rather than from the first item.
+  // A layer under the layer: items that have long been at rest, none of
+  // them under an item outside it, so that a change elsewhere draws the
+  // layer anew from a copy of it rather than from the first item.
   TexturePtr base_;
   std::size_t base_count_ = 0;
-  // By item of the last list: in the layer, where its pixels may land, and
-  // for how many frames it has been at rest.
+  // By item of the last list: in the layer, in the base, where its pixels
+  // may land, and for how many frames it has been at rest.
   std::vector<bool> held_;
+  std::vector<bool> in_base_;
   std::vector<scene::Rect> extents_;
   std::vector<int> still_for_;
   std::vector<std::size_t> joining_;
+  std::vector<std::size_t> settling_;
+  std::vector<bool> scratch_;
+  std::vector<int> scratch_still_;
 };
 
 // The pixel format a layer for this renderer's output takes: the window
