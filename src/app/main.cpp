@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/driver/options.h"
+#include "app/renderer_choice.h"
 #include "app/startup.h"
 #include "platform/desktop.h"
 #include "platform/sdl/picture_painter.h"
@@ -50,6 +51,7 @@ std::filesystem::path data_dir(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (app::asked_to_name_gl()) return app::name_gl();
   const app::ParsedOptions parsed =
       app::parse_options(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok()) return refuse(parsed.error);

@@ -1,12 +1,30 @@
 #include "app/renderer_choice.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace app {
 
 namespace {
 
 constexpr unsigned kGlRenderer = 0x1F01;
+// The child that names the OpenGL driver: how it is told, and how long it
+// may take before the window goes on without its answer.
+constexpr const char* kAskGl = "BLOCKRISE_NAME_GL";
+constexpr int kAskGlMs = 3000;
+constexpr std::size_t kAnswerMax = 512;
 
 // The OpenGL driver's own name for itself, when the renderer draws with OpenGL.
 std::string gl_renderer(SDL_Renderer* renderer) {
@@ -59,12 +77,110 @@ SDL_Renderer* software(SDL_Window* window) {
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// Where SDL draws with no display behind it, no OpenGL is to be had.
+bool without_gl(const char* driver) {
+  if (driver == nullptr) return false;
+  for (const char* none : {"dummy", "offscreen", "evdev"})
+    if (std::strcmp(driver, none) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
-SDL_Renderer* make_renderer(SDL_Window*& window, RendererChoice choice, platform::Log& log) {
+GlQuestion::GlQuestion() {
+  if (without_gl(std::getenv("SDL_VIDEODRIVER"))) return;
+  int out[2];
+  if (pipe(out) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  std::vector<std::string> env_text{std::string(kAskGl) + "=1"};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, kAskGl, std::strlen(kAskGl)) != 0) env_text.emplace_back(*e);
+  std::vector<char*> env;
+  for (std::string& e : env_text) env.push_back(e.data());
+  env.push_back(nullptr);
+  char self[] = "/proc/self/exe";
+  char* argv[] = {self, nullptr};
+  const int spawned = posix_spawn(&child_, self, &actions, nullptr, argv, env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    child_ = -1;
+    return;
+  }
+  out_ = out[0];
+}
+
+GlQuestion::~GlQuestion() {
+  hear();
+}
+
+void GlQuestion::hear() {
+  if (child_ < 0) return;
+  std::string text;
+  bool whole = false;
+  pollfd pfd{out_, POLLIN, 0};
+  while (text.size() < kAnswerMax && poll(&pfd, 1, kAskGlMs) > 0) {
+    char buf[256];
+    const ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) {
+      whole = n == 0;
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  close(out_);
+  if (!whole) kill(child_, SIGKILL);
+  int status = 0;
+  waitpid(child_, &status, 0);
+  child_ = -1;
+  if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  answer_ = std::move(text);
+}
+
+std::optional<std::string> GlQuestion::answer() {
+  hear();
+  return answer_;
+}
+
+bool asked_to_name_gl() {
+  return std::getenv(kAskGl) != nullptr;
+}
+
+int name_gl() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer =
+      window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  const std::string gl = renderer != nullptr ? gl_renderer(renderer) : std::string();
+  std::printf("%s\n", gl.c_str());
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+SDL_Renderer* make_renderer(SDL_Window*& window, RendererChoice choice, GlQuestion* question,
+                            platform::Log& log) {
   if (choice == RendererChoice::Software) {
     SDL_Renderer* r = software(window);
     if (r != nullptr) log.line("Window: drawing in software, as --renderer asks");
+    return r;
+  }
+  const std::optional<std::string> named = choice == RendererChoice::Auto && question != nullptr &&
+                                                   !without_gl(SDL_GetCurrentVideoDriver())
+                                               ? question->answer()
+                                               : std::nullopt;
+  if (named && drawn_on_the_cpu(*named)) {
+    SDL_Renderer* r = software(window);
+    if (r != nullptr)
+      log.line("Window: OpenGL here is " + *named +
+               ", itself drawn on the CPU: drawing in software");
     return r;
   }
   SDL_Renderer* r =
@@ -75,7 +191,8 @@ SDL_Renderer* make_renderer(SDL_Window*& window, RendererChoice choice, platform
     return software(window);
   }
   const std::string gl = gl_renderer(r);
-  if (choice == RendererChoice::Auto && drawn_on_the_cpu(gl)) {
+  // Without the copy's answer, the driver is known only once loaded here.
+  if (choice == RendererChoice::Auto && !named && drawn_on_the_cpu(gl)) {
     SDL_DestroyRenderer(r);
     window = remade(window);
     r = window != nullptr ? software(window) : nullptr;

@@ -86,7 +86,7 @@ SdlLoop::~SdlLoop() {
 }
 
 bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size,
-                   RendererChoice renderer_choice) {
+                   RendererChoice renderer_choice, GlQuestion* question) {
   const auto [width, height] = size.value_or(std::pair{kWindowWidth, kWindowHeight});
   window_ = SDL_CreateWindow("Blockrise", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -95,7 +95,7 @@ bool SdlLoop::open(std::string& error, std::optional<std::pair<int, int>> size,
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kWindowWidth / 4, kWindowHeight / 4);
-  renderer_ = make_renderer(window_, renderer_choice, log_);
+  renderer_ = make_renderer(window_, renderer_choice, question, log_);
   if (renderer_ == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/driver/options.h"
+#include "app/renderer_choice.h"
 #include "platform/log.h"
 #include "platform/sdl/renderer.h"
 #include "shell/app.h"
@@ -29,9 +30,10 @@ class SdlLoop {
   SdlLoop& operator=(const SdlLoop&) = delete;
 
   // Opens the window, `size` points wide and tall when given, drawn with the
-  // renderer chosen for it; false with a reason when it cannot.
+  // renderer chosen for it (see make_renderer); false with a reason when it
+  // cannot.
   bool open(std::string& error, std::optional<std::pair<int, int>> size = std::nullopt,
-            RendererChoice renderer_choice = RendererChoice::Auto);
+            RendererChoice renderer_choice = RendererChoice::Auto, GlQuestion* question = nullptr);
   // Runs until the window is closed or the app quits.
   void run();
   // Once a second, one line on stdout: the seconds since run began, the

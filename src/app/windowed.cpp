@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/driver/autoplay.h"
+#include "app/renderer_choice.h"
 #include "app/sdl_loop.h"
 #include "app/startup.h"
 #include "platform/absent.h"
@@ -24,6 +25,8 @@ namespace app {
 
 int run_windowed(const Startup& startup) {
   const Options& options = startup.options;
+  std::optional<GlQuestion> gl_question;
+  if (options.renderer == RendererChoice::Auto) gl_question.emplace();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // A puzzle left open should not keep the screen awake or fight the compositor.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -81,7 +84,7 @@ int run_windowed(const Startup& startup) {
   if (viewed != nullptr) leaderboard.emplace(app, *viewed);
   SdlLoop loop(app, log);
   std::string error;
-  if (!loop.open(error, options.size, options.renderer)) {
+  if (!loop.open(error, options.size, options.renderer, gl_question ? &*gl_question : nullptr)) {
     std::cerr << "blockrise: " << error << '\n';
     return 1;
   }
