@@ -1,5 +1,6 @@
 #include "app/renderer_choice.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -90,7 +91,7 @@ bool without_gl(const char* driver) {
 GlQuestion::GlQuestion() {
   if (without_gl(std::getenv("SDL_VIDEODRIVER"))) return;
   int out[2];
-  if (pipe(out) != 0) return;
+  if (pipe2(out, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -100,6 +101,7 @@ GlQuestion::GlQuestion() {
   for (char** e = environ; *e != nullptr; ++e)
     if (std::strncmp(*e, kAskGl, std::strlen(kAskGl)) != 0) env_text.emplace_back(*e);
   std::vector<char*> env;
+  env.reserve(env_text.size() + 1);
   for (std::string& e : env_text) env.push_back(e.data());
   env.push_back(nullptr);
   char self[] = "/proc/self/exe";
@@ -116,7 +118,11 @@ GlQuestion::GlQuestion() {
 }
 
 GlQuestion::~GlQuestion() {
-  hear();
+  if (child_ < 0) return;
+  // Never asked: the window did not open.
+  kill(child_, SIGKILL);
+  waitpid(child_, nullptr, 0);
+  close(out_);
 }
 
 void GlQuestion::hear() {
