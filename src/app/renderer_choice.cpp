@@ -141,11 +141,12 @@ void GlQuestion::hear() {
   }
   close(out_);
   if (!whole) kill(child_, SIGKILL);
-  int status = 0;
-  waitpid(child_, &status, 0);
+  waitpid(child_, nullptr, 0);
   child_ = -1;
-  if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
+  // A whole line is the answer, however the copy ends: a leak checker's
+  // report at its exit says nothing of OpenGL.
+  if (!whole || text.empty() || text.back() != '\n') return;
+  text.pop_back();
   answer_ = std::move(text);
 }
 
@@ -165,6 +166,8 @@ int name_gl() {
       window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   const std::string gl = renderer != nullptr ? gl_renderer(renderer) : std::string();
   std::printf("%s\n", gl.c_str());
+  // Out before anything at exit (a leak checker's report) can end the process.
+  std::fflush(stdout);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
   SDL_Quit();
