@@ -82,7 +82,10 @@ void ItemsAtRest::match(const DrawList& list, std::size_t old_from, std::size_t 
   const int width = 2 * most + 1;
   reach_.assign(static_cast<std::size_t>(width), 0);
   trace_.clear();
-  const auto reach = [&](int k) -> int& { return reach_[static_cast<std::size_t>(k + most)]; };
+  const auto reach = [&](int k) -> int& {
+    const int at = k + most;
+    return reach_[static_cast<std::size_t>(at)];
+  };
   int found = -1;
   for (int d = 0; d <= most && found < 0; ++d) {
     for (int k = -d; k <= d; k += 2) {
@@ -114,7 +117,8 @@ void ItemsAtRest::match(const DrawList& list, std::size_t old_from, std::size_t 
     int start_y = 0;
     if (d > 0) {
       const auto row = [&](int k) {
-        return trace_[static_cast<std::size_t>((d - 1) * width + k + most)];
+        const int at = (d - 1) * width + k + most;
+        return trace_[static_cast<std::size_t>(at)];
       };
       const int k = x - y;
       const bool down = k == -d || (k != d && row(k - 1) < row(k + 1));
