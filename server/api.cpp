@@ -121,7 +121,8 @@ Api::Outcome Api::health() {
 }
 
 Api::Outcome Api::ready() {
-  if (!store_.primary()) return Refusal{503, "the leaderboard store has no primary", kStoreRetrySeconds};
+  if (!store_.primary())
+    return Refusal{503, "the leaderboard store has no primary", kStoreRetrySeconds};
   return Answer{200, {{"ok", true}}};
 }
 

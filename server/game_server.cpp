@@ -38,9 +38,9 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
     : settings_(std::move(settings)),
       secrets_(std::move(secrets)),
       log_(std::move(log)),
-      redis_(redis_dial(RedisAddress{settings_.redis_host, settings_.redis_port,
-                                     secrets_.redis_password},
-                        settings_.sentinels, settings_.sentinel_master),
+      redis_(redis_dial(
+                 RedisAddress{settings_.redis_host, settings_.redis_port, secrets_.redis_password},
+                 settings_.sentinels, settings_.sentinel_master),
              Replication{settings_.wait_replicas, std::chrono::milliseconds(settings_.wait_ms)}),
       store_(redis_),
       limiter_(store_, settings_.per_address, settings_.per_player, settings_.seeds_per_day,

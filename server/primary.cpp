@@ -77,8 +77,7 @@ std::unique_ptr<RedisConnection> Primary::connect() {
 
 RedisPool::Dial redis_dial(const RedisAddress& address, const std::vector<Endpoint>& sentinels,
                            const std::string& master_name) {
-  if (sentinels.empty())
-    return [address] { return std::make_unique<RedisConnection>(address); };
+  if (sentinels.empty()) return RedisPool::dial_at(address);
   auto primary =
       std::make_shared<Primary>(sentinels, master_name, address.password, address.timeout);
   return [primary] { return primary->connect(); };

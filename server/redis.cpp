@@ -61,8 +61,11 @@ Reply RedisConnection::command(const std::vector<std::string_view>& args) {
   return reply;
 }
 
-RedisPool::RedisPool(RedisAddress address)
-    : dial_([address = std::move(address)] { return std::make_unique<RedisConnection>(address); }) {}
+RedisPool::Dial RedisPool::dial_at(RedisAddress address) {
+  return [address = std::move(address)] { return std::make_unique<RedisConnection>(address); };
+}
+
+RedisPool::RedisPool(RedisAddress address) : dial_(dial_at(std::move(address))) {}
 
 Reply RedisPool::command(const std::vector<std::string_view>& args) {
   return run(args, false);

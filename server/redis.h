@@ -68,9 +68,12 @@ class RedisPool {
  public:
   // A new connection, or StoreError.
   using Dial = std::function<std::unique_ptr<RedisConnection>()>;
+  // Dials the one instance at `address`.
+  static Dial dial_at(RedisAddress address);
 
   explicit RedisPool(RedisAddress address);
-  RedisPool(Dial dial, Replication replication) : dial_(std::move(dial)), replication_(replication) {}
+  RedisPool(Dial dial, Replication replication)
+      : dial_(std::move(dial)), replication_(replication) {}
 
   Reply command(const std::vector<std::string_view>& args);
   // A write acknowledged once the replicas hold it, on the same connection;

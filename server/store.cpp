@@ -329,7 +329,9 @@ Reply Store::eval(const char* script, std::vector<std::string_view> keys_and_arg
   const std::string count = std::to_string(keys);
   std::vector<std::string_view> command = {"EVALSHA", digest, count};
   command.insert(command.end(), keys_and_args.begin(), keys_and_args.end());
-  const auto run = [&] { return replicated ? redis_.replicated(command) : redis_.command(command); };
+  const auto run = [&] {
+    return replicated ? redis_.replicated(command) : redis_.command(command);
+  };
   try {
     return run();
   } catch (const NotReplicated&) {

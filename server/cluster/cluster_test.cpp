@@ -37,13 +37,24 @@ const std::vector<std::string> kOpenLimits = {
     "--seeds-per-request",   "100",       "--seed-requests-per-day", "100000",
     "--players-per-address", "100000"};
 
-// The folder of a test's cluster, under the build folder the tests run in.
+// The folders of this run's clusters, under the build folder the tests run in.
+std::filesystem::path clusters_folder() {
+  return std::filesystem::current_path() / ("cluster-test-" + std::to_string(::getpid()));
+}
+
 std::filesystem::path cluster_folder(const std::string& name) {
-  const std::filesystem::path dir =
-      std::filesystem::current_path() / ("cluster-test-" + std::to_string(::getpid())) / name;
+  const std::filesystem::path dir = clusters_folder() / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir.parent_path());
   return dir;
+}
+
+// A test's folder and its log, once it passed: a failed one's stay for a look.
+void remove_cluster_folder(const std::string& name) {
+  std::filesystem::remove_all(clusters_folder() / name);
+  std::filesystem::remove(clusters_folder() / (name + ".log"));
+  std::error_code not_empty;
+  std::filesystem::remove(clusters_folder(), not_empty);
 }
 
 // One player's games, made before the load so that playing them costs the
@@ -145,15 +156,44 @@ void expect_acknowledged_kept(const ClusterProcess& cluster, int port,
   }
 }
 
+// What one player takes in Redis, for the arithmetic of how many one holds:
+// their keys and their share of the players' hash and of the board.
+void print_memory(const ClusterProcess& cluster, const Player& player) {
+  RedisConnection redis(cluster.redis(cluster.primary_port()));
+  const auto usage = [&](const std::string& key) {
+    const Reply reply = redis.command({"MEMORY", "USAGE", key});
+    return reply->type == REDIS_REPLY_INTEGER ? reply->integer : 0;
+  };
+  const long long players = redis.command({"HLEN", Store::kPlayersKey})->integer;
+  const long long ranked = redis.command({"ZCARD", Store::board_key(kBoard)})->integer;
+  ASSERT_GT(players, 0);
+  ASSERT_GT(ranked, 0);
+  const long long own = usage(Store::game_key(player.id)) + usage(Store::issued_key(player.id));
+  const double shared = static_cast<double>(usage(Store::kPlayersKey)) / players +
+                        static_cast<double>(usage(Store::board_key(kBoard))) / ranked;
+  std::printf("cluster: a player takes about %.0f bytes in Redis (%lld of their own keys)\n",
+              own + shared, own);
+}
+
 class Cluster : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const std::string why = ClusterProcess::missing(); !why.empty()) GTEST_SKIP() << why;
   }
+  void TearDown() override {
+    if (!HasFailure()) remove_cluster_folder(name_);
+  }
+  std::filesystem::path folder(const std::string& name) {
+    name_ = name;
+    return cluster_folder(name);
+  }
+
+ private:
+  std::string name_;
 };
 
 TEST_F(Cluster, ThroughputGrowsWithTheServersAndASecondStartKeepsTheData) {
-  const std::filesystem::path dir = cluster_folder("throughput");
+  const std::filesystem::path dir = folder("throughput");
   std::optional<Player> first;
   std::vector<double> rates;
   for (int servers = 1; servers <= 3; ++servers) {
@@ -161,13 +201,15 @@ TEST_F(Cluster, ThroughputGrowsWithTheServersAndASecondStartKeepsTheData) {
                            kOpenLimits);
     if (!first) {
       first = new_player(cluster.http_port(), "First", 1);
-      ASSERT_EQ(ApiClient(cluster.http_port()).submit(kBoard, first->token, 1, first->games[0].log).status,
+      ASSERT_EQ(ApiClient(cluster.http_port())
+                    .submit(kBoard, first->token, 1, first->games[0].log)
+                    .status,
                 200);
     } else {
       // The secrets and the data outlived the restart: the token still signs in.
-      const ApiAnswer standing = ApiClient(cluster.http_port())
-                                     .get(std::string("/api/v1/leaderboards/") + kBoard +
-                                          "/players/" + first->id);
+      const ApiAnswer standing =
+          ApiClient(cluster.http_port())
+              .get(std::string("/api/v1/leaderboards/") + kBoard + "/players/" + first->id);
       EXPECT_EQ(standing.status, 200) << standing.body.dump();
       EXPECT_EQ(ApiClient(cluster.http_port()).seeds(first->token).status, 200);
     }
@@ -184,6 +226,7 @@ TEST_F(Cluster, ThroughputGrowsWithTheServersAndASecondStartKeepsTheData) {
     std::printf("cluster: %d server(s), %d clients: %.0f acknowledged submissions a second\n",
                 servers, kThroughputClients, rates.back());
     EXPECT_EQ(tally.failed, 0);
+    if (servers == 3) print_memory(cluster, players.front());
     for (const Player& player : players)
       EXPECT_LT(player.acknowledged + 1, static_cast<int>(player.games.size()))
           << "a client ran out of games: the figure is short";
@@ -193,8 +236,8 @@ TEST_F(Cluster, ThroughputGrowsWithTheServersAndASecondStartKeepsTheData) {
 }
 
 TEST_F(Cluster, KillingThePrimaryLosesNoAcknowledgedSubmission) {
-  ClusterProcess cluster(BLOCKRISE_CLUSTER_SCRIPT, BLOCKRISE_SERVER_PROGRAM,
-                         cluster_folder("failover"), 3, kOpenLimits);
+  ClusterProcess cluster(BLOCKRISE_CLUSTER_SCRIPT, BLOCKRISE_SERVER_PROGRAM, folder("failover"), 3,
+                         kOpenLimits);
   std::vector<Player> players = new_players(cluster.http_port(), kFaultClients, 600);
   const int primary = cluster.primary_port();
   ASSERT_NE(primary, 0);
@@ -236,8 +279,8 @@ TEST_F(Cluster, KillingThePrimaryLosesNoAcknowledgedSubmission) {
 }
 
 TEST_F(Cluster, TheBalancerRoutesAroundAKilledServer) {
-  ClusterProcess cluster(BLOCKRISE_CLUSTER_SCRIPT, BLOCKRISE_SERVER_PROGRAM,
-                         cluster_folder("server-kill"), 3, kOpenLimits);
+  ClusterProcess cluster(BLOCKRISE_CLUSTER_SCRIPT, BLOCKRISE_SERVER_PROGRAM, folder("server-kill"),
+                         3, kOpenLimits);
   std::vector<Player> players = new_players(cluster.http_port(), kFaultClients, 600);
   Tally tally;
   std::atomic<bool> over{false};
@@ -246,8 +289,7 @@ TEST_F(Cluster, TheBalancerRoutesAroundAKilledServer) {
   const Clock::time_point killed = Clock::now();
   cluster.signal("server-" + std::to_string(cluster.server_port(0)), SIGKILL);
   const int at_kill = tally.acknowledged;
-  wait_for([&] { return Clock::now() > killed + 3s && tally.acknowledged >= at_kill + 200; },
-           20s);
+  wait_for([&] { return Clock::now() > killed + 3s && tally.acknowledged >= at_kill + 200; }, 20s);
   over = true;
   for (std::thread& client : clients) client.join();
 

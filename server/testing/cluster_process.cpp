@@ -1,38 +1,53 @@
 #include "server/testing/cluster_process.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "server/secrets.h"
 #include "server/testing/api_client.h"
-#include "server/testing/loopback.h"
 
 namespace server::testing {
 
 namespace {
 
-constexpr auto kStartTimeout = std::chrono::seconds(30);
+// The script waits up to 30 s for the replica before it starts the servers.
+constexpr auto kStartTimeout = std::chrono::seconds(60);
 
-// A run of `count` ports free a moment ago, the first of them: the servers'
-// ports follow one another.
-int free_run(int count) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    const int first = free_port();
-    if (first + count > 65535) continue;
+// Whether a listening socket may bind 127.0.0.1:`port` now.
+bool bindable(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool bound =
+      fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (fd >= 0) ::close(fd);
+  return bound;
+}
+
+// A run of `count` ports free a moment ago, the first of them. Below the
+// kernel's ephemeral range, so that none is taken meanwhile by the source
+// port of one of the thousands of connections the load makes.
+int free_run(int count, const std::vector<int>& taken) {
+  static std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> first_of(20000, 32000 - count);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const int first = first_of(random);
     bool free = true;
-    for (int i = 1; i < count && free; ++i) {
-      try {
-        RawClient taken(first + i);
-        free = false;
-      } catch (const std::runtime_error&) {
-      }
-    }
+    for (int i = 0; i < count && free; ++i)
+      free = bindable(first + i) && std::find(taken.begin(), taken.end(), first + i) == taken.end();
     if (free) return first;
   }
   throw std::runtime_error("no run of free loopback ports");
@@ -67,14 +82,12 @@ ClusterProcess::ClusterProcess(const std::filesystem::path& script,
                                const std::filesystem::path& dir, int servers,
                                const std::vector<std::string>& server_flags)
     : dir_(dir), servers_(servers) {
-  server_port_ = free_run(servers);
   std::vector<int> taken;
+  server_port_ = free_run(servers, taken);
   for (int i = 0; i < servers; ++i) taken.push_back(server_port_ + i);
   // Free ports are not held, so one is not handed out twice.
   const auto another = [&](int kept) {
-    int port = kept;
-    while (port == 0 || std::find(taken.begin(), taken.end(), port) != taken.end())
-      port = free_port();
+    const int port = kept != 0 ? kept : free_run(1, taken);
     taken.push_back(port);
     return port;
   };
@@ -92,19 +105,13 @@ ClusterProcess::ClusterProcess(const std::filesystem::path& script,
   for (const std::string& flag : server_flags) flags += (flags.empty() ? "" : " ") + flag;
   std::filesystem::create_directories(dir);
   process_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"/usr/bin/env",
-                               "CLUSTER_HTTP_PORT=" + std::to_string(http_port_),
+      std::vector<std::string>{"/usr/bin/env", "CLUSTER_HTTP_PORT=" + std::to_string(http_port_),
                                "CLUSTER_HTTPS_PORT=" + std::to_string(https_port_),
                                "CLUSTER_SERVER_PORT=" + std::to_string(server_port_),
                                "CLUSTER_REDIS_PORTS=" + joined(redis_ports),
                                "CLUSTER_SENTINEL_PORTS=" + joined(sentinel_ports_),
-                               "CLUSTER_SERVER_FLAGS=" + flags,
-                               "bash",
-                               script.string(),
-                               "up",
-                               server.string(),
-                               dir.string(),
-                               std::to_string(servers)},
+                               "CLUSTER_SERVER_FLAGS=" + flags, "bash", script.string(), "up",
+                               server.string(), dir.string(), std::to_string(servers)},
       dir.parent_path() / (dir.filename().string() + ".log"));
   ApiClient front(http_port_);
   const auto until = std::chrono::steady_clock::now() + kStartTimeout;
