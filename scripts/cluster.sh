@@ -20,14 +20,16 @@ usage() {
 command=${1:-}
 case "$command" in
   down)
-    data=${2:?$(usage)}
+    [ -n "${2:-}" ] || usage
+    data=$2
     pid=$(cat "$data/run/cluster.pid" 2>/dev/null || true)
     if [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null; then
       echo "cluster: none running from $data" >&2
       exit 0
     fi
     kill -TERM "$pid"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || exit 0; sleep 0.1; done
+    # Redis waits up to 10 s for its replica before it stops.
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || exit 0; sleep 0.1; done
     echo "cluster: $pid did not stop" >&2
     exit 1
     ;;
@@ -36,7 +38,7 @@ case "$command" in
 esac
 
 server=${2:-}
-[ -n "$server" ] && [ -n "${3:-}" ] || usage
+if [ -z "$server" ] || [ -z "${3:-}" ]; then usage; fi
 data=$(mkdir -p "$3" && cd "$3" && pwd)
 servers=${4:-3}
 [[ $servers =~ ^[1-9][0-9]?$ ]] || { echo "cluster: SERVERS is 1 to 99" >&2; exit 2; }

@@ -125,6 +125,8 @@ http::Response GameServer::refusal(int status, std::string_view why) const {
 }
 
 void GameServer::served(const http::Request& request, const http::Response& response) {
+  // The balancer asks twice a second: only a failed check is worth a line.
+  if (response.status == 200 && request.path == "/api/v1/ready") return;
   log_(request.method + " " + printable(request.path) + " " + std::to_string(response.status));
   if (response.status >= 400 && response.status < 500 && response.status != 429)
     limiter_.note_refusal(request.remote_address);

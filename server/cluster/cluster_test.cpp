@@ -81,6 +81,7 @@ Player new_player(int port, const std::string& name, int games) {
 std::vector<Player> new_players(int port, int count, int games) {
   std::vector<Player> players(count);
   std::vector<std::thread> makers;
+  makers.reserve(count);
   for (int i = 0; i < count; ++i)
     makers.emplace_back([&, i] {
       try {
@@ -108,6 +109,7 @@ struct Tally {
 std::vector<std::thread> load(int port, std::vector<Player>& players, Tally& tally,
                               const std::atomic<bool>& over) {
   std::vector<std::thread> clients;
+  clients.reserve(players.size());
   for (Player& player : players) {
     clients.emplace_back([port, &player, &tally, &over] {
       ApiClient api(port);
