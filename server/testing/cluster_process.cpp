@@ -130,6 +130,8 @@ ClusterProcess::ClusterProcess(const std::filesystem::path& script,
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  // As Ctrl-C would: a kill would leave the script's children running.
+  process_->stop(SIGTERM);
   throw std::runtime_error("the cluster did not start; see " + dir.string() + ".log");
 }
 
