@@ -110,7 +110,10 @@ ClusterProcess::ClusterProcess(const std::filesystem::path& script,
                                "CLUSTER_SERVER_PORT=" + std::to_string(server_port_),
                                "CLUSTER_REDIS_PORTS=" + joined(redis_ports),
                                "CLUSTER_SENTINEL_PORTS=" + joined(sentinel_ports_),
-                               "CLUSTER_SERVER_FLAGS=" + flags, "bash", script.string(), "up",
+                               "CLUSTER_SERVER_FLAGS=" + flags,
+                               // Time for the Sentinels to promote the replica
+                               // first even on a busy machine.
+                               "CLUSTER_REDIS_RESTART_SECONDS=15", "bash", script.string(), "up",
                                server.string(), dir.string(), std::to_string(servers)},
       dir.parent_path() / (dir.filename().string() + ".log"));
   ApiClient front(http_port_);
