@@ -8,7 +8,8 @@ WERROR ?= OFF
 CONFIGURE = -DCMAKE_COMPILE_WARNING_AS_ERROR=$(WERROR)
 
 .PHONY: all deps deps-package deps-server deps-test run release server debug asan test test-debug \
-        test-asan test-release fuzz bench clean format lint web web-test screenshots golden package serve
+        test-asan test-release fuzz bench clean format lint web web-test screenshots golden package serve \
+        serve-cluster
 
 all: release
 
@@ -42,6 +43,14 @@ server: deps-server
 serve: server web
 	bash scripts/serve.sh $(BUILD)/server/server/blockrise-server $(BUILD)/serve $(SERVE_PORT) \
 	  $(SERVE_REDIS_PORT)
+
+# The same past one machine, on loopback: haproxy ending TLS in front of
+# $(CLUSTER_SERVERS) servers, a Redis primary with a replica and three Sentinels, their
+# data, secrets and certificate under $(BUILD)/cluster (scripts/cluster.sh).
+CLUSTER_SERVERS ?= 3
+serve-cluster: server web
+	bash scripts/cluster.sh up $(BUILD)/server/server/blockrise-server $(BUILD)/cluster \
+	  $(CLUSTER_SERVERS)
 
 # The Debian package of the release build, $(BUILD)/release/blockrise_VERSION_ARCH.deb.
 package: deps-package release

@@ -14,7 +14,10 @@ build=(
   librsvg2-bin help2man
 )
 package=(dpkg-dev file)
-server=(libboost-dev libutf8proc-dev brotli libhiredis-dev libsodium-dev redis-server)
+server=(
+  libboost-dev libutf8proc-dev brotli libhiredis-dev libsodium-dev redis-server
+  haproxy redis-sentinel openssl
+)
 test=(
   "${package[@]}" "${server[@]}"
   libgtest-dev libbenchmark-dev

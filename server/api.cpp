@@ -19,6 +19,7 @@ constexpr int kMaxTop = 100;
 constexpr size_t kMaxTokenLength = 256;
 constexpr const char* kStoreDown = "the leaderboard store is not answering";
 constexpr long long kStoreRetrySeconds = 5;
+constexpr long long kPendingRetrySeconds = 1;
 
 // Names from clients may hold anything; never let them break an answer.
 std::string json_text(const nlohmann::json& body) {
@@ -39,6 +40,15 @@ Refusal too_many(const Verdict& verdict, std::string error) {
 long long today() {
   const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   return now.time_since_epoch().count();
+}
+
+// A write the primary took but no replica confirmed: the same request again
+// is the same write, so the client sends it again.
+std::string pending_error(const http::Request& req) {
+  const std::optional<Route> route = match_route(req.method, req.path);
+  if (route && route->kind == Route::Kind::SubmitScore)
+    return "the score is pending: send the same game again";
+  return "the change is pending: send the same request again";
 }
 
 Refusal unauthorized(std::string error) {
@@ -63,6 +73,9 @@ http::Response Api::handle(const http::Request& req) {
     Outcome outcome = route(req);
     if (const auto* refusal = std::get_if<Refusal>(&outcome)) return refuse(*refusal);
     return answer(std::get<Answer>(outcome));
+  } catch (const NotReplicated& error) {
+    log_(std::string("store: ") + error.what());
+    return refuse(Refusal{503, pending_error(req), kPendingRetrySeconds});
   } catch (const StoreError& error) {
     log_(std::string("store: ") + error.what());
     return refuse(Refusal{503, kStoreDown, kStoreRetrySeconds});
@@ -86,6 +99,8 @@ Api::Outcome Api::route(const http::Request& req) {
   switch (route->kind) {
     case Route::Kind::Health:
       return health();
+    case Route::Kind::Ready:
+      return ready();
     case Route::Kind::CreatePlayer:
       return create_player(req);
     case Route::Kind::IssueSeeds:
@@ -102,6 +117,12 @@ Api::Outcome Api::route(const http::Request& req) {
 
 Api::Outcome Api::health() {
   if (!store_.healthy()) return Refusal{503, kStoreDown, kStoreRetrySeconds};
+  return Answer{200, {{"ok", true}}};
+}
+
+Api::Outcome Api::ready() {
+  if (!store_.primary())
+    return Refusal{503, "the leaderboard store has no primary", kStoreRetrySeconds};
   return Answer{200, {{"ok", true}}};
 }
 

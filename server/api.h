@@ -46,6 +46,8 @@ class Api {
 
   Outcome route(const http::Request& req);
   Outcome health();
+  // Whether the store's primary answers as one: the balancer's check.
+  Outcome ready();
   Outcome create_player(const http::Request& req);
   Outcome issue_seeds(const http::Request& req);
   Outcome submit_score(const http::Request& req, std::string_view board);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "server/client_address.h"
+#include "server/primary.h"
+
 namespace server {
 
 namespace {
@@ -35,7 +38,10 @@ GameServer::GameServer(Settings settings, Secrets secrets, Log log)
     : settings_(std::move(settings)),
       secrets_(std::move(secrets)),
       log_(std::move(log)),
-      redis_(RedisAddress{settings_.redis_host, settings_.redis_port, secrets_.redis_password}),
+      redis_(redis_dial(
+                 RedisAddress{settings_.redis_host, settings_.redis_port, secrets_.redis_password},
+                 settings_.sentinels, settings_.sentinel_master),
+             Replication{settings_.wait_replicas, std::chrono::milliseconds(settings_.wait_ms)}),
       store_(redis_),
       limiter_(store_, settings_.per_address, settings_.per_player, settings_.seeds_per_day,
                settings_.refusals_per_address, settings_.static_per_address),
@@ -70,6 +76,7 @@ std::size_t GameServer::body_cap(std::string_view, std::string_view path) const 
 }
 
 void GameServer::serve(http::Request request, http::Reply reply) {
+  request.remote_address = client_address(request, settings_.trusted_proxies);
   if (const Verdict v = limiter_.refusals_barred(request.remote_address); !v.allowed) {
     return reply(
         Api::refuse(Refusal{429, "too many refused requests from this address; try again later",
@@ -118,6 +125,8 @@ http::Response GameServer::refusal(int status, std::string_view why) const {
 }
 
 void GameServer::served(const http::Request& request, const http::Response& response) {
+  // The balancer asks twice a second: only a failed check is worth a line.
+  if (response.status == 200 && request.path == "/api/v1/ready") return;
   log_(request.method + " " + printable(request.path) + " " + std::to_string(response.status));
   if (response.status >= 400 && response.status < 500 && response.status != 429)
     limiter_.note_refusal(request.remote_address);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "server/game_server.h"
+#include "server/primary.h"
 #include "server/redis.h"
 #include "server/secrets.h"
 #include "server/settings.h"
@@ -38,7 +39,10 @@ int change_token_keys(const server::Settings& settings) {
 // Puts a player or one token on the revocation list in Redis.
 int revoke(const server::Settings& settings, const server::Secrets& secrets) {
   server::RedisPool redis(
-      server::RedisAddress{settings.redis_host, settings.redis_port, secrets.redis_password});
+      server::redis_dial(
+          server::RedisAddress{settings.redis_host, settings.redis_port, secrets.redis_password},
+          settings.sentinels, settings.sentinel_master),
+      server::Replication{settings.wait_replicas, std::chrono::milliseconds(settings.wait_ms)});
   server::Store store(redis);
   try {
     if (!settings.revoke_player.empty()) {

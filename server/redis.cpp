@@ -52,6 +52,8 @@ Reply RedisConnection::command(const std::vector<std::string_view>& args) {
     throw StoreError(std::string("Redis connection lost: ") + context_->errstr);
   }
   if (reply->type == REDIS_REPLY_ERROR) {
+    // A primary that was demoted since: the pool dials the new one.
+    if (std::string_view(reply->str, reply->len).starts_with("READONLY")) broken_ = true;
     // The error text is Redis's own; it never holds the arguments.
     throw StoreError("Redis refused " + std::string(args.front()) + ": " +
                      std::string(reply->str, reply->len));
@@ -59,19 +61,51 @@ Reply RedisConnection::command(const std::vector<std::string_view>& args) {
   return reply;
 }
 
+RedisPool::Dial RedisPool::dial_at(RedisAddress address) {
+  return [address = std::move(address)] { return std::make_unique<RedisConnection>(address); };
+}
+
+RedisPool::RedisPool(RedisAddress address) : dial_(dial_at(std::move(address))) {}
+
 Reply RedisPool::command(const std::vector<std::string_view>& args) {
+  return run(args, false);
+}
+
+Reply RedisPool::replicated(const std::vector<std::string_view>& args) {
+  return run(args, replication_.replicas > 0);
+}
+
+Reply RedisPool::run(const std::vector<std::string_view>& args, bool replicate) {
   for (;;) {
     bool reused = false;
     std::unique_ptr<RedisConnection> connection = take(reused);
+    Reply reply;
     try {
-      Reply reply = connection->command(args);
-      give_back(std::move(connection));
-      return reply;
+      reply = connection->command(args);
     } catch (const StoreError&) {
       const bool stale = reused && connection->broken();
       give_back(std::move(connection));
       if (!stale) throw;
+      continue;
     }
+    if (!replicate) {
+      give_back(std::move(connection));
+      return reply;
+    }
+    // WAIT counts the replicas that reached this connection's last write.
+    const std::string replicas = std::to_string(replication_.replicas);
+    const std::string wait = std::to_string(replication_.wait.count());
+    long long held = 0;
+    try {
+      const Reply answer = connection->command({"WAIT", replicas, wait});
+      if (answer->type == REDIS_REPLY_INTEGER) held = answer->integer;
+    } catch (const StoreError&) {
+      held = -1;
+    }
+    give_back(std::move(connection));
+    if (held < replication_.replicas)
+      throw NotReplicated("no replica confirmed the write within " + wait + " ms");
+    return reply;
   }
 }
 
@@ -85,7 +119,7 @@ std::unique_ptr<RedisConnection> RedisPool::take(bool& reused) {
       return connection;
     }
   }
-  return std::make_unique<RedisConnection>(address_);
+  return dial_();
 }
 
 void RedisPool::give_back(std::unique_ptr<RedisConnection> connection) {

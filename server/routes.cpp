@@ -31,6 +31,7 @@ std::optional<Route> match_route(std::string_view method, std::string_view path)
   if (parts.size() < 3 || parts[0] != "api" || parts[1] != "v1") return std::nullopt;
   if (parts.size() == 3) {
     if (parts[2] == "health" && get) return Route{Kind::Health, {}, {}};
+    if (parts[2] == "ready" && get) return Route{Kind::Ready, {}, {}};
     if (parts[2] == "players" && post) return Route{Kind::CreatePlayer, {}, {}};
     if (parts[2] == "seeds" && post) return Route{Kind::IssueSeeds, {}, {}};
     return std::nullopt;

@@ -1,10 +1,13 @@
 #include "server/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
+
+#include "server/client_address.h"
 
 namespace server {
 
@@ -14,6 +17,14 @@ const char* const kUsage =
     "  --port N               port to listen on (8000)\n"
     "  --redis-host HOST      Redis host (127.0.0.1)\n"
     "  --redis-port N         Redis port (6380)\n"
+    "  --sentinels LIST       HOST:PORT,... of Sentinels that name the Redis primary, which\n"
+    "                         --redis-host and --redis-port then do not; they take the\n"
+    "                         Redis password too (none)\n"
+    "  --sentinel-master NAME the name the Sentinels watch the primary by (blockrise)\n"
+    "  --wait-replicas N      replicas that must hold a write before it is acknowledged (0)\n"
+    "  --wait-ms N            how long a write waits for them before it is pending (1000)\n"
+    "  --trusted-proxies LIST addresses of proxies whose X-Forwarded-For names the client,\n"
+    "                         comma-separated (none: the TCP peer is the client)\n"
     "  --secrets FILE         owner-only file of the signing key and the Redis password,\n"
     "                         made at first start (build/serve/secrets.json)\n"
     "  --leaderboard ID       the one leaderboard id (leaderboard-placeholder)\n"
@@ -95,6 +106,37 @@ bool read_day_end(const std::string& text, std::int64_t& out) {
   return true;
 }
 
+// HOST:PORT,HOST:PORT...; [V6]:PORT for an IPv6 address.
+bool read_endpoints(const std::string& text, std::vector<Endpoint>& out) {
+  out.clear();
+  for (size_t start = 0; start <= text.size();) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    const size_t colon = item.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    std::string host = item.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+      host = host.substr(1, host.size() - 2);
+    Endpoint endpoint{host, 0};
+    if (!read_int(item.substr(colon + 1), 1, 65535, endpoint.port)) return false;
+    out.push_back(std::move(endpoint));
+    start = comma + 1;
+  }
+  return !out.empty() && out.size() <= 16;
+}
+
+bool read_addresses(const std::string& text, std::vector<std::string>& out) {
+  out.clear();
+  for (size_t start = 0; start <= text.size();) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::optional<std::string> address = canonical_address(text.substr(start, comma - start));
+    if (!address) return false;
+    out.push_back(*address);
+    start = comma + 1;
+  }
+  return out.size() <= 64;
+}
+
 }  // namespace
 
 std::variant<Settings, std::string> parse_settings(const std::vector<std::string>& args) {
@@ -114,6 +156,12 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
       {"--port", integer(s.port, 0, 65535)},
       {"--redis-host", [&](const std::string& v) { return !(s.redis_host = v).empty(); }},
       {"--redis-port", integer(s.redis_port, 1, 65535)},
+      {"--sentinels", [&](const std::string& v) { return read_endpoints(v, s.sentinels); }},
+      {"--sentinel-master", [&](const std::string& v) { return !(s.sentinel_master = v).empty(); }},
+      {"--wait-replicas", integer(s.wait_replicas, 0, 16)},
+      {"--wait-ms", integer(s.wait_ms, 1, 60'000)},
+      {"--trusted-proxies",
+       [&](const std::string& v) { return read_addresses(v, s.trusted_proxies); }},
       {"--secrets", [&](const std::string& v) { return !(s.secrets_file = v).empty(); }},
       {"--leaderboard", [&](const std::string& v) { return is_board_id(s.leaderboard = v); }},
       {"--body-cap", integer(body_cap, 64, 16 << 20)},

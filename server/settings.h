@@ -11,6 +11,7 @@
 
 #include "rules/replay.h"
 #include "server/http/limits.h"
+#include "server/primary.h"
 #include "server/rate_limits.h"
 #include "server/tokens.h"
 
@@ -21,6 +22,15 @@ struct Settings {
   int port = 8000;
   std::string redis_host = "127.0.0.1";
   int redis_port = 6380;
+  // With Sentinels, the primary is where they say (primary.h), redis_host
+  // and redis_port are unused, and a write is acknowledged once
+  // `wait_replicas` replicas hold it, waiting at most `wait_ms`.
+  std::vector<Endpoint> sentinels;
+  std::string sentinel_master = "blockrise";
+  int wait_replicas = 0;
+  int wait_ms = 1000;
+  // Proxies whose X-Forwarded-For names the client (client_address.h).
+  std::vector<std::string> trusted_proxies;
   // Holds the signing key and the Redis password (see secrets.h).
   std::filesystem::path secrets_file = "build/serve/secrets.json";
   // The game's leaderboard id (kLeaderboardId of src/platform/settings.h).

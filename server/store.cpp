@@ -160,8 +160,18 @@ bool Store::healthy() {
   }
 }
 
+bool Store::primary() {
+  try {
+    const Reply role = redis_.command({"ROLE"});
+    return role->type == REDIS_REPLY_ARRAY && role->elements > 0 &&
+           text_of(role->element[0]) == "master";
+  } catch (const StoreError&) {
+    return false;
+  }
+}
+
 void Store::add_player(std::string_view id, std::string_view display_name) {
-  redis_.command({"HSET", kPlayersKey, id, display_name});
+  redis_.replicated({"HSET", kPlayersKey, id, display_name});
 }
 
 std::string Store::earned_key(std::string_view id, long long day) {
@@ -179,7 +189,7 @@ std::string Store::game_key(std::string_view id) {
 std::optional<long long> Store::issue(std::string_view id, int count) {
   const std::string counter = issued_key(id);
   const std::string how_many = std::to_string(count);
-  const Reply reply = eval(kIssueScript, {kPlayersKey, counter, id, how_many}, 2);
+  const Reply reply = eval(kIssueScript, {kPlayersKey, counter, id, how_many}, 2, true);
   if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
   return integer_of(reply.get()) - count + 1;
 }
@@ -229,7 +239,7 @@ Submitted Store::submit_best(std::string_view board, std::string_view id, long l
             numbers[3],  numbers[4],  numbers[5],  numbers[6],  numbers[7],     numbers[8],
             numbers[9],  numbers[10], numbers[11], numbers[12], kClaimsKeptFor, numbers[13],
             numbers[14], numbers[15], numbers[16]},
-           6);
+           6, true);
   if (reply->type == REDIS_REPLY_ARRAY && reply->elements == 2) {
     static constexpr std::array<Submitted::Outcome, 7> kRefusals = {
         Submitted::Outcome::OverDailyCap,  Submitted::Outcome::Changed,
@@ -304,7 +314,8 @@ bool Store::revoked(std::string_view player_id, std::string_view token_id) {
   return integer_of(reply.get()) > 0;
 }
 
-Reply Store::eval(const char* script, std::vector<std::string_view> keys_and_args, int keys) {
+Reply Store::eval(const char* script, std::vector<std::string_view> keys_and_args, int keys,
+                  bool replicated) {
   std::string digest;
   {
     std::lock_guard lock(digests_mutex_);
@@ -318,14 +329,19 @@ Reply Store::eval(const char* script, std::vector<std::string_view> keys_and_arg
   const std::string count = std::to_string(keys);
   std::vector<std::string_view> command = {"EVALSHA", digest, count};
   command.insert(command.end(), keys_and_args.begin(), keys_and_args.end());
+  const auto run = [&] {
+    return replicated ? redis_.replicated(command) : redis_.command(command);
+  };
   try {
-    return redis_.command(command);
+    return run();
+  } catch (const NotReplicated&) {
+    throw;
   } catch (const StoreError& error) {
     if (std::string_view(error.what()).find("NOSCRIPT") == std::string_view::npos) throw;
   }
   command[0] = "EVAL";
   command[1] = script;
-  return redis_.command(command);
+  return run();
 }
 
 }  // namespace server

@@ -117,6 +117,8 @@ class Store {
   explicit Store(RedisPool& redis) : redis_(redis) {}
 
   bool healthy();
+  // Whether Redis answers as a primary, which takes writes.
+  bool primary();
   void add_player(std::string_view id, std::string_view display_name);
   // The seeds' issue numbers for `count` new ones: the first of them, or
   // nothing for a player the store does not know.
@@ -156,8 +158,10 @@ class Store {
 
  private:
   // Runs a script by its digest once Redis knows it, so the script's text is
-  // sent once, and again only after Redis forgot it (a restart).
-  Reply eval(const char* script, std::vector<std::string_view> keys_and_args, int keys);
+  // sent once, and again only after Redis forgot it (a restart). A script
+  // that writes what must survive a failover is `replicated` (redis.h).
+  Reply eval(const char* script, std::vector<std::string_view> keys_and_args, int keys,
+             bool replicated = false);
 
   RedisPool& redis_;
   std::mutex digests_mutex_;

@@ -50,6 +50,28 @@ TEST(ServerSettings, ReadsTokensAndTheBudgetOfNewPlayers) {
   EXPECT_EQ(defaults.retire_token_key, std::nullopt);
 }
 
+TEST(ServerSettings, ReadsTheSentinelsAndTheTrustedProxies) {
+  const auto parsed =
+      parse_settings({"--sentinels", "127.0.0.1:26379,redis.lan:26380,[::1]:26381",
+                      "--sentinel-master", "lb", "--wait-replicas", "1", "--wait-ms", "250",
+                      "--trusted-proxies", "127.0.0.1,::ffff:10.0.0.2"});
+  ASSERT_TRUE(std::holds_alternative<Settings>(parsed)) << std::get<std::string>(parsed);
+  const Settings& s = std::get<Settings>(parsed);
+  ASSERT_EQ(s.sentinels.size(), 3u);
+  EXPECT_EQ(s.sentinels[1].host, "redis.lan");
+  EXPECT_EQ(s.sentinels[1].port, 26380);
+  EXPECT_EQ(s.sentinels[2].host, "::1");
+  EXPECT_EQ(s.sentinel_master, "lb");
+  EXPECT_EQ(s.wait_replicas, 1);
+  EXPECT_EQ(s.wait_ms, 250);
+  EXPECT_EQ(s.trusted_proxies, (std::vector<std::string>{"127.0.0.1", "10.0.0.2"}));
+
+  const Settings defaults = std::get<Settings>(parse_settings({}));
+  EXPECT_TRUE(defaults.sentinels.empty());
+  EXPECT_EQ(defaults.wait_replicas, 0);
+  EXPECT_TRUE(defaults.trusted_proxies.empty());
+}
+
 TEST(ServerSettings, RefusesCapsOutOfRange) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--score-body-cap", "63"},
@@ -73,6 +95,14 @@ TEST(ServerSettings, RefusesCapsOutOfRange) {
            {"--player-refill-seconds", "0"},
            {"--retire-token-key", "-1"},
            {"--revoke-player", ""},
+           {"--sentinels", ""},
+           {"--sentinels", "127.0.0.1"},
+           {"--sentinels", "127.0.0.1:0"},
+           {"--sentinels", "127.0.0.1:26379,"},
+           {"--wait-replicas", "-1"},
+           {"--wait-ms", "0"},
+           {"--trusted-proxies", "proxy.lan"},
+           {"--trusted-proxies", "127.0.0.1,"},
        }) {
     const auto parsed = parse_settings(args);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << args[0];

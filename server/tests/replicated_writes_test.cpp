@@ -1,0 +1,76 @@
+// Writes acknowledged only once a replica holds them: without one a score is
+// pending, and the same game sent again once one is back is the same game.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "server/tests/leaderboard_fixture.h"
+
+namespace server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ReplicatedWrites : public ::testing::Test {
+ protected:
+  // The replica, started on its data and following the server's Redis.
+  void follow() {
+    replica.start();
+    RedisConnection connection(replica.address());
+    connection.command({"CONFIG", "SET", "masterauth", server.secrets().redis_password});
+    connection.command({"REPLICAOF", "127.0.0.1", std::to_string(server.redis().port())});
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
+      const Reply info = connection.command({"INFO", "replication"});
+      if (std::string(info->str, info->len).find("master_link_status:up") != std::string::npos)
+        return;
+      std::this_thread::sleep_for(20ms);
+    }
+    FAIL() << "the replica did not catch up";
+  }
+
+  TestServer server{[](Settings& s) {
+    s.wait_replicas = 1;
+    s.wait_ms = 200;
+  }};
+  RedisProcess replica{server.folder() / "replica", server.secrets().redis_password};
+  ApiClient api{server.port()};
+};
+
+TEST_F(ReplicatedWrites, AScoreNoReplicaHoldsIsPendingUntilTheSameGameComesAgain) {
+  follow();
+  const auto [id, token] = api.new_player("Careful");
+  const GenuineGame first = api.genuine_game(token, 100);
+  ASSERT_EQ(api.submit(kBoard, token, 100, first.log).status, 200);
+
+  replica.kill();
+  const GenuineGame second = api.genuine_game(token, 200);
+  const ApiAnswer pending = api.submit(kBoard, token, 200, second.log);
+  EXPECT_EQ(pending.status, 503);
+  EXPECT_EQ(pending.body["error"], "the score is pending: send the same game again");
+  EXPECT_EQ(api.post("/api/v1/players", R"({"displayName":"Later"})").body["error"],
+            "the change is pending: send the same request again");
+  EXPECT_EQ(api.get("/api/v1/ready").status, 200) << "the primary still answers";
+
+  follow();
+  // On a new connection: the old one idled past the server's deadline meanwhile.
+  const ApiAnswer again = ApiClient(server.port()).submit(kBoard, token, 200, second.log);
+  ASSERT_EQ(again.status, 200) << again.body.dump();
+  EXPECT_EQ(again.body["score"], 200);
+  EXPECT_EQ(again.body["rank"], 1);
+  RedisConnection copy(replica.address());
+  const Reply best = copy.command({"ZSCORE", Store::board_key(kBoard), id});
+  ASSERT_EQ(best->type, REDIS_REPLY_STRING);
+  EXPECT_EQ(std::string(best->str, best->len), "200");
+}
+
+TEST_F(ReplicatedWrites, TheReadinessCheckFailsWithoutThePrimary) {
+  EXPECT_EQ(api.get("/api/v1/ready").status, 200);
+  server.redis().kill();
+  const ApiAnswer ready = api.get("/api/v1/ready");
+  EXPECT_EQ(ready.status, 503);
+  EXPECT_EQ(ready.body["ok"], false);
+}
+
+}  // namespace
+}  // namespace server::testing
