@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -21,10 +22,12 @@ class MergeEffects {
  public:
   MergeEffects(scene::Scene& scene, scene::Node& frame);
 
-  // One merge of equal blocks `id` into `keeper`, which becomes `result`;
-  // `step` is the chain's count so far. Lasts the slides' 0.2 s and a pop.
+  // One merge of equal blocks `id` into `keeper`, which becomes `result`
+  // and scores `points`; `step` is the chain's count so far. The faces
+  // travel in a few frames, the keeper pops and "+N" rises from it, all
+  // within the pass's 0.46 s.
   void merge(data::Cell keeper, const std::vector<data::Cell>& absorbed, int id, int result,
-             int step);
+             int step, std::int64_t points);
   // A new pass: faces left by the last one have nothing to stand for.
   void begin_pass();
   // A solid face of the shot block that travels with the see-through slide.
@@ -41,6 +44,7 @@ class MergeEffects {
  private:
   void pop(scene::Node* face, int result, int step);
   void burst(scene::Vec2 centre, scene::Color tint, int step);
+  void rise(scene::Vec2 centre, int result, std::int64_t points);
   void forget(data::Cell c);
 
   scene::Scene& scene_;
