@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,17 +42,21 @@ TEST(Motion, EveryMergingCopyIsCarriedByAFaceWithItsLabelAndTheKeeperShowsTheRes
   h.advance(0.1 + 0.15 + 0.001);  // the slide, then pause2: the pass has run
   ASSERT_GT(copies(h), 0);
   const std::string merging = data::Dict_numbers().label(4);
-  for (double t = 0; t < 0.19; t += 0.05) {
-    const std::vector<std::string> labels = face_labels(h);
-    // The keeper and the absorbed block, both still the blocks that merge.
-    ASSERT_EQ(labels.size(), 2U) << "at " << t;
-    for (const std::string& l : labels) EXPECT_EQ(l, merging) << "at " << t;
-    h.advance(0.05);
-  }
-  h.advance(0.02);  // the slides are over: the keeper pops with the result
+  // The keeper and the absorbed block, both still the blocks that merge.
+  std::vector<std::string> labels = face_labels(h);
+  ASSERT_EQ(labels.size(), 2U);
+  for (const std::string& l : labels) EXPECT_EQ(l, merging);
+  // Within a few frames of the merge's tone the keeper pops with the result
+  // and what it scored rises from it, while the rules' slides go on.
+  h.advance(0.07);
+  EXPECT_GT(copies(h), 0);
+  labels = face_labels(h);
+  const std::string result = data::Dict_numbers().label(5);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), result), labels.end());
+  EXPECT_EQ(std::find(labels.begin(), labels.end(), merging), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "+16"), labels.end());
+  h.advance(0.14);
   EXPECT_EQ(copies(h), 0);
-  const std::vector<std::string> labels = face_labels(h);
-  EXPECT_NE(std::find(labels.begin(), labels.end(), data::Dict_numbers().label(5)), labels.end());
   h.advance(0.5);
   EXPECT_TRUE(face_labels(h).empty());
   EXPECT_EQ(cell(h, 1, 1), 5);
@@ -117,11 +122,30 @@ TEST(Motion, OnlyARefusedShotShakesItsLane) {
   start_game(h, save, 0);
   const double rest1 = h.node("Lane_column1")["x"];
   const double rest2 = h.node("Lane_column2")["x"];
+  const scene::Rect top = h.app().scene().lookup("btn_1_1").node->world_rect();
+  const std::string top_label = data::Dict_numbers().label(2);
+  // Where the top block's label is drawn, once each.
+  auto drawn_at = [&] {
+    std::vector<float> xs;
+    for (const scene::DrawItem& d : h.app().draw())
+      if (d.kind == scene::DrawItem::Kind::Text && d.text == top_label &&
+          std::abs(d.rect.y - top.y) < 1)
+        xs.push_back(d.rect.x);
+    return xs;
+  };
   h.tap("btn_lane1");
   h.advance(0.1);
   EXPECT_NE(h.node("Lane_column1")["x"].get<double>(), rest1);
+  // The blocks shake with it, each drawn once, while their views stay put.
+  EXPECT_EQ(h.node("btn_1_1")["x"].get<double>(), top.x);
+  std::vector<float> xs = drawn_at();
+  ASSERT_EQ(xs.size(), 1u);
+  EXPECT_NE(xs[0], top.x);
   h.advance(0.3);
   EXPECT_EQ(h.node("Lane_column1")["x"].get<double>(), rest1);
+  xs = drawn_at();
+  ASSERT_EQ(xs.size(), 1u);
+  EXPECT_FLOAT_EQ(xs[0], top.x);
   h.tap("btn_lane2");
   for (int i = 0; i < 12; ++i) {
     h.advance(0.05);

@@ -206,24 +206,46 @@ void MergeEffects::exchange(data::Cell a, int id_a, data::Cell b, int id_b, doub
   }
 }
 
-void MergeEffects::refuse(int lane) {
+void MergeEffects::refuse(int lane, const std::array<int, 8>& ids) {
+  calm(lane);
   scene::Node* column = frame_.require("Lane_column" + std::to_string(lane));
   const scene::Vec2 rest = column_rest_[lane];
+  // The lane's blocks shake with it, drawn by faces while their views keep still.
+  scene::Node* blocks = layer_->add(scene::make_group("Lane_shake", {0, 0}, {0, 0}));
+  for (int row = 1; row <= 7; ++row) {
+    if (ids[static_cast<std::size_t>(row)] == 0) continue;
+    blocks->add(layout::make_face(ids[static_cast<std::size_t>(row)], top_left({lane, row})));
+    cell_view(lane, row).stood_in = true;
+  }
   scene::Node* warning = layer_->add(layout::make_refusal(rest));
+  shakes_[static_cast<std::size_t>(lane)] = {blocks, warning};
   scene_.clock().tween(
-      kShake, warning,
-      [column, warning, rest](float t) {
+      kShake, blocks,
+      [column, warning, blocks, rest](float t) {
         const float u = linear(t);
         // Three quick swings that die away.
         const auto swing = static_cast<float>(10 * std::sin(6 * std::numbers::pi * u) * (1 - u));
         column->pos = rest + scene::Vec2{swing, 0};
+        blocks->pos = {swing, 0};
         warning->pos = column->pos;
         warning->tint = warning->tint.with_alpha(1 - u * u);
       },
-      [this, column, warning, rest] {
-        column->pos = rest;
-        scene_.discard(warning);
-      });
+      [this, lane] { calm(lane); });
+}
+
+scene::Node& MergeEffects::cell_view(int lane, int row) const {
+  return *frame_.require("btn_" + std::to_string(lane) + "_" + std::to_string(row));
+}
+
+void MergeEffects::calm(int lane) {
+  Shake& s = shakes_[static_cast<std::size_t>(lane)];
+  if (s.blocks == nullptr) return;
+  frame_.require("Lane_column" + std::to_string(lane))->pos =
+      column_rest_[static_cast<std::size_t>(lane)];
+  scene_.discard(s.blocks);
+  scene_.discard(s.warning);
+  s = {};
+  for (int row = 1; row <= 7; ++row) cell_view(lane, row).stood_in = false;
 }
 
 }  // namespace board

@@ -36,8 +36,8 @@ class MergeEffects {
   // The swap's two blocks travel to each other's cells over `travel`
   // seconds, on curves that pass each other, and wait there for `settle`.
   void exchange(data::Cell a, int id_a, data::Cell b, int id_b, double travel, double settle);
-  // The lane that cannot take the block shakes.
-  void refuse(int lane);
+  // The lane that cannot take the block shakes with its blocks (`ids`, by row).
+  void refuse(int lane, const std::array<int, 8>& ids);
 
   scene::Node* layer() const { return layer_; }
 
@@ -46,12 +46,19 @@ class MergeEffects {
   void burst(scene::Vec2 centre, scene::Color tint, int step);
   void rise(scene::Vec2 centre, int result, std::int64_t points);
   void forget(data::Cell c);
+  void calm(int lane);
+  scene::Node& cell_view(int lane, int row) const;
 
   scene::Scene& scene_;
   scene::Node* layer_;
   scene::Node& frame_;
   std::array<scene::Vec2, 6> column_rest_{};
   scene::Node* shot_ = nullptr;
+  struct Shake {
+    scene::Node* blocks = nullptr;
+    scene::Node* warning = nullptr;
+  };
+  std::array<Shake, 6> shakes_{};
   // The keeper faces of the pass under way, by cell: a later merge of the
   // same pass that takes one of these cells replaces what it shows.
   std::map<std::pair<int, int>, scene::Node*> keepers_;
