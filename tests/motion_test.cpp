@@ -158,6 +158,25 @@ TEST(Motion, OnlyARefusedShotShakesItsLane) {
 // long enough to pass the window the gems land in.
 class GemsLandWithinTheCount : public ::testing::TestWithParam<int> {};
 
+// The number the counter draws: one text in the counter's box.
+std::int64_t drawn_balance(Harness& h) {
+  const scene::Rect box = h.app().scene().lookup("lbl_myDiamonds").node->world_rect();
+  std::vector<std::int64_t> found;
+  for (const scene::DrawItem& d : h.app().draw()) {
+    const float cx = d.rect.x + d.rect.w / 2;
+    const float cy = d.rect.y + d.rect.h / 2;
+    if (d.kind != scene::DrawItem::Kind::Text || std::abs(cx - (box.x + box.w / 2)) > 2 ||
+        std::abs(cy - (box.y + box.h / 2)) > 2)
+      continue;
+    std::string digits;
+    for (char ch : d.text)
+      if (ch != '.') digits += ch;
+    found.push_back(std::stoll(digits));
+  }
+  EXPECT_EQ(found.size(), 1u);
+  return found.empty() ? -1 : found[0];
+}
+
 TEST_P(GemsLandWithinTheCount, AndTheCountStillEndsAtTheBalance) {
   Harness h;
   SaveSpec save;
@@ -170,10 +189,23 @@ TEST_P(GemsLandWithinTheCount, AndTheCountStillEndsAtTheBalance) {
   const int landed_before = w.gems().landed();
   EXPECT_GT(w.gems().in_flight(), 0);
   bool all_landed_while_counting = false;
+  // The drawn number waits for the first gem, then rises only as gems land.
+  std::int64_t drawn = drawn_balance(h);
+  EXPECT_EQ(drawn, 1000);
+  int landed = w.gems().landed();
   while (w.counting()) {
     h.advance(1.0 / 60);
     if (w.gems().in_flight() == 0) all_landed_while_counting = true;
+    const std::int64_t now = drawn_balance(h);
+    if (w.gems().landed() == landed) {
+      EXPECT_EQ(now, drawn);
+    } else {
+      EXPECT_GT(now, drawn);
+    }
+    drawn = now;
+    landed = w.gems().landed();
   }
+  EXPECT_EQ(drawn_balance(h), 1000 + gain);
   EXPECT_TRUE(all_landed_while_counting);
   EXPECT_GT(w.gems().landed(), landed_before);
   EXPECT_EQ(h.g().myDiamonds, 1000 + gain);
