@@ -201,10 +201,14 @@
     }
   }
 
+  // The page's card for a phone held sideways (index.html) covers the game:
+  // the game waits under it as it does in a hidden tab.
+  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px)');
+
   // A hidden page is silent and stands still; shown again, it goes on from
   // where it was, the time between not counted.
   function visibility() {
-    const hidden = document.hidden;
+    const hidden = document.hidden || sideways.matches;
     core.setHidden(hidden ? 1 : 0);
     if (hidden) {
       audio.held = Boolean(audio.ctx && audio.ctx.state === 'running');
@@ -637,6 +641,7 @@
       back();
     });
     document.addEventListener('visibilitychange', visibility);
+    sideways.addEventListener('change', visibility);
     window.addEventListener('resize', fit);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   }

@@ -486,6 +486,25 @@ test('phones of three sizes show the game edge to edge, the top bar at the top, 
   await page.setViewportSize(PHONE.viewport);
 });
 
+test('a phone held sideways shows the card asking for it upright, and the game waits under it', async () => {
+  await openWith(fromLanes([[2], [], [], [], []]));
+  const card = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  assert.equal(await card(), false, 'upright: the game');
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  await page.screenshot({ path: path.join(path.dirname(SHOT), 'phone-sideways.png') });
+  const text = await page.evaluate(() => document.getElementById('turn').textContent);
+  assert.match(text, /Turn your phone upright/);
+  const time = (await state()).time;
+  await page.waitForTimeout(1200);
+  assert.equal((await state()).time, time, 'the clock stands still sideways');
+  await page.setViewportSize(PHONE.viewport);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none');
+  await page.waitForTimeout(1200);
+  assert.ok((await state()).time > time + 0.5, 'upright again, the game goes on');
+  assert.equal(await card(), false);
+});
+
 const fromLanes = (lanes, sound = 1) => gameSave((lane, row) => lanes[lane - 1][row - 1] || 0, sound);
 
 async function openWith(save) {
