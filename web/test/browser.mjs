@@ -383,7 +383,16 @@ test('a long autoplayed run keeps its save and its log, appended as records, acr
   assert.ok(records > 100, `the log is ${records} records`);
   await touch('Button_start');
   await advance(0.6);
-  await touch(`btn_lane${await openLane()}`);
+  // A lane that takes the shot: the run may have left the first one full.
+  const s = await state();
+  const takes = (lane) => s.board[lane - 1].includes(0) || s.board[lane - 1][6] === s.fields.nextNumber;
+  let lane = 0;
+  for (let l = 1; l <= 5 && lane === 0; l += 1) {
+    const n = await hook((p) => window.blockrise.node(p), `btn_lane${l}`);
+    if (n.shown && n.enabled && takes(l)) lane = l;
+  }
+  assert.ok(lane > 0, 'a lane takes the shot');
+  await touch(`btn_lane${lane}`);
   await advance(4);
   const [core, kept] = await bothCopies('mn6.log');
   assert.equal(kept, core);
