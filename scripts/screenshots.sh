@@ -161,7 +161,7 @@ run() {
   esac
 }
 
-all=(splash loading start tutorial tutorial_merge game merge combo combo_gems popup popup_loading
+all=(splash loading loading_steps start tutorial tutorial_merge game merge combo combo_gems popup popup_loading
   reward notice_new notice_removed game_over game_over_final hammer hammer_strike swap hint
   daily_gift daily_gift_won daily_gift_claimed gift_steps settings panel_steps restart_dialog quit play_ad test_advert leaderboard)
 [ $# -gt 0 ] || set -- "${all[@]}"
