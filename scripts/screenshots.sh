@@ -95,6 +95,14 @@ merge_steps() {
     printf 'advance 0.05\nscreenshot %s/merge/%ss.png\n' "$out" "$t"
   done
 }
+# Frames every 0.05 s up to UNTIL seconds as DIR/PREFIX_0.05s.png and on.
+steps() {
+  local dir=$1 prefix=$2 until=$3 t
+  mkdir -p "$out/$dir"
+  for t in $(seq -f '%.2f' 0.05 0.05 "$until"); do
+    printf 'advance 0.05\nscreenshot %s/%s/%s_%ss.png\n' "$out" "$dir" "$prefix" "$t"
+  done
+}
 # Launch screens, then the start panel's tap; `rand` fixes the first next block.
 play() { printf 'rand %s\\nadvance 9.6\\ntap Button_start\\nadvance 0.6' "$1"; }
 
@@ -102,6 +110,7 @@ run() {
   case $1 in
     splash) scene splash "" "" "advance 2.2\n$(shot splash)" ;;
     loading) scene loading "" "" "advance 6.4\n$(shot loading)" ;;
+    loading_steps) scene loading_steps "" "" "advance 3.5\n$(steps launch loading 6.0)" ;;
     start) scene start "$(mid_game)" "" "advance 10.4\n$(shot start)" ;;
     tutorial) scene tutorial "" "" "advance 9.6\ntap Button_start\nadvance 1.0\n$(shot tutorial)" ;;
     tutorial_merge) scene tutorial_merge "" "" \
@@ -132,7 +141,11 @@ run() {
       "$(play 0)\ntap btn_dailyGift\nadvance 0.75\n$(shot daily_gift_claimed)" ;;
     daily_gift_won) scene daily_gift_won "$(mid_game)" "" \
       "$(play 0)\ntap btn_dailyGift\nadvance 0.75\ntap btn_DG\nadvance 1.2\n$(shot daily_gift_won)" ;;
+    gift_steps) scene gift_steps "$(mid_game)" "" \
+      "$(play 0)\ntap btn_dailyGift\nadvance 0.75\ntap btn_DG\n$(steps gift reveal 1.30)" ;;
     settings) scene settings "$(mid_game)" "" "$(play 0)\ntap btn_menu\nadvance 0.3\n$(shot settings)" ;;
+    panel_steps) scene panel_steps "$(mid_game)" "" \
+      "$(play 0)\ntap btn_menu\n$(steps panel open 0.25)\ntap btn_settings_back\n$(steps panel close 0.20)" ;;
     restart_dialog) scene restart_dialog "$(mid_game)" "" \
       "$(play 0)\ntap btn_menu\ntap btn_restart1\nadvance 0.3\n$(shot restart_dialog)" ;;
     quit) scene quit "$(mid_game)" "" "$(play 0)\nback\nadvance 0.3\n$(shot quit)" ;;
@@ -148,8 +161,8 @@ run() {
   esac
 }
 
-all=(splash loading start tutorial tutorial_merge game merge combo combo_gems popup popup_loading
+all=(splash loading loading_steps start tutorial tutorial_merge game merge combo combo_gems popup popup_loading
   reward notice_new notice_removed game_over game_over_final hammer hammer_strike swap hint
-  daily_gift daily_gift_won daily_gift_claimed settings restart_dialog quit play_ad test_advert leaderboard)
+  daily_gift daily_gift_won daily_gift_claimed gift_steps settings panel_steps restart_dialog quit play_ad test_advert leaderboard)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for s in "$@"; do run "$s"; done

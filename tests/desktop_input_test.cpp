@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "shell/panel_motion.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ TEST(DesktopInput, TheButtonUnderTheMouseGetsAVeilThatFollowsIt) {
   h.app().hover(scene::Vec2{menu.x + 5, menu.y + 5});
   h.tap("btn_menu");
   EXPECT_TRUE(veils(h.app().draw()).empty());
+  h.advance(shell::PanelMotion::kOpen);
   const scene::Rect back = h.app().scene().lookup("btn_settings_back").node->world_rect();
   h.app().hover(scene::Vec2{back.x + 5, back.y + 5});
   lit = veils(h.app().draw());

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game_fixture.h"
+#include "shell/panel_motion.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ TEST(GameOver, TheCountdownDisplayRunsOnlyWhileTheOfferIsShown) {
   hide_the_ad_pulses(h);
   EXPECT_TRUE(h.app().animating());
   h.tap("Node_GameOver1/Button_no");
-  h.advance(0.1);
+  // Past the final panel's opening, which moves while it lasts.
+  h.advance(0.1 + shell::PanelMotion::kOpen);
   EXPECT_FALSE(h.app().animating());
 }
 

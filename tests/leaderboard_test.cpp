@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "game_fixture.h"
+#include "platform/absent.h"
 #include "platform/local_game_services.h"
 #include "platform/scripted.h"
 #include "shell/leaderboard_overlay.h"
@@ -367,6 +368,32 @@ TEST(LocalGameServices, TheListIsDrawnOverTheAppAndClosedByATapOrTheBackKey) {
   EXPECT_FALSE(h.shown("Node_settings"));  // the tap reached nothing below
   h.cmd("back");
   EXPECT_TRUE(h.shown("Node_backButton"));
+}
+
+bool drawn(Harness& h, const std::string& text) {
+  for (const scene::DrawItem& d : h.app().draw())
+    if (d.kind == scene::DrawItem::Kind::Text && d.text == text) return true;
+  return false;
+}
+
+TEST(Leaderboard, WithoutGameServicesTheTrophySaysTheBoardCannotBeReached) {
+  platform::AbsentGameServices absent;
+  Harness::Options o;
+  o.game_services = &absent;
+  Harness h(o);
+  start_game(h, {});
+  const std::string words = "The leaderboard can't be reached";
+  EXPECT_FALSE(drawn(h, words));
+  h.recorder().take_sounds();
+  h.tap("btn_ranking");
+  EXPECT_EQ(h.state()["sounds"], json::array({"click"}));
+  h.advance(0.5);
+  EXPECT_TRUE(drawn(h, words));
+  // It takes no taps: the lanes still do.
+  EXPECT_TRUE(h.app().press_named("btn_lane1"));
+  h.advance(2.5);
+  EXPECT_FALSE(drawn(h, words));
+  EXPECT_FALSE(h.shown("Node_leaderboard"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,17 +42,21 @@ TEST(Motion, EveryMergingCopyIsCarriedByAFaceWithItsLabelAndTheKeeperShowsTheRes
   h.advance(0.1 + 0.15 + 0.001);  // the slide, then pause2: the pass has run
   ASSERT_GT(copies(h), 0);
   const std::string merging = data::Dict_numbers().label(4);
-  for (double t = 0; t < 0.19; t += 0.05) {
-    const std::vector<std::string> labels = face_labels(h);
-    // The keeper and the absorbed block, both still the blocks that merge.
-    ASSERT_EQ(labels.size(), 2U) << "at " << t;
-    for (const std::string& l : labels) EXPECT_EQ(l, merging) << "at " << t;
-    h.advance(0.05);
-  }
-  h.advance(0.02);  // the slides are over: the keeper pops with the result
+  // The keeper and the absorbed block, both still the blocks that merge.
+  std::vector<std::string> labels = face_labels(h);
+  ASSERT_EQ(labels.size(), 2U);
+  for (const std::string& l : labels) EXPECT_EQ(l, merging);
+  // Within a few frames of the merge's tone the keeper pops with the result
+  // and what it scored rises from it, while the rules' slides go on.
+  h.advance(0.07);
+  EXPECT_GT(copies(h), 0);
+  labels = face_labels(h);
+  const std::string result = data::Dict_numbers().label(5);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), result), labels.end());
+  EXPECT_EQ(std::find(labels.begin(), labels.end(), merging), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "+16"), labels.end());
+  h.advance(0.14);
   EXPECT_EQ(copies(h), 0);
-  const std::vector<std::string> labels = face_labels(h);
-  EXPECT_NE(std::find(labels.begin(), labels.end(), data::Dict_numbers().label(5)), labels.end());
   h.advance(0.5);
   EXPECT_TRUE(face_labels(h).empty());
   EXPECT_EQ(cell(h, 1, 1), 5);
@@ -117,11 +122,30 @@ TEST(Motion, OnlyARefusedShotShakesItsLane) {
   start_game(h, save, 0);
   const double rest1 = h.node("Lane_column1")["x"];
   const double rest2 = h.node("Lane_column2")["x"];
+  const scene::Rect top = h.app().scene().lookup("btn_1_1").node->world_rect();
+  const std::string top_label = data::Dict_numbers().label(2);
+  // Where the top block's label is drawn, once each.
+  auto drawn_at = [&] {
+    std::vector<float> xs;
+    for (const scene::DrawItem& d : h.app().draw())
+      if (d.kind == scene::DrawItem::Kind::Text && d.text == top_label &&
+          std::abs(d.rect.y - top.y) < 1)
+        xs.push_back(d.rect.x);
+    return xs;
+  };
   h.tap("btn_lane1");
   h.advance(0.1);
   EXPECT_NE(h.node("Lane_column1")["x"].get<double>(), rest1);
+  // The blocks shake with it, each drawn once, while their views stay put.
+  EXPECT_EQ(h.node("btn_1_1")["x"].get<double>(), top.x);
+  std::vector<float> xs = drawn_at();
+  ASSERT_EQ(xs.size(), 1u);
+  EXPECT_NE(xs[0], top.x);
   h.advance(0.3);
   EXPECT_EQ(h.node("Lane_column1")["x"].get<double>(), rest1);
+  xs = drawn_at();
+  ASSERT_EQ(xs.size(), 1u);
+  EXPECT_FLOAT_EQ(xs[0], top.x);
   h.tap("btn_lane2");
   for (int i = 0; i < 12; ++i) {
     h.advance(0.05);
@@ -133,6 +157,25 @@ TEST(Motion, OnlyARefusedShotShakesItsLane) {
 // Gains of every kind of count: shown at once and held, counted one by one,
 // long enough to pass the window the gems land in.
 class GemsLandWithinTheCount : public ::testing::TestWithParam<int> {};
+
+// The number the counter draws: one text in the counter's box.
+std::int64_t drawn_balance(Harness& h) {
+  const scene::Rect box = h.app().scene().lookup("lbl_myDiamonds").node->world_rect();
+  std::vector<std::int64_t> found;
+  for (const scene::DrawItem& d : h.app().draw()) {
+    const float cx = d.rect.x + d.rect.w / 2;
+    const float cy = d.rect.y + d.rect.h / 2;
+    if (d.kind != scene::DrawItem::Kind::Text || std::abs(cx - (box.x + box.w / 2)) > 2 ||
+        std::abs(cy - (box.y + box.h / 2)) > 2)
+      continue;
+    std::string digits;
+    for (char ch : d.text)
+      if (ch != '.') digits += ch;
+    found.push_back(std::stoll(digits));
+  }
+  EXPECT_EQ(found.size(), 1u);
+  return found.empty() ? -1 : found[0];
+}
 
 TEST_P(GemsLandWithinTheCount, AndTheCountStillEndsAtTheBalance) {
   Harness h;
@@ -146,10 +189,23 @@ TEST_P(GemsLandWithinTheCount, AndTheCountStillEndsAtTheBalance) {
   const int landed_before = w.gems().landed();
   EXPECT_GT(w.gems().in_flight(), 0);
   bool all_landed_while_counting = false;
+  // The drawn number waits for the first gem, then rises only as gems land.
+  std::int64_t drawn = drawn_balance(h);
+  EXPECT_EQ(drawn, 1000);
+  int landed = w.gems().landed();
   while (w.counting()) {
     h.advance(1.0 / 60);
     if (w.gems().in_flight() == 0) all_landed_while_counting = true;
+    const std::int64_t now = drawn_balance(h);
+    if (w.gems().landed() == landed) {
+      EXPECT_EQ(now, drawn);
+    } else {
+      EXPECT_GT(now, drawn);
+    }
+    drawn = now;
+    landed = w.gems().landed();
   }
+  EXPECT_EQ(drawn_balance(h), 1000 + gain);
   EXPECT_TRUE(all_landed_while_counting);
   EXPECT_GT(w.gems().landed(), landed_before);
   EXPECT_EQ(h.g().myDiamonds, 1000 + gain);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/block_style.h"
 #include "board/home_layout.h"
+#include "board/style.h"
 #include "data/comma_sep.h"
 #include "data/globals.h"
 #include "harness.h"
+#include "rewards/price_tint_layout.h"
 #include "scene/text_metrics.h"
 
 namespace {
@@ -120,6 +123,48 @@ TEST(Readability, ADisabledButtonDrawsFadedWithWhatItHolds) {
   ASSERT_EQ(faded.size(), whole.size());
   ASSERT_GE(faded.size(), 3u);  // box, picture, price at least
   for (std::size_t i = 0; i < faded.size(); ++i) EXPECT_NEAR(faded[i], whole[i] * 0.4, 1.0) << i;
+}
+
+// What a label's text is read against: its own box, or the nearest box
+// under it that covers it (a button, a row, a card). None for labels that
+// float over pictures or the board, whose blocks have their own test.
+std::optional<scene::Color> backdrop(const scene::Node& label) {
+  for (const scene::Node* n = &label; n != nullptr; n = n->parent()) {
+    if (n->draw_box && n->tint.a >= 230) return n->tint;
+    if (n->kind() == scene::NodeKind::Sprite) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void texts(const scene::Node& n, std::vector<const scene::Node*>& out) {
+  if (n.kind() == scene::NodeKind::Label && !n.text.empty() && n.text_color.a == 255)
+    out.push_back(&n);
+  for (const auto& c : n.children()) texts(*c, out);
+}
+
+// Every text of the game screen and its panels, prices in both colours
+// included, against what it is drawn on.
+TEST(Readability, EveryTextContrastsWithItsBackdropToWcagAa) {
+  Harness h;
+  h.launch_to_game();
+  scene::Node& root = h.app().scene().root();
+  std::vector<const scene::Node*> labels;
+  texts(root, labels);
+  ASSERT_GT(labels.size(), 40u);
+  int checked = 0;
+  for (const scene::Node* l : labels) {
+    const std::optional<scene::Color> back = backdrop(*l);
+    if (!back) continue;
+    ++checked;
+    EXPECT_GE(board::contrast_ratio(l->text_color, *back), board::kLabelContrast)
+        << l->path() << " \"" << l->text << "\"";
+  }
+  EXPECT_GT(checked, 30);
+  const scene::Color raised = style::raised();
+  for (bool affordable : {true, false})
+    EXPECT_GE(board::contrast_ratio(rewards::price_tint_layout::price_color(affordable), raised),
+              board::kLabelContrast)
+        << affordable;
 }
 
 }  // namespace

@@ -119,28 +119,48 @@ TEST(SoundSynth, RenderingIsRepeatableAndFollowsTheRate) {
 }
 
 TEST(SoundSynth, Pcm16CopiesEachSampleToEveryChannelAndClamps) {
-  const std::vector<std::int16_t> pcm = platform::to_pcm16({-1.5f, 0.0f, 0.5f, 2.0f}, 2);
+  const std::vector<float> mono = {-1.5f, 0.0f, 0.5f, 2.0f};
+  std::vector<std::int16_t> pcm(8);
+  platform::to_pcm16(mono.data(), mono.size(), 2, pcm.data());
   const std::vector<std::int16_t> expected = {-32767, -32767, 0, 0, 16384, 16384, 32767, 32767};
   EXPECT_EQ(pcm, expected);
-  EXPECT_EQ(platform::to_pcm16({0.25f}, 1), std::vector<std::int16_t>{8192});
+  const float quarter = 0.25f;
+  std::int16_t one = 0;
+  platform::to_pcm16(&quarter, 1, 1, &one);
+  EXPECT_EQ(one, 8192);
 }
 
-TEST(SoundSynth, EveryCueIsEquallyLoudAndNeverClips) {
-  double quietest = 1;
-  double loudest = 0;
+double decibels(std::string_view cue) {
+  return 20 * std::log10(platform::loudness(render(cue), kRate) / platform::kCueLoudness);
+}
+
+TEST(SoundSynth, EveryCueSitsAtItsLevelAndNeverClips) {
   for (std::string_view cue : platform::kSoundCues) {
     SCOPED_TRACE(std::string(cue));
     const std::vector<float> s = render(cue);
-    const double level = platform::loudness(s, kRate);
-    quietest = std::min(quietest, level);
-    loudest = std::max(loudest, level);
     float peak = 0;
     for (float v : s) peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, 0.9f);
+    EXPECT_NEAR(decibels(cue), platform::find_sound_recipe(cue)->level, 0.5);
   }
-  EXPECT_NEAR(quietest, platform::kCueLoudness, platform::kCueLoudness * 0.06);
-  // Within half a decibel of each other.
-  EXPECT_LT(20 * std::log10(loudest / quietest), 0.5);
+}
+
+// The knock is most of what a game sounds: it sits under the merges by 6 to
+// 8 dB, and what pays stands 2 to 3 dB over them.
+TEST(SoundSynth, KnocksAndClicksSitUnderTheMergesAndRewardsOverThem) {
+  for (std::string_view merge : {"bip1", "bip3", "bip6"}) {
+    SCOPED_TRACE(std::string(merge));
+    for (std::string_view under : {"bip0", "click"}) {
+      const double gap = decibels(merge) - decibels(under);
+      EXPECT_GE(gap, 6) << under;
+      EXPECT_LE(gap, 8) << under;
+    }
+    for (std::string_view over : {"coins", "newMaxOcta", "AddedEliminated", "DB_won"}) {
+      const double gap = decibels(over) - decibels(merge);
+      EXPECT_GE(gap, 2) << over;
+      EXPECT_LE(gap, 3) << over;
+    }
+  }
 }
 
 TEST(SoundSynth, LoudnessIsHeardAsTheEarHearsIt) {

@@ -21,7 +21,14 @@
 
   const canvas = document.getElementById('game');
   const painter = window.BlockrisePainter(canvas, () => changed());
-  const audio = { ctx: null, cues: new Map(), buffers: new Map(), sources: new Map(), held: false };
+  const audio = {
+    ctx: null, out: null, lastStart: -1, cues: new Map(), buffers: new Map(), sources: new Map(), held: false,
+  };
+  // As the window's mix (platform/cue_mix.h): cues asked for together start
+  // apart, one that would wait too long folds into those before it, and a
+  // limiter keeps the sum under -1 dBFS.
+  const kSpacing = 0.035;
+  const kLongestWait = 0.14;
   // The test hook; the browser tests drive time and read the game through it.
   // `ticks` counts the frame callbacks, `frames` the frames drawn (only those
   // with a change), `work` the milliseconds the callbacks took (core and painter).
@@ -118,6 +125,13 @@
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio.ctx = new Context();
+    audio.out = audio.ctx.createDynamicsCompressor();
+    audio.out.threshold.value = -1;
+    audio.out.knee.value = 0;
+    audio.out.ratio.value = 20;
+    audio.out.attack.value = 0.001;
+    audio.out.release.value = 0.08;
+    audio.out.connect(audio.ctx.destination);
     for (let i = 0; i < core.cueCount(); i += 1) audio.cues.set(core.cueName(i), i);
   }
 
@@ -171,23 +185,30 @@
       if (what === 'play') buzz(cue);
       const buffer = what === 'play' && audio.ctx ? cueBuffer(cue) : null;
       if (!buffer) continue;
+      const when = Math.max(audio.ctx.currentTime, audio.lastStart + kSpacing);
+      if (when - audio.ctx.currentTime > kLongestWait) continue;
+      audio.lastStart = when;
       const source = audio.ctx.createBufferSource();
       source.buffer = buffer;
-      source.connect(audio.ctx.destination);
+      source.connect(audio.out);
       source.onended = () => {
         if (audio.sources.get(cue) === source) audio.sources.delete(cue);
       };
-      source.start();
+      source.start(when);
       audio.sources.set(cue, source);
       hook.played.push(cue);
       if (hook.played.length > 100) hook.played.shift();
     }
   }
 
+  // The page's card for a phone held sideways (index.html) covers the game:
+  // the game waits under it as it does in a hidden tab.
+  const sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px)');
+
   // A hidden page is silent and stands still; shown again, it goes on from
   // where it was, the time between not counted.
   function visibility() {
-    const hidden = document.hidden;
+    const hidden = document.hidden || sideways.matches;
     core.setHidden(hidden ? 1 : 0);
     if (hidden) {
       audio.held = Boolean(audio.ctx && audio.ctx.state === 'running');
@@ -620,6 +641,7 @@
       back();
     });
     document.addEventListener('visibilitychange', visibility);
+    sideways.addEventListener('change', visibility);
     window.addEventListener('resize', fit);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
   }

@@ -21,6 +21,8 @@ const data::Catalogue& catalogue() {
 Board::Board(screen::Home& home)
     : h_(home),
       effects_(home.scene, *home.frame),
+      score_roll_(home.scene, *home.node("lbl_score")),
+      best_roll_(home.scene, *home.node("lbl_bestScore")),
       Timer1(home.clock(), home.root, "Timer1", 0.01,
              [this] {
                redraw();
@@ -134,7 +136,11 @@ void Board::first_next_block() {
 
 void Board::show_score() {
   lbl_score->text = data::comma_sep(h_.g.score);
-  if (h_.g.score >= h_.g.bestScore) lbl_bestScore->text = data::comma_sep(h_.g.bestScore);
+  score_roll_.to(h_.g.score);
+  if (h_.g.score >= h_.g.bestScore) {
+    lbl_bestScore->text = data::comma_sep(h_.g.bestScore);
+    best_roll_.to(h_.g.bestScore);
+  }
 }
 
 void Board::show_level() {
@@ -150,6 +156,8 @@ void Board::write_labels() {
   const data::Globals& g = h_.g;
   lbl_score->text = data::comma_sep(g.score);
   lbl_bestScore->text = data::comma_sep(g.bestScore);
+  score_roll_.set(g.score);
+  best_roll_.set(g.bestScore);
   h_.wallet->show_balance();
   h_.wallet->write_cost_labels();
   show_tier();

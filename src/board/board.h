@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/merge_effects.h"
+#include "board/score_roll.h"
 #include "rules/merge_rule.h"
 #include "scene/anim.h"
 #include "scene/geometry.h"
@@ -95,6 +96,8 @@ class Board {
   scene::Node* lbl_Combo_1 = nullptr;
   scene::Node* lbl_Combo_2 = nullptr;
   MergeEffects effects_;
+  ScoreRoll score_roll_;
+  ScoreRoll best_roll_;
   // The combo the last turn end praised, shown when its praise pays.
   std::int64_t praised_ = 0;
   scene::Timer Timer1;

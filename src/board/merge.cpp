@@ -60,7 +60,9 @@ void Board::dress_merge(const rules::PassEntry& e) {
   // The pass reports the focus first and the cell above it second; the
   // keeper is one of the two.
   const bool keeps_focus = m.keeper == e.focus;
-  effects_.merge(m.keeper, absorbed, e.before[0], e.after[keeps_focus ? 0 : 1], e.step);
+  const int result = e.after[keeps_focus ? 0 : 1];
+  effects_.merge(m.keeper, absorbed, e.before[0], result, e.step,
+                 catalogue().face_value(result) * h_.g.myScoreMultiplier);
 }
 
 void Board::comboCounter(int n) {

@@ -15,8 +15,11 @@ namespace {
 
 namespace layout = merge_effects_layout;
 
-constexpr double kSlide = 0.2;
+// The faces arrive fast so the keeper pops on the merge's tone, which
+// sounds as the pass finds it; the rules' own slides keep their 0.2 s.
+constexpr double kTravel = 0.06;
 constexpr double kPop = 0.1;
+constexpr double kPoints = 0.42;
 constexpr double kBurst = 0.3;
 constexpr double kShake = 0.35;
 
@@ -60,7 +63,7 @@ void MergeEffects::forget(data::Cell c) {
 }
 
 void MergeEffects::merge(data::Cell keeper, const std::vector<data::Cell>& absorbed, int id,
-                         int result, int step) {
+                         int result, int step, std::int64_t points) {
   forget(keeper);
   for (data::Cell c : absorbed) forget(c);
   const scene::Vec2 to = top_left(keeper);
@@ -70,19 +73,35 @@ void MergeEffects::merge(data::Cell keeper, const std::vector<data::Cell>& absor
     layout::add_ring(*face);
     const scene::Vec2 from = face->pos;
     scene_.clock().tween(
-        kSlide, face,
+        kTravel, face,
         [face, from, to](float t) {
-          face->pos = from + (to - from) * t;
+          face->pos = from + (to - from) * linear(t);
           face->scale = 1 - 0.35f * t;
         },
         [this, face] { scene_.discard(face); });
   }
   scene::Node* face = layer_->add(layout::make_face(id, to));
   keepers_[{keeper.lane, keeper.row}] = face;
-  scene_.clock().after(kSlide, face, [this, face, keeper, result, step] {
+  scene_.clock().after(kTravel, face, [this, face, keeper, result, step, points] {
     keepers_.erase({keeper.lane, keeper.row});
     pop(face, result, step);
+    if (points > 0) rise(face->pos + face->size * 0.5f, result, points);
   });
+}
+
+void MergeEffects::rise(scene::Vec2 centre, int result, std::int64_t points) {
+  scene::Node* chip = layer_->add(layout::make_points(result, points, centre - scene::Vec2{0, 20}));
+  const scene::Vec2 from = chip->pos;
+  scene_.clock().tween(
+      kPoints, chip,
+      [chip, from](float t) {
+        const float u = linear(t);
+        const float out = 1 - (1 - u) * (1 - u);
+        chip->pos = from - scene::Vec2{0, 58 * out};
+        chip->scale = u < 0.2f ? 0.7f + 0.3f * (u / 0.2f) : 1.0f;
+        chip->tint = chip->tint.with_alpha(u < 0.55f ? 1.0f : 1 - (u - 0.55f) / 0.45f);
+      },
+      [this, chip] { scene_.discard(chip); });
 }
 
 void MergeEffects::pop(scene::Node* face, int result, int step) {
@@ -187,24 +206,46 @@ void MergeEffects::exchange(data::Cell a, int id_a, data::Cell b, int id_b, doub
   }
 }
 
-void MergeEffects::refuse(int lane) {
+void MergeEffects::refuse(int lane, const std::array<int, 8>& ids) {
+  calm(lane);
   scene::Node* column = frame_.require("Lane_column" + std::to_string(lane));
   const scene::Vec2 rest = column_rest_[lane];
+  // The lane's blocks shake with it, drawn by faces while their views keep still.
+  scene::Node* blocks = layer_->add(scene::make_group("Lane_shake", {0, 0}, {0, 0}));
+  for (int row = 1; row <= 7; ++row) {
+    if (ids[static_cast<std::size_t>(row)] == 0) continue;
+    blocks->add(layout::make_face(ids[static_cast<std::size_t>(row)], top_left({lane, row})));
+    cell_view(lane, row).stood_in = true;
+  }
   scene::Node* warning = layer_->add(layout::make_refusal(rest));
+  shakes_[static_cast<std::size_t>(lane)] = {blocks, warning};
   scene_.clock().tween(
-      kShake, warning,
-      [column, warning, rest](float t) {
+      kShake, blocks,
+      [column, warning, blocks, rest](float t) {
         const float u = linear(t);
         // Three quick swings that die away.
         const auto swing = static_cast<float>(10 * std::sin(6 * std::numbers::pi * u) * (1 - u));
         column->pos = rest + scene::Vec2{swing, 0};
+        blocks->pos = {swing, 0};
         warning->pos = column->pos;
         warning->tint = warning->tint.with_alpha(1 - u * u);
       },
-      [this, column, warning, rest] {
-        column->pos = rest;
-        scene_.discard(warning);
-      });
+      [this, lane] { calm(lane); });
+}
+
+scene::Node& MergeEffects::cell_view(int lane, int row) const {
+  return *frame_.require("btn_" + std::to_string(lane) + "_" + std::to_string(row));
+}
+
+void MergeEffects::calm(int lane) {
+  Shake& s = shakes_[static_cast<std::size_t>(lane)];
+  if (s.blocks == nullptr) return;
+  frame_.require("Lane_column" + std::to_string(lane))->pos =
+      column_rest_[static_cast<std::size_t>(lane)];
+  scene_.discard(s.blocks);
+  scene_.discard(s.warning);
+  s = {};
+  for (int row = 1; row <= 7; ++row) cell_view(lane, row).stood_in = false;
 }
 
 }  // namespace board

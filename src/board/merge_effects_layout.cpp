@@ -6,6 +6,7 @@
 #include "board/block_style.h"
 #include "board/style.h"
 #include "data/catalogue.h"
+#include "data/comma_sep.h"
 
 namespace board::merge_effects_layout {
 
@@ -67,6 +68,24 @@ std::unique_ptr<Node> make_spark(Color tint, Vec2 centre, float size) {
   spark->border_width = 2;
   spark->border_color = Color{255, 255, 255, 150};
   return spark;
+}
+
+std::unique_ptr<Node> make_points(int id, std::int64_t points, Vec2 centre) {
+  const Color tint = data::Dict_numbers().tint(id);
+  const std::string text = "+" + data::comma_sep(points);
+  const Vec2 size{34 + 15 * static_cast<float>(text.size()), 40};
+  auto chip = scene::make_group("Face_points", centre - size * 0.5f, size);
+  chip->pivot = size * 0.5f;
+  chip->draw_box = true;
+  chip->radius = size.y / 2;
+  chip->tint = tint;
+  chip->border_width = 2;
+  chip->border_color = Color{255, 255, 255, 220};
+  auto label = scene::make_label("Face_pointsLabel", {0, 0}, size, text, 24);
+  label->bold = true;
+  label->text_color = label_color_for(tint);
+  chip->add(std::move(label));
+  return chip;
 }
 
 std::unique_ptr<Node> make_flash(Color tint, Vec2 top_left) {

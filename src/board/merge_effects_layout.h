@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "scene/geometry.h"
@@ -22,6 +23,8 @@ void show_face(scene::Node& face, int id);
 std::unique_ptr<scene::Node> make_spark(scene::Color tint, scene::Vec2 centre, float size);
 // A ring around a cell, flashed by a chain's later steps.
 std::unique_ptr<scene::Node> make_flash(scene::Color tint, scene::Vec2 top_left);
+// What a merge scored, "+N" on a chip of the new block's tint, centred at `centre`.
+std::unique_ptr<scene::Node> make_points(int id, std::int64_t points, scene::Vec2 centre);
 // The warning frame over a lane that refused a shot.
 std::unique_ptr<scene::Node> make_refusal(scene::Vec2 top_left);
 

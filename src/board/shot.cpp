@@ -46,10 +46,14 @@ void Board::Action_btn_lane_pressed(int lane) {
       show_score();
       pause2();
       break;
-    case rules::Shot::Kind::Refused:
-      effects_.refuse(lane);
+    case rules::Shot::Kind::Refused: {
+      std::array<int, 8> ids{};
+      for (int row = 1; row <= 7; ++row)
+        ids[static_cast<std::size_t>(row)] = data::block_at(h_.g.LanesArray, lane, row);
+      effects_.refuse(lane, ids);
       h_.holds.release(screen::LaneHold::Turn);
       break;
+    }
   }
   screen::Home::call(h_.hooks.discard_popups);
 }

@@ -27,7 +27,7 @@ inline scene::Color dim() {
   return scene::Color::hex("aab0d6");
 }
 inline scene::Color accent() {
-  return scene::Color::hex("ff006e");
+  return scene::Color::hex("e0005f");
 }
 inline scene::Color good() {
   return scene::Color::hex("06d6a0");

@@ -64,7 +64,8 @@ SoundRecipe merge(std::string_view cue, float pitch, int step) {
                 {bell(0, 0.27f, pitch, 0.42f, 10, 1, 0.9f),
                  tone(0, 0.20f, pitch * 2, Wave::Sine, 0.10f, 0.002f, 16)},
                 0};
-  if (step >= 3) r.voices.push_back(tone(0.015f, 0.22f, pitch * 1.5f, Wave::Sine, 0.10f, 0.01f, 12));
+  if (step >= 3)
+    r.voices.push_back(tone(0.015f, 0.22f, pitch * 1.5f, Wave::Sine, 0.10f, 0.01f, 12));
   if (step >= 5) r.voices.push_back(bell(0.09f, 0.18f, pitch * 2, 0.09f, 12, 3.5f, 0.7f));
   return r;
 }
@@ -86,27 +87,29 @@ SoundRecipe tension() {
   return r;
 }
 
+constexpr float kUnderMerges = -7;
+constexpr float kOverMerges = 2.5f;
+
 std::vector<SoundRecipe> make_recipes() {
   std::vector<SoundRecipe> r;
 
-  SoundRecipe launch{"launch",
-                     {bell(0.00f, 0.30f, kC5, 0.30f, 7, 2, 1.2f),
-                      bell(0.11f, 0.30f, kE5, 0.30f, 7, 2, 1.2f),
-                      bell(0.22f, 0.30f, kG5, 0.30f, 7, 2, 1.2f),
-                      bell(0.33f, 0.90f, kC6, 0.34f, 3.5f, 2, 1.4f),
-                      tone(0.33f, 0.90f, kE5, Wave::Triangle, 0.10f, 0.08f, 2.5f),
-                      tone(0.33f, 0.90f, kG5, Wave::Triangle, 0.08f, 0.08f, 2.5f),
-                      tone(0.33f, 0.90f, kC4, Wave::Sine, 0.16f, 0.04f, 3)},
-                     0.8f};
+  SoundRecipe launch{
+      "launch",
+      {bell(0.00f, 0.30f, kC5, 0.30f, 7, 2, 1.2f), bell(0.11f, 0.30f, kE5, 0.30f, 7, 2, 1.2f),
+       bell(0.22f, 0.30f, kG5, 0.30f, 7, 2, 1.2f), bell(0.33f, 0.90f, kC6, 0.34f, 3.5f, 2, 1.4f),
+       tone(0.33f, 0.90f, kE5, Wave::Triangle, 0.10f, 0.08f, 2.5f),
+       tone(0.33f, 0.90f, kG5, Wave::Triangle, 0.08f, 0.08f, 2.5f),
+       tone(0.33f, 0.90f, kC4, Wave::Sine, 0.16f, 0.04f, 3)},
+      0.8f};
   sparkle(launch, 0.42f, {kG6, kC7, kE7}, 0.07f, 0.05f);
   r.push_back(launch);
 
-  r.push_back({"startup",
-               {glide(0.00f, 0.17f, kG4, kG5, Wave::Sine, 0.26f, 0.03f, 0),
-                bell(0.15f, 0.45f, kG5, 0.30f, 6, 1, 1.0f),
-                bell(0.15f, 0.45f, kD6, 0.16f, 7, 2, 0.8f),
-                tone(0.15f, 0.45f, kG4, Wave::Triangle, 0.10f, 0.02f, 5)},
-               0.6f});
+  r.push_back(
+      {"startup",
+       {glide(0.00f, 0.17f, kG4, kG5, Wave::Sine, 0.26f, 0.03f, 0),
+        bell(0.15f, 0.45f, kG5, 0.30f, 6, 1, 1.0f), bell(0.15f, 0.45f, kD6, 0.16f, 7, 2, 0.8f),
+        tone(0.15f, 0.45f, kG4, Wave::Triangle, 0.10f, 0.02f, 5)},
+       0.6f});
 
   {
     // The shot: a soft, woody knock that drops in pitch.
@@ -137,28 +140,27 @@ std::vector<SoundRecipe> make_recipes() {
   sparkle(coins, 0.16f, {kB6, kE7}, 0.06f, 0.05f);
   r.push_back(coins);
 
-  SoundRecipe fanfare{"newMaxOcta",
-                      {tone(0.00f, 0.14f, kG5, Wave::Square, 0.12f, 0.012f, 5),
-                       tone(0.10f, 0.14f, kB5, Wave::Square, 0.12f, 0.012f, 5),
-                       tone(0.20f, 0.14f, kD6, Wave::Square, 0.12f, 0.012f, 5),
-                       tone(0.30f, 0.80f, kG6, Wave::Square, 0.12f, 0.015f, 3),
-                       bell(0.00f, 0.20f, kG5, 0.18f, 8, 2, 1.0f),
-                       bell(0.10f, 0.20f, kB5, 0.18f, 8, 2, 1.0f),
-                       bell(0.20f, 0.20f, kD6, 0.18f, 8, 2, 1.0f),
-                       bell(0.30f, 0.85f, kG6, 0.22f, 3.5f, 2, 1.2f),
-                       tone(0.00f, 1.10f, kG4, Wave::Triangle, 0.08f, 0.30f, 1.5f),
-                       tone(0.00f, 1.10f, kB4, Wave::Triangle, 0.06f, 0.30f, 1.5f),
-                       tone(0.30f, 0.80f, kG4 / 2, Wave::Sine, 0.14f, 0.02f, 3)},
-                      0.8f};
+  SoundRecipe fanfare{
+      "newMaxOcta",
+      {tone(0.00f, 0.14f, kG5, Wave::Square, 0.12f, 0.012f, 5),
+       tone(0.10f, 0.14f, kB5, Wave::Square, 0.12f, 0.012f, 5),
+       tone(0.20f, 0.14f, kD6, Wave::Square, 0.12f, 0.012f, 5),
+       tone(0.30f, 0.80f, kG6, Wave::Square, 0.12f, 0.015f, 3),
+       bell(0.00f, 0.20f, kG5, 0.18f, 8, 2, 1.0f), bell(0.10f, 0.20f, kB5, 0.18f, 8, 2, 1.0f),
+       bell(0.20f, 0.20f, kD6, 0.18f, 8, 2, 1.0f), bell(0.30f, 0.85f, kG6, 0.22f, 3.5f, 2, 1.2f),
+       tone(0.00f, 1.10f, kG4, Wave::Triangle, 0.08f, 0.30f, 1.5f),
+       tone(0.00f, 1.10f, kB4, Wave::Triangle, 0.06f, 0.30f, 1.5f),
+       tone(0.30f, 0.80f, kG4 / 2, Wave::Sine, 0.14f, 0.02f, 3)},
+      0.8f};
   sparkle(fanfare, 0.40f, {kB6, kD6 * 2, kG7}, 0.07f, 0.05f);
   r.push_back(fanfare);
 
-  r.push_back({"AddedEliminated",
-               {bell(0.00f, 0.55f, kE5, 0.30f, 5, 2, 1.0f),
-                bell(0.12f, 0.60f, kB5, 0.28f, 5, 2, 1.0f),
-                tone(0.00f, 0.70f, kE4, Wave::Triangle, 0.09f, 0.10f, 3),
-                glide(0.05f, 0.40f, 1500, 3200, Wave::Air, 0.04f, 0.15f, 4)},
-               0.7f});
+  r.push_back(
+      {"AddedEliminated",
+       {bell(0.00f, 0.55f, kE5, 0.30f, 5, 2, 1.0f), bell(0.12f, 0.60f, kB5, 0.28f, 5, 2, 1.0f),
+        tone(0.00f, 0.70f, kE4, Wave::Triangle, 0.09f, 0.10f, 3),
+        glide(0.05f, 0.40f, 1500, 3200, Wave::Air, 0.04f, 0.15f, 4)},
+       0.7f});
 
   {
     // Taking up a tool: a soft whoosh with a rising tone under it.
@@ -176,9 +178,10 @@ std::vector<SoundRecipe> make_recipes() {
     Voice thump = glide(0.00f, 0.42f, 140, 45, Wave::Sine, 0.70f, 0.002f, 7);
     thump.release = 0.10f;
     Voice crack = glide(0.00f, 0.05f, 3000, 1800, Wave::Air, 0.14f, 0.001f, 20);
-    r.push_back({"hammer_explosion",
-                 {burst, thump, crack, glide(0.00f, 0.30f, 70, 40, Wave::Triangle, 0.20f, 0.003f, 6)},
-                 0.5f});
+    r.push_back(
+        {"hammer_explosion",
+         {burst, thump, crack, glide(0.00f, 0.30f, 70, 40, Wave::Triangle, 0.20f, 0.003f, 6)},
+         0.5f});
   }
 
   {
@@ -202,18 +205,26 @@ std::vector<SoundRecipe> make_recipes() {
   r.push_back(tension());
 
   // The gift's win: a quick call, G G C, landing on a wide, ringing chord.
-  SoundRecipe won{"DB_won",
-                  {bell(0.00f, 0.12f, kG5, 0.26f, 10, 2, 1.2f),
-                   bell(0.10f, 0.12f, kG5, 0.26f, 10, 2, 1.2f),
-                   bell(0.20f, 0.16f, kC6, 0.28f, 8, 2, 1.2f),
-                   bell(0.32f, 1.20f, kE6, 0.28f, 2.2f, 2, 1.4f),
-                   bell(0.32f, 1.20f, kG6, 0.16f, 2.4f, 2, 1.0f),
-                   bell(0.32f, 1.20f, kC7, 0.10f, 2.6f, 3.5f, 0.8f),
-                   tone(0.32f, 1.20f, kC5, Wave::Triangle, 0.12f, 0.10f, 1.8f),
-                   tone(0.32f, 1.20f, kC4, Wave::Sine, 0.16f, 0.03f, 2.5f)},
-                  0.9f};
+  SoundRecipe won{
+      "DB_won",
+      {bell(0.00f, 0.12f, kG5, 0.26f, 10, 2, 1.2f), bell(0.10f, 0.12f, kG5, 0.26f, 10, 2, 1.2f),
+       bell(0.20f, 0.16f, kC6, 0.28f, 8, 2, 1.2f), bell(0.32f, 1.20f, kE6, 0.28f, 2.2f, 2, 1.4f),
+       bell(0.32f, 1.20f, kG6, 0.16f, 2.4f, 2, 1.0f),
+       bell(0.32f, 1.20f, kC7, 0.10f, 2.6f, 3.5f, 0.8f),
+       tone(0.32f, 1.20f, kC5, Wave::Triangle, 0.12f, 0.10f, 1.8f),
+       tone(0.32f, 1.20f, kC4, Wave::Sine, 0.16f, 0.03f, 2.5f)},
+      0.9f};
   sparkle(won, 0.40f, {kE7, kG7, kC7 * 2, kG7}, 0.08f, 0.05f);
   r.push_back(won);
+
+  // The shot's knock is most of what a game sounds: it and the clicks sit
+  // well under the merges, and what pays stands over them.
+  for (SoundRecipe& cue : r) {
+    if (cue.cue == "bip0" || cue.cue == "click") cue.level = kUnderMerges;
+    if (cue.cue == "coins" || cue.cue == "newMaxOcta" || cue.cue == "AddedEliminated" ||
+        cue.cue == "DB_won")
+      cue.level = kOverMerges;
+  }
   return r;
 }
 

@@ -49,6 +49,9 @@ struct SoundRecipe {
   std::vector<Voice> voices;
   // A few soft reflections, as of a small room: 0 leaves the cue dry.
   float room = 0;
+  // Decibels over the loudness every cue is made at (kCueLoudness): the
+  // mix's order, taps and clicks under the merges, rewards over them.
+  float level = 0;
 };
 
 // One recipe for each of the game's cues, in kSoundCues order.

@@ -131,12 +131,9 @@ class Biquad {
     const double c = std::cos(w);
     const double alpha = std::sin(w) / 2 * std::sqrt(2.0);
     const double root = 2 * std::sqrt(a) * alpha;
-    return {a * ((a + 1) + (a - 1) * c + root),
-            -2 * a * ((a - 1) + (a + 1) * c),
-            a * ((a + 1) + (a - 1) * c - root),
-            (a + 1) - (a - 1) * c + root,
-            2 * ((a - 1) - (a + 1) * c),
-            (a + 1) - (a - 1) * c - root};
+    return {a * ((a + 1) + (a - 1) * c + root), -2 * a * ((a - 1) + (a + 1) * c),
+            a * ((a + 1) + (a - 1) * c - root), (a + 1) - (a - 1) * c + root,
+            2 * ((a - 1) - (a + 1) * c),        (a + 1) - (a - 1) * c - root};
   }
   double step(double x) {
     const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
@@ -196,7 +193,8 @@ std::vector<float> synthesize(const SoundRecipe& recipe, int sample_rate) {
   const double level = weighted_loudness(wet, sample_rate);
   double peak = 0;
   for (double s : wet) peak = std::max(peak, std::abs(s));
-  const double gain = level > 0 ? std::min(kCueLoudness / level, kCeiling / peak) : 0.0;
+  const double wanted = kCueLoudness * std::pow(10.0, recipe.level / 20.0);
+  const double gain = level > 0 ? std::min(wanted / level, kCeiling / peak) : 0.0;
   std::vector<float> out(wet.size());
   for (std::size_t i = 0; i < wet.size(); ++i) out[i] = static_cast<float>(wet[i] * gain);
   return out;
@@ -206,15 +204,13 @@ double loudness(const std::vector<float>& samples, int sample_rate) {
   return weighted_loudness(samples, sample_rate);
 }
 
-std::vector<std::int16_t> to_pcm16(const std::vector<float>& mono, int channels) {
+void to_pcm16(const float* mono, std::size_t frames, int channels, std::int16_t* out) {
   const auto n = static_cast<std::size_t>(std::max(channels, 1));
-  std::vector<std::int16_t> out;
-  out.reserve(mono.size() * n);
-  for (float s : mono) {
-    const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-    out.insert(out.end(), n, v);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const auto v =
+        static_cast<std::int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
+    std::fill(out + i * n, out + (i + 1) * n, v);
   }
-  return out;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -7,11 +8,11 @@
 
 namespace platform {
 
-// Every cue is scaled to this loudness (see loudness), so none stands out
-// from the others; it leaves room for a few cues at once.
+// Every cue is scaled to this loudness (see loudness), moved by its
+// recipe's level; it leaves room for a few cues at once.
 inline constexpr double kCueLoudness = 0.15;
 
-// Renders a recipe as mono samples in [-1, 1] at the loudness of every cue,
+// Renders a recipe as mono samples in [-1, 1] at its level in the mix,
 // its peaks always below full scale. The same recipe and rate always give
 // the same samples.
 std::vector<float> synthesize(const SoundRecipe& recipe, int sample_rate);
@@ -21,7 +22,8 @@ std::vector<float> synthesize(const SoundRecipe& recipe, int sample_rate);
 // a little more of the upper middle. A full-scale sine at 1 kHz reads about 0.76.
 double loudness(const std::vector<float>& samples, int sample_rate);
 
-// Signed 16-bit samples, the mono signal copied to each of `channels`.
-std::vector<std::int16_t> to_pcm16(const std::vector<float>& mono, int channels);
+// Signed 16-bit samples into `out` (frames * channels), the mono signal
+// copied to each of `channels`.
+void to_pcm16(const float* mono, std::size_t frames, int channels, std::int16_t* out);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "rewards/daily_gift.h"
 
+#include <algorithm>
+
 #include "rewards/daily_gift_layout.h"
 #include "rewards/wallet.h"
 
@@ -124,10 +126,24 @@ void DailyGift::_on_btn_DG_pressed() {
   lbl_daily_00->visible = false;
   lbl_daily_2->text = std::to_string(DG_bonus);
   Anim_DG_1->play();
+  cross_frame_ = h_.clock().every_frame(
+      Node_dailyGift, [this](double) { cross_labels(); }, [] { return false; });
   if (h_.g.sound == 1 && h_.sv.sound.is_playing("DB_tension")) h_.sv.sound.stop("DB_tension");
 }
 
+// CLAIM fades in over STOP as the reveal keys it; drawn as keyed, the two
+// words would read as one for a while, so STOP is gone by the fade's middle
+// and CLAIM shows only from there.
+void DailyGift::cross_labels() {
+  const float a = Node_btn_claim->visible ? Node_btn_claim->tint.alpha() : 0.0f;
+  btn_DG->look_alpha = std::clamp(1 - 2 * a, 0.0f, 1.0f);
+  Node_btn_claim->look_alpha = a > 0 ? std::clamp(2 * a - 1, 0.0f, 1.0f) / a : 0.0f;
+}
+
 void DailyGift::close() {
+  h_.clock().cancel(cross_frame_);
+  btn_DG->look_alpha = 1;
+  Node_btn_claim->look_alpha = 1;
   Node_dailyGift->visible = false;
   btn_DG->enabled = true;
   daily_gift_layout::show_stop(*btn_DG);

@@ -55,6 +55,7 @@ class DailyGift {
   void advance(Digit& d);
   // What closing the panel undoes, whichever button closes it.
   void close();
+  void cross_labels();
 
   screen::Home& h_;
   scene::Node* Node_dailyGift = nullptr;
@@ -75,6 +76,7 @@ class DailyGift {
   std::unique_ptr<scene::Anim> Anim_DB_rays;
   std::unique_ptr<scene::Anim> Anim_DG_1;
   scene::Clock::Id spin_frame_ = 0;
+  scene::Clock::Id cross_frame_ = 0;
 };
 
 }  // namespace rewards

@@ -46,15 +46,17 @@ void GemFlight::send(std::int64_t gain, scene::Vec2 from, double count_length) {
     const float r = 26 + 4 * static_cast<float>(i % 4);
     const scene::Vec2 scatter{static_cast<float>(std::cos(angle)) * r,
                               static_cast<float>(std::sin(angle)) * r};
-    fly(from, scatter, std::max(0.0, arrive - kFlight), arrive);
+    const std::int64_t share = gain / n + (i < gain % n ? 1 : 0);
+    fly(from, scatter, std::max(0.0, arrive - kFlight), arrive, share);
   }
 }
 
-void GemFlight::fly(scene::Vec2 from, scene::Vec2 scatter, double leave, double arrive) {
+void GemFlight::fly(scene::Vec2 from, scene::Vec2 scatter, double leave, double arrive,
+                    std::int64_t share) {
   ++in_flight_;
   scene::Node* gem = layer_->add(gem_flight_layout::make_gem(from));
   gem->visible = false;
-  scene_.clock().after(leave, gem, [this, gem, from, scatter, length = arrive - leave] {
+  scene_.clock().after(leave, gem, [this, gem, from, scatter, share, length = arrive - leave] {
     gem->visible = true;
     const scene::Vec2 out = from + scatter;
     const scene::Vec2 to = target();
@@ -76,16 +78,17 @@ void GemFlight::fly(scene::Vec2 from, scene::Vec2 scatter, double leave, double 
           gem->pos = a + (b - a) * s;
           gem->scale = 1.2f - 0.5f * s;
         },
-        [this, gem] {
+        [this, gem, share] {
           scene_.discard(gem);
-          land();
+          land(share);
         });
   });
 }
 
-void GemFlight::land() {
+void GemFlight::land(std::int64_t share) {
   --in_flight_;
   ++landed_;
+  if (on_landing) on_landing(share);
   scene_.clock().cancel(tick_);
   scene::Node* icon = icon_;
   tick_ = scene_.clock().tween(kTick, icon, [icon](float t) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "scene/clock.h"
 #include "scene/geometry.h"
@@ -20,14 +21,16 @@ class GemFlight {
   // Sends the gems of `gain` from `from` (screen coordinates) so that the
   // last lands before a count of `count_length` seconds ends.
   void send(std::int64_t gain, scene::Vec2 from, double count_length);
+  // Called as each gem lands with its share of the gain it carries.
+  std::function<void(std::int64_t)> on_landing;
   // Gems under way.
   int in_flight() const { return in_flight_; }
   // Gems landed since the screen started.
   int landed() const { return landed_; }
 
  private:
-  void fly(scene::Vec2 from, scene::Vec2 scatter, double leave, double arrive);
-  void land();
+  void fly(scene::Vec2 from, scene::Vec2 scatter, double leave, double arrive, std::int64_t share);
+  void land(std::int64_t share);
   scene::Vec2 target() const;
 
   scene::Scene& scene_;

@@ -5,7 +5,7 @@
 namespace rewards::price_tint_layout {
 
 scene::Color price_color(bool affordable) {
-  return affordable ? style::gold() : scene::Color::hex("ff5c7a");
+  return affordable ? style::gold() : scene::Color::hex("ff8fa3");
 }
 
 }  // namespace rewards::price_tint_layout

@@ -1,5 +1,7 @@
 #include "rewards/wallet.h"
 
+#include <cmath>
+
 #include "board/board.h"
 #include "board/style.h"
 #include "data/comma_sep.h"
@@ -13,10 +15,12 @@ namespace {
 
 constexpr double kStep = 0.024;
 constexpr std::int64_t kCountUpFrom = 50;
+constexpr double kBump = 0.16;
 
 }  // namespace
 
 Wallet::Wallet(screen::Home& home) : h_(home), gems_(home.scene, *home.root) {
+  gems_.on_landing = [this](std::int64_t share) { land_gem(share); };
   lbl_myDiamonds = h_.node("lbl_myDiamonds");
   icon_group_ = h_.node("Node_Sprites");
   label_group_ = h_.node("Node_Labels");
@@ -88,6 +92,7 @@ void Wallet::end_count() {
   lbl_myDiamonds->font_size = 18;
   lbl_myDiamonds->text_color = style::white();
   show_balance();
+  if (counts_ == 0 && gems_.in_flight() == 0) end_landing();
   h_.logged.keep();
 }
 
@@ -112,9 +117,45 @@ void Wallet::increment_myDiamonds(std::int64_t gain) {
 }
 
 void Wallet::increment_myDiamonds(std::int64_t gain, scene::Vec2 from) {
+  const std::int64_t before = shown_;
   increment_myDiamonds(gain);
-  if (gain > 0)
-    gems_.send(gain, from, gain < kCountUpFrom ? 1.0 : static_cast<double>(gain) * kStep);
+  if (gain <= 0) return;
+  if (landing_ == nullptr && lbl_myDiamonds->parent() != nullptr) {
+    const scene::Node& l = *lbl_myDiamonds;
+    auto copy = scene::make_label("", l.pos, l.size, data::comma_sep(before), l.font_size);
+    copy->bold = l.bold;
+    copy->text_color = l.text_color;
+    copy->halign = l.halign;
+    copy->valign = l.valign;
+    copy->pivot = l.size * 0.5f;
+    copy->z = l.z;
+    landing_ = l.parent()->add(std::move(copy));
+    landed_shown_ = before;
+    lbl_myDiamonds->stood_in = true;
+  }
+  gems_.send(gain, from, gain < kCountUpFrom ? 1.0 : static_cast<double>(gain) * kStep);
+}
+
+void Wallet::land_gem(std::int64_t share) {
+  if (landing_ == nullptr) return;
+  landed_shown_ += share;
+  scene::Node* c = landing_;
+  c->text = data::comma_sep(landed_shown_);
+  c->font_size = lbl_myDiamonds->font_size;
+  c->text_color = lbl_myDiamonds->text_color;
+  h_.clock().cancel_owner(c);
+  h_.clock().tween(kBump, c, [c](float t) {
+    const float u = std::sqrt(t);
+    c->scale = 1 + 0.18f * (1 - u) * (1 - u);
+  });
+  if (gems_.in_flight() == 0 && counts_ == 0) end_landing();
+}
+
+void Wallet::end_landing() {
+  if (landing_ == nullptr) return;
+  h_.scene.discard(landing_);
+  landing_ = nullptr;
+  lbl_myDiamonds->stood_in = false;
 }
 
 void Wallet::count_up(std::int64_t left) {

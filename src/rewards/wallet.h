@@ -42,6 +42,8 @@ class Wallet : public screen::Purse {
   void count_up(std::int64_t left);
   void count_down(std::int64_t steps_left, std::int64_t still_owed);
   void step_label(std::int64_t change);
+  void land_gem(std::int64_t share);
+  void end_landing();
   // Each tool's price in gold, or in the warning colour when the balance cannot pay it.
   void tint_prices();
 
@@ -59,6 +61,10 @@ class Wallet : public screen::Purse {
   int counts_ = 0;
   // The balance as the counter shows it; the running counts bring it to myDiamonds.
   std::int64_t shown_ = 0;
+  // While gems are on their way the counter draws, in place of the named
+  // label, the balance before them and what has landed, so it rises as they arrive.
+  scene::Node* landing_ = nullptr;
+  std::int64_t landed_shown_ = 0;
 };
 
 }  // namespace rewards

@@ -168,6 +168,12 @@ void Node::draw_in(const Frame& parent, DrawList& out, const Node* lit) const {
   if (!visible || stood_in) return;
   Frame f = child_frame(parent);
   if (kind_ == NodeKind::Button && !enabled) f.alpha *= kDisabledAlpha;
+  f.alpha *= look_alpha;
+  if (look_scale != 1.0f) {
+    const Vec2 p = parent.origin + look_pivot * parent.scale;
+    f.origin = p + (f.origin - p) * look_scale;
+    f.scale *= look_scale;
+  }
   if (f.alpha <= 0.0f) return;
   Rect box{f.origin.x, f.origin.y, size.x * f.scale, size.y * f.scale};
   if (draw_box && (kind_ == NodeKind::Group || kind_ == NodeKind::Button)) {

@@ -65,6 +65,12 @@ class Node {
   // Another node draws it for a while (a copy that carries it elsewhere):
   // it keeps every state and takes taps, but draws nothing.
   bool stood_in = false;
+  // Drawing only, like stood_in: a panel fading and growing in as it opens
+  // keeps the states a test or the driver reads. The scale turns about
+  // `look_pivot`, in the parent's frame.
+  float look_alpha = 1;
+  float look_scale = 1;
+  Vec2 look_pivot;
 
   // Where the box's edges go on a screen of another shape than the design's
   // 576 x 1024 (see fit); they are absolute, whatever the parents do.

@@ -34,6 +34,7 @@ void App::settle() {
   // Panels and popups are made at any time: each takes its place at once.
   scene_.root().fit_joined(shape_);
   hovered_ = hover_ ? scene_.hit(*hover_) : nullptr;
+  panel_motion_.update();
 }
 
 void App::hover(std::optional<scene::Vec2> p) {
@@ -101,7 +102,9 @@ scene::DrawList App::draw() const {
   const scene::Node* lit = hovered_;
   if (lit != nullptr && lit->world_rect().w >= kWidth && lit->world_rect().h >= kHeight)
     lit = nullptr;
-  return scene_.draw(lit);
+  scene::DrawList out = scene_.draw(lit);
+  panel_motion_.draw_over(out);
+  return out;
 }
 
 bool App::animating() const {

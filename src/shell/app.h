@@ -14,6 +14,7 @@
 #include "scene/geometry.h"
 #include "scene/scene.h"
 #include "scene/shape.h"
+#include "shell/panel_motion.h"
 
 namespace shell {
 
@@ -92,6 +93,7 @@ class App {
 
   platform::Services services_;
   scene::Scene scene_;
+  PanelMotion panel_motion_{scene_};
   std::unique_ptr<data::Globals> globals_;
   data::GameData game_data_;
   Screen* screen_ = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/launch_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -143,7 +144,8 @@ Node* build_loading(Node& screen) {
   mascot->pins = scene::Pins::with_middle();
   screen.add(std::move(mascot));
 
-  auto label = scene::make_label("Label_loading", {0, 670}, {App::kWidth, 48}, "Loading...", 26);
+  // Over the bar: under it, the mascot's hop would cover it.
+  auto label = scene::make_label("Label_loading", {0, 588}, {App::kWidth, 48}, "Loading...", 26);
   label->text_color = Color::hex("ffffff");
   label->visible = false;
   label->pins = scene::Pins::with_middle();
@@ -161,6 +163,19 @@ void build_loading_anim(Node& screen, Anim& anim) {
       .track(mascot, Anim::Prop::Y,
              {{0, kMascotY - 90}, {0.5, kMascotY}, {0.62, kMascotY - 12}, {0.75, kMascotY}})
       .track(mascot, Anim::Prop::Scale, {{0, 0.6f}, {0.5, 1}});
+}
+
+void pace_bar(Node& screen, double elapsed, double wait) {
+  const int n = 10;
+  for (int i = 0; i < n; ++i) {
+    Node* seg = screen.find("Segment" + std::to_string(i + 1));
+    // Each lights over 0.15 s as the wait reaches its share, the last at its end.
+    const double lit = wait * (i + 1) / n - 0.05;
+    const auto t = static_cast<float>(std::clamp((elapsed - (lit - 0.15)) / 0.15, 0.0, 1.0));
+    const float wanted = 0.2f + 0.8f * t;
+    const float keyed = seg->tint.alpha();
+    seg->look_alpha = keyed > 0 ? std::min(1.0f, wanted / keyed) : 1.0f;
+  }
 }
 
 void build_mascot_anim(Node& screen, Anim& anim) {

@@ -15,5 +15,8 @@ void build_splash_anim(scene::Node& screen, scene::Anim& anim);
 scene::Node* build_loading(scene::Node& screen);
 void build_loading_anim(scene::Node& screen, scene::Anim& anim);
 void build_mascot_anim(scene::Node& screen, scene::Anim& anim);
+// The bar, as drawn, fills over the whole `wait` rather than its keyed 2 s:
+// each segment is drawn no brighter than its share of `elapsed` allows.
+void pace_bar(scene::Node& screen, double elapsed, double wait);
 
 }  // namespace shell::launch_layout

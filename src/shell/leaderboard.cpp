@@ -1,11 +1,15 @@
 #include "shell/leaderboard.h"
 
+#include <cmath>
+
 #include "platform/settings.h"
 #include "shell/leaderboard_layout.h"
 
 namespace shell {
 
 namespace {
+
+constexpr double kUnreachable = 2.5;
 
 // The profile is checked and let go: nothing of the player is kept, and the
 // text (it holds the token) goes nowhere.
@@ -27,6 +31,7 @@ Leaderboard::Leaderboard(screen::Home& home) : h_(home) {
   Node_leaderboard->require("btn_leaderboard_back")->on_pressed = [this] {
     _on_btn_leaderboard_back_pressed();
   };
+  unreachable_ = leaderboard_layout::build_unreachable(*h_.root);
   h_.node("btn_ranking")->on_pressed = [this] { _on_btn_ranking_pressed(); };
   h_.hooks.submit_score = [this] { submit_score(); };
 }
@@ -44,9 +49,28 @@ void Leaderboard::submit_score() {
   services().submit_score(settings::kLeaderboardId, h_.g.score);
 }
 
+// Without game services the trophy does nothing else: a word says so, so
+// the tap is not taken for a fault.
+void Leaderboard::tell_unreachable() {
+  scene::Node* card = unreachable_;
+  h_.clock().cancel_owner(card);
+  card->visible = true;
+  h_.clock().tween(
+      kUnreachable, card,
+      [card](float eased) {
+        const float u = std::sqrt(eased);
+        const float a = u < 0.1f ? u / 0.1f : u > 0.8f ? (1 - u) / 0.2f : 1.0f;
+        card->tint = card->tint.with_alpha(a);
+      },
+      [card] { card->visible = false; });
+}
+
 void Leaderboard::_on_btn_ranking_pressed() {
   h_.play("click");
-  if (!services().available()) return;
+  if (!services().available()) {
+    tell_unreachable();
+    return;
+  }
   services().initialise(true, false, false, "");
   if (!subscribed_) {
     services().subscribe(this);

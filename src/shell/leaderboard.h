@@ -35,9 +35,11 @@ class Leaderboard : public platform::GameServicesListener {
 
  private:
   platform::GameServices& services() { return h_.sv.game_services; }
+  void tell_unreachable();
 
   screen::Home& h_;
   scene::Node* Node_leaderboard = nullptr;
+  scene::Node* unreachable_ = nullptr;
   // The final game-over panel: a score submitted under it opens no leaderboard.
   const scene::Node* Node_GameOver2 = nullptr;
   bool subscribed_ = false;

@@ -23,4 +23,18 @@ scene::Node* build(scene::Node& screen) {
   return screen.add(std::move(panel));
 }
 
+scene::Node* build_unreachable(scene::Node& screen) {
+  auto card = scene::make_group("", {78, 176}, {420, 64});
+  card->draw_box = true;
+  card->tint = style::panel();
+  card->radius = 32;
+  card->border_width = style::kRim;
+  card->border_color = style::rim();
+  card->visible = false;
+  card->z = style::kZNotice;
+  board::panel_layout::add_caption(*card, "", {0, 0, 420, 64}, "The leaderboard can't be reached",
+                                   style::kBody, style::white(), true);
+  return screen.add(std::move(card));
+}
+
 }  // namespace shell::leaderboard_layout

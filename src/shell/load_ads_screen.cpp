@@ -25,6 +25,14 @@ LoadAdsScreen::LoadAdsScreen(App& app) : Screen(app, "scn_loadAds") {
 
 void LoadAdsScreen::start() {
   Anim1->play();
+  launch_layout::pace_bar(*this, 0, Timer_launch->wait_time);
+  app_.scene().clock().every_frame(
+      this,
+      [this](double) {
+        const double wait = Timer_launch->wait_time;
+        launch_layout::pace_bar(*this, wait - Timer_launch->time_left(), wait);
+      },
+      [this] { return Timer_launch->running(); });
   if (app_.globals().sound == 1) app_.services().sound.play("launch");
   Timer_launch->start();
 }

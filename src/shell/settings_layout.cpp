@@ -22,12 +22,14 @@ Color ink() {
   return Color::hex("141833");
 }
 
+// Actions are pills, as every action of the game is; the menu's rows are
+// rounded rows, as lists are.
 Node* button(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& words,
-             Color fill, Color color) {
+             Color fill, Color color, bool row = false) {
   auto b = scene::make_button(name, pos, size);
   b->draw_box = true;
   b->tint = fill;
-  b->radius = style::kRadius;
+  b->radius = row ? style::kRadius : size.y / 2;
   board::panel_layout::add_caption(*b, name + "_caption", {0, 0, size.x, size.y}, words,
                                    style::kBody + 2, color, true);
   return parent.add(std::move(b));
@@ -95,7 +97,7 @@ Node* build_settings(Node& screen) {
                            {"btn_restart1", "Restart the game"}};
   float y = 196;
   for (const auto& [name, words] : rows) {
-    button(c, name, {x, y}, {kRowW, kRowH}, words, style::raised(), style::white());
+    button(c, name, {x, y}, {kRowW, kRowH}, words, style::raised(), style::white(), true);
     y += kRowH + 20;
   }
   c.find("btn_restart1_caption")->text_color = Color::hex("ff8fb8");

@@ -19,7 +19,7 @@ scene::Node* build(scene::Node& screen) {
   panel->z = style::kZStart;
   // The button and its hint on a card, so they read over any board.
   board::panel_layout::add_card(*panel, "Node_Start_card", {78, 366, 420, 286});
-  board::panel_layout::add_title(*panel, "Label_startTitle", {0, 384, 576, 40}, "READY?", 28);
+  board::panel_layout::add_title(*panel, "Label_startTitle", {0, 380, 576, 48}, "READY?");
   auto button = scene::make_button("Button_start", {138, 432}, {300, 110});
   button->draw_box = true;
   button->tint = style::good();

@@ -97,10 +97,11 @@ Node* build_hint(Node& screen) {
   auto card = scene::make_group("Node_communication", {40, 762}, {496, 94});
   card->pins = scene::Pins::with_bottom();
   card->draw_box = true;
+  // One of the cards: their fill, rim and corners.
   card->tint = style::panel();
-  card->radius = style::kRadius;
-  card->border_width = 3;
-  card->border_color = style::gold();
+  card->radius = style::kRadiusLarge;
+  card->border_width = style::kRim;
+  card->border_color = style::rim();
   card->visible = false;
   card->z = style::kZNotice;
   card->add(scene::make_sprite("Sprite_commDiamond", "diamond", {50, 47}, {56, 56}));

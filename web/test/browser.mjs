@@ -383,7 +383,16 @@ test('a long autoplayed run keeps its save and its log, appended as records, acr
   assert.ok(records > 100, `the log is ${records} records`);
   await touch('Button_start');
   await advance(0.6);
-  await touch(`btn_lane${await openLane()}`);
+  // A lane that takes the shot: the run may have left the first one full.
+  const s = await state();
+  const takes = (lane) => s.board[lane - 1].includes(0) || s.board[lane - 1][6] === s.fields.nextNumber;
+  let lane = 0;
+  for (let l = 1; l <= 5 && lane === 0; l += 1) {
+    const n = await hook((p) => window.blockrise.node(p), `btn_lane${l}`);
+    if (n.shown && n.enabled && takes(l)) lane = l;
+  }
+  assert.ok(lane > 0, 'a lane takes the shot');
+  await touch(`btn_lane${lane}`);
   await advance(4);
   const [core, kept] = await bothCopies('mn6.log');
   assert.equal(kept, core);
@@ -484,6 +493,25 @@ test('phones of three sizes show the game edge to edge, the top bar at the top, 
     await page.screenshot({ path: shot });
   }
   await page.setViewportSize(PHONE.viewport);
+});
+
+test('a phone held sideways shows the card asking for it upright, and the game waits under it', async () => {
+  await openWith(fromLanes([[2], [], [], [], []]));
+  const card = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  assert.equal(await card(), false, 'upright: the game');
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+  await page.screenshot({ path: path.join(path.dirname(SHOT), 'phone-sideways.png') });
+  const text = await page.evaluate(() => document.getElementById('turn').textContent);
+  assert.match(text, /Turn your phone upright/);
+  const time = (await state()).time;
+  await page.waitForTimeout(1200);
+  assert.equal((await state()).time, time, 'the clock stands still sideways');
+  await page.setViewportSize(PHONE.viewport);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('turn')).display === 'none');
+  await page.waitForTimeout(1200);
+  assert.ok((await state()).time > time + 0.5, 'upright again, the game goes on');
+  assert.equal(await card(), false);
 });
 
 const fromLanes = (lanes, sound = 1) => gameSave((lane, row) => lanes[lane - 1][row - 1] || 0, sound);

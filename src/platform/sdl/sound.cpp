@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/sdl/alsa_quiet.h"
 #include "platform/sound_recipes.h"
 #include "platform/sound_synth.h"
@@ -51,8 +54,7 @@ SdlSound::~SdlSound() {
   quitting_ = true;
   if (worker_.joinable()) worker_.join();
   if (audio_) {
-    Mix_HaltChannel(-1);
-    for (Cue& c : cues_) Mix_FreeChunk(c.chunk);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
   }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -70,7 +72,7 @@ bool SdlSound::open(std::string& error) {
     return false;
   }
   // The device may have settled on another rate or channel count; the cues
-  // are made to match, as QuickLoad_RAW takes samples as they are.
+  // are made to match.
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
@@ -79,27 +81,41 @@ bool SdlSound::open(std::string& error) {
     Mix_CloseAudio();
     return false;
   }
-  Mix_AllocateChannels(static_cast<int>(kSoundCues.size()));
   cues_.resize(kSoundCues.size());
-  worker_ = std::thread([this, rate, channels] { synthesize_all(rate, channels); });
+  mix_ = std::make_unique<CueMix>(kSoundCues.size(), rate);
+  channels_ = std::max(channels, 1);
+  Mix_HookMusic(&SdlSound::fill, this);
+  worker_ = std::thread([this, rate] { synthesize_all(rate); });
   return true;
 }
 
 // In the order of kSoundCues, the launch's first.
-void SdlSound::synthesize_all(int rate, int channels) {
+void SdlSound::synthesize_all(int rate) {
   for (std::size_t i = 0; i < kSoundCues.size() && !quitting_; ++i) {
     const SoundRecipe* recipe = find_sound_recipe(kSoundCues[i]);
     if (recipe == nullptr) continue;
-    std::vector<std::int16_t> samples = to_pcm16(synthesize(*recipe, rate), channels);
+    std::vector<float> samples = synthesize(*recipe, rate);
     const std::lock_guard<std::mutex> lock(mutex_);
     Cue& c = cues_[i];
-    c.samples = std::move(samples);
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
-                                static_cast<Uint32>(c.samples.size() * sizeof(std::int16_t)));
-    if (c.wanted && !paused_ && c.chunk != nullptr)
-      Mix_PlayChannel(static_cast<int>(i), c.chunk, 0);
+    mix_->set_samples(i, std::move(samples));
+    if (c.wanted && !paused_) mix_->play(i);
     c.made = true;
     c.wanted = false;
+  }
+}
+
+void SdlSound::fill(void* self, Uint8* stream, int bytes) {
+  auto& s = *static_cast<SdlSound*>(self);
+  const auto channels = static_cast<std::size_t>(s.channels_);
+  const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(std::int16_t) / channels;
+  auto* out = reinterpret_cast<std::int16_t*>(stream);
+  const std::lock_guard<std::mutex> lock(s.mutex_);
+  if (s.buffer_.size() < frames) s.buffer_.resize(frames);
+  s.mix_->render(s.buffer_.data(), frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const auto v =
+        static_cast<std::int16_t>(std::lround(std::clamp(s.buffer_[i], -1.0f, 1.0f) * 32767.0f));
+    for (std::size_t c = 0; c < channels; ++c) out[i * channels + c] = v;
   }
 }
 
@@ -119,8 +135,8 @@ void SdlSound::play(const std::string& cue) {
     Cue& c = cues_[static_cast<std::size_t>(ch)];
     if (!c.made)
       c.wanted = true;
-    else if (c.chunk != nullptr)
-      Mix_PlayChannel(ch, c.chunk, 0);
+    else
+      mix_->play(static_cast<std::size_t>(ch));
   } else if (audio_ && unknown_.insert(cue).second) {
     log_.line("Sound: no cue named " + cue);
   }
@@ -130,7 +146,8 @@ bool SdlSound::is_playing(const std::string& cue) const {
   const int ch = channel(cue);
   if (ch < 0) return false;
   const std::lock_guard<std::mutex> lock(mutex_);
-  return cues_[static_cast<std::size_t>(ch)].wanted || Mix_Playing(ch) != 0;
+  const auto i = static_cast<std::size_t>(ch);
+  return cues_[i].wanted || mix_->playing(i);
 }
 
 void SdlSound::stop(const std::string& cue) {
@@ -138,17 +155,14 @@ void SdlSound::stop(const std::string& cue) {
   if (ch < 0) return;
   const std::lock_guard<std::mutex> lock(mutex_);
   cues_[static_cast<std::size_t>(ch)].wanted = false;
-  Mix_HaltChannel(ch);
+  mix_->stop(static_cast<std::size_t>(ch));
 }
 
 void SdlSound::set_paused(bool paused) {
   if (!audio_) return;
   const std::lock_guard<std::mutex> lock(mutex_);
   paused_ = paused;
-  if (paused)
-    Mix_Pause(-1);
-  else
-    Mix_Resume(-1);
+  mix_->set_paused(paused);
 }
 
 }  // namespace platform

@@ -4,19 +4,22 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/cue_mix.h"
 #include "platform/log.h"
 #include "platform/sound.h"
 
 namespace platform {
 
-// The game's cues, played through SDL_mixer, each on a channel of its own so
-// it can be asked about and stopped alone. They are synthesized on a worker
+// The game's cues, mixed by a CueMix (which keeps them apart and the sum
+// under full scale) into SDL_mixer's stream, each a voice of its own so it
+// can be asked about and stopped alone. They are synthesized on a worker
 // thread of this output's own, so the window opens and draws meanwhile; a
 // cue asked for before it is made plays as soon as it is, late by no more
 // than its making. At start it logs one line: the driver and device it plays
@@ -35,22 +38,25 @@ class SdlSound : public Sound {
 
  private:
   struct Cue {
-    std::vector<std::int16_t> samples;  // owned here: the mixer only borrows them
-    Mix_Chunk* chunk = nullptr;
     bool made = false;
     bool wanted = false;  // asked for before it was made
   };
-  // The cue's channel, or -1 when it is unknown or there is no sound.
+  // The cue's voice, or -1 when it is unknown or there is no sound.
   int channel(const std::string& cue) const;
   bool open(std::string& error);
-  void synthesize_all(int rate, int channels);
+  void synthesize_all(int rate);
+  // SDL_mixer's hook, on the audio thread: the mix into signed 16-bit frames.
+  static void fill(void* self, Uint8* stream, int bytes);
 
   Log& log_;
   bool audio_ = false;
   bool subsystem_ = false;
-  // Guards the cues' chunks and wishes, and the pause, against the worker.
+  // Guards the cues, their wishes and the mix against the worker and the audio thread.
   mutable std::mutex mutex_;
   std::vector<Cue> cues_;
+  std::unique_ptr<CueMix> mix_;
+  std::vector<float> buffer_;
+  int channels_ = 1;
   bool paused_ = false;
   std::set<std::string> unknown_;
   std::atomic<bool> quitting_{false};
