@@ -22,6 +22,14 @@ struct IssuedSeed {
   std::string ticket;
 };
 
+// The day's run, the same for every player: the seed of the server's UTC day
+// ("YYYY-MM-DD") with the ticket that proves it.
+struct DailySeed {
+  std::string date;
+  std::uint64_t seed = 0;
+  std::string ticket;
+};
+
 class GameServices {
  public:
   virtual ~GameServices() = default;
@@ -39,6 +47,8 @@ class GameServices {
   virtual std::optional<IssuedSeed> take_seed() { return std::nullopt; }
   // True when only games begun from an issued seed are ranked.
   virtual bool ranks_issued_seeds_only() const { return false; }
+  // Today's daily run when the service has it (it needs the server); none offline.
+  virtual std::optional<DailySeed> daily_seed() { return std::nullopt; }
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/scripted.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/settings.h"
@@ -87,6 +89,18 @@ bool ScriptedAds::report_close() {
   showing_ = false;
   if (listener_ != nullptr) listener_->on_closed();
   return true;
+}
+
+std::optional<DailySeed> ScriptedGameServices::daily_seed() {
+  if (daily_offline_ || calendar_ == nullptr) return std::nullopt;
+  const Date d = calendar_->today();
+  std::array<char, 16> date{};
+  std::snprintf(date.data(), date.size(), "%04d-%02d-%02d", d.year, d.month, d.day);
+  // FNV-1a of the date: fixed for a day, another the next.
+  std::uint64_t seed = 14695981039346656037ULL;
+  for (const char* c = date.data(); *c != '\0'; ++c)
+    seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
+  return DailySeed{date.data(), seed, "scripted"};
 }
 
 void ScriptedGameServices::initialise(bool a, bool b, bool c, const std::string& d) {

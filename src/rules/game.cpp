@@ -179,7 +179,8 @@ Verdict Game::may_claim_gift(int bonus) const {
 }
 
 bool Game::may_start_tutorial() const {
-  return !played_ && !tutorial() && g_.score == 0 && data::no_blocks(g_.LanesArray);
+  // Its fixed blocks are not the day's draws.
+  return !daily() && !played_ && !tutorial() && g_.score == 0 && data::no_blocks(g_.LanesArray);
 }
 
 // --- the first next block ---

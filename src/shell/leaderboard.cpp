@@ -36,7 +36,8 @@ Leaderboard::~Leaderboard() {
 }
 
 void Leaderboard::submit_score() {
-  if (!services().available()) return;
+  // A daily run's score is for the day's board alone.
+  if (!services().available() || h_.game.daily()) return;
   services().initialise(true, false, false, "");
   is_signed_in = services().is_signed_in();
   if (!is_signed_in) return;
@@ -55,7 +56,7 @@ void Leaderboard::_on_btn_ranking_pressed() {
   is_signed_in = services().is_signed_in();
   if (is_signed_in) {
     scoresubmitted_invisible = 0;
-    services().submit_score(settings::kLeaderboardId, h_.g.score);
+    if (!h_.game.daily()) services().submit_score(settings::kLeaderboardId, h_.g.score);
   } else {
     services().sign_in();
   }
@@ -69,7 +70,7 @@ void Leaderboard::on_sign_in_succeeded(const std::string& profile_json) {
     on_sign_in_failed(0);
     return;
   }
-  services().submit_score(settings::kLeaderboardId, h_.g.score);
+  if (!h_.game.daily()) services().submit_score(settings::kLeaderboardId, h_.g.score);
 }
 
 // A failed sign-in shows nothing; the ranking button may try again.

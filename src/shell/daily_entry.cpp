@@ -1,0 +1,67 @@
+#include "shell/daily_entry.h"
+
+#include "shell/app.h"
+#include "shell/daily_layout.h"
+#include "shell/daily_run.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kNeedsConnection = "The daily needs a connection";
+
+}  // namespace
+
+DailyEntry::DailyEntry(screen::Home& home, App& app, DailyRun* run)
+    : h_(home), app_(app), run_(run) {
+  scene::Node* start = h_.node("Node_Start");
+  daily_layout::add_entry(*start);
+  btn_daily = start->require("btn_daily");
+  lbl_dailyStatus = start->require("lbl_dailyStatus");
+  lbl_dailyTag = daily_layout::add_tag(*h_.root);
+  scene::Node* final_panel = h_.node("Node_GameOver2");
+  daily_layout::add_back(*final_panel);
+  btn_dailyBack = final_panel->require("btn_dailyBack");
+  btn_daily->on_pressed = [this] { _on_btn_daily_pressed(); };
+  btn_dailyBack->on_pressed = [this] {
+    h_.play("click");
+    // This screen is discarded here: nothing may follow.
+    app_.leave_daily();
+  };
+}
+
+void DailyEntry::show() {
+  if (run_ == nullptr) {
+    btn_daily->find("btn_daily_caption")->text = "DAILY";
+    const bool online = h_.sv.game_services.daily_seed().has_value();
+    lbl_dailyStatus->text = online ? "Same blocks for everyone today" : kNeedsConnection;
+    return;
+  }
+  btn_daily->find("btn_daily_caption")->text = "BACK TO THE GAME";
+  lbl_dailyStatus->text = "No videos, gifts or continues";
+  lbl_dailyTag->text = run_->tag();
+  lbl_dailyTag->visible = true;
+  btn_dailyBack->visible = true;
+  // The rules refuse a daily run videos and gifts: their buttons go.
+  if (h_.game.daily()) {
+    h_.node("btn_playAd")->visible = false;
+    h_.node("btn_dailyGift")->visible = false;
+  }
+}
+
+void DailyEntry::_on_btn_daily_pressed() {
+  h_.play("click");
+  if (run_ != nullptr) {
+    // This screen is discarded here: nothing may follow.
+    app_.leave_daily();
+    return;
+  }
+  if (!app_.play_daily()) lbl_dailyStatus->text = kNeedsConnection;
+}
+
+nlohmann::json DailyEntry::fields() const {
+  if (run_ == nullptr) return {{"daily", nullptr}};
+  return {{"daily", run_->seed().date}};
+}
+
+}  // namespace shell
