@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "data/catalogue.h"
+#include "data/comma_sep.h"
 #include "game_fixture.h"
 #include "rules/game_log.h"
 #include "shell/daily_run.h"
@@ -98,6 +100,17 @@ TEST(DailyScreen, ARunEndsAtItsGameOverAndLeavesTheMainGameAsItWas) {
   EXPECT_FALSE(daily_file(h, "mn6.json").empty());
   EXPECT_EQ(file_text(h.save_path()), main_save);
   EXPECT_EQ(file_text(h.dir() / "mn6.log"), main_log);
+
+  // The result: the day, the score, the highest block, the streak, nothing of the draws.
+  h.recorder().take_calls();
+  h.tap("btn_dailyShare");
+  const data::Globals& run = home(h).g;
+  EXPECT_EQ(h.recorder().take_calls(),
+            std::vector<std::string>{
+                "system.share Share the daily result | Blockrise daily 2027-03-05 | Blockrise "
+                "daily 2027-03-05\nScore " +
+                data::comma_sep(run.score) + "\nHighest block " +
+                data::Dict_numbers().label(run.maxOcta) + "\nStreak 1 day"});
 
   h.tap("btn_dailyBack");
   h.advance(0.5);

@@ -28,6 +28,8 @@ struct DailySeed {
   std::string date;
   std::uint64_t seed = 0;
   std::string ticket;
+  // Days in a row with a daily run once today's is played, as the server keeps them.
+  int streak = 1;
 };
 
 class GameServices {

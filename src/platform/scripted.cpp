@@ -100,7 +100,7 @@ std::optional<DailySeed> ScriptedGameServices::daily_seed() {
   std::uint64_t seed = 14695981039346656037ULL;
   for (const char* c = date.data(); *c != '\0'; ++c)
     seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
-  return DailySeed{date.data(), seed, "scripted"};
+  return DailySeed{date.data(), seed, "scripted", 1};
 }
 
 void ScriptedGameServices::initialise(bool a, bool b, bool c, const std::string& d) {

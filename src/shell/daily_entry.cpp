@@ -2,6 +2,7 @@
 
 #include "shell/app.h"
 #include "shell/daily_layout.h"
+#include "shell/daily_result.h"
 #include "shell/daily_run.h"
 
 namespace shell {
@@ -20,8 +21,10 @@ DailyEntry::DailyEntry(screen::Home& home, App& app, DailyRun* run)
   lbl_dailyStatus = start->require("lbl_dailyStatus");
   lbl_dailyTag = daily_layout::add_tag(*h_.root);
   scene::Node* final_panel = h_.node("Node_GameOver2");
-  daily_layout::add_back(*final_panel);
+  daily_layout::add_result(*final_panel);
   btn_dailyBack = final_panel->require("btn_dailyBack");
+  btn_dailyShare = final_panel->require("btn_dailyShare");
+  btn_dailyShare->on_pressed = [this] { _on_btn_dailyShare_pressed(); };
   btn_daily->on_pressed = [this] { _on_btn_daily_pressed(); };
   btn_dailyBack->on_pressed = [this] {
     h_.play("click");
@@ -42,6 +45,7 @@ void DailyEntry::show() {
   lbl_dailyTag->text = run_->tag();
   lbl_dailyTag->visible = true;
   btn_dailyBack->visible = true;
+  btn_dailyShare->visible = h_.sv.system.has_share();
   // The rules refuse a daily run videos and gifts: their buttons go.
   if (h_.game.daily()) {
     h_.node("btn_playAd")->visible = false;
@@ -57,6 +61,13 @@ void DailyEntry::_on_btn_daily_pressed() {
     return;
   }
   if (!app_.play_daily()) lbl_dailyStatus->text = kNeedsConnection;
+}
+
+void DailyEntry::_on_btn_dailyShare_pressed() {
+  h_.play("click");
+  const platform::DailySeed& seed = run_->seed();
+  h_.sv.system.share("Share the daily result", "Blockrise daily " + seed.date,
+                     daily_result(seed.date, h_.g.score, h_.g.maxOcta, seed.streak));
 }
 
 nlohmann::json DailyEntry::fields() const {

@@ -25,9 +25,11 @@ class DailyEntry {
   scene::Node* lbl_dailyStatus = nullptr;
   scene::Node* lbl_dailyTag = nullptr;
   scene::Node* btn_dailyBack = nullptr;
+  scene::Node* btn_dailyShare = nullptr;
 
  private:
   void _on_btn_daily_pressed();
+  void _on_btn_dailyShare_pressed();
 
   screen::Home& h_;
   App& app_;

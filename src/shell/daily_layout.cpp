@@ -1,5 +1,7 @@
 #include "shell/daily_layout.h"
 
+#include <tuple>
+
 #include "board/panel_layout.h"
 #include "board/style.h"
 
@@ -31,11 +33,13 @@ scene::Node* add_tag(scene::Node& screen) {
   return tag;
 }
 
-void add_back(scene::Node& final_panel) {
-  scene::Node* button =
-      board::panel_layout::add_button(final_panel, "btn_dailyBack", {138, 770, 300, 64},
-                                      "BACK TO THE GAME", style::raised(), style::white(), 22);
-  button->visible = false;
+void add_result(scene::Node& final_panel) {
+  for (auto [name, caption, y] : {std::tuple{"btn_dailyShare", "SHARE RESULT", 770.0f},
+                                  std::tuple{"btn_dailyBack", "BACK TO THE GAME", 850.0f}}) {
+    scene::Node* button = board::panel_layout::add_button(
+        final_panel, name, {138, y, 300, 64}, caption, style::raised(), style::white(), 22);
+    button->visible = false;
+  }
 }
 
 }  // namespace shell::daily_layout

@@ -9,7 +9,8 @@ namespace shell::daily_layout {
 void add_entry(scene::Node& start_panel);
 // The "DAILY · DATE" tag over the top of the board's frame.
 scene::Node* add_tag(scene::Node& screen);
-// The way back to the main game under the final game-over card.
-void add_back(scene::Node& final_panel);
+// Under the final game-over card: the result to share and the way back to
+// the main game, both hidden until a daily run shows them.
+void add_result(scene::Node& final_panel);
 
 }  // namespace shell::daily_layout
