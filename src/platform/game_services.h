@@ -51,6 +51,10 @@ class GameServices {
   virtual bool ranks_issued_seeds_only() const { return false; }
   // Today's daily run when the service has it (it needs the server); none offline.
   virtual std::optional<DailySeed> daily_seed() { return std::nullopt; }
+  // A finished daily run for its day's board, with its log; a service that
+  // cannot send it now keeps it until it can.
+  virtual void submit_daily(const std::string& /*date*/, long long /*score*/,
+                            const std::string& /*log*/) {}
 };
 
 }  // namespace platform

@@ -103,6 +103,12 @@ std::optional<DailySeed> ScriptedGameServices::daily_seed() {
   return DailySeed{date.data(), seed, "scripted", 1};
 }
 
+void ScriptedGameServices::submit_daily(const std::string& date, long long score,
+                                        const std::string& log) {
+  rec_.call("gs.submit_daily " + date + " " + std::to_string(score) + " " +
+            std::to_string(log.size()));
+}
+
 void ScriptedGameServices::initialise(bool a, bool b, bool c, const std::string& d) {
   auto flag = [](bool v) { return v ? "true" : "false"; };
   rec_.call(std::string("gs.initialise ") + flag(a) + " " + flag(b) + " " + flag(c) + " \"" + d +

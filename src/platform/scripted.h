@@ -136,6 +136,7 @@ class ScriptedGameServices : public GameServices {
   std::optional<DailySeed> daily_seed() override;
   void set_calendar(const Calendar* calendar) { calendar_ = calendar; }
   void set_daily_offline(bool offline) { daily_offline_ = offline; }
+  void submit_daily(const std::string& date, long long score, const std::string& log) override;
   // Results of the pending sign-in and of the oldest pending submission.
   bool sign_in_result(bool ok);
   bool submit_result(bool ok);

@@ -1,6 +1,7 @@
 #include "shell/leaderboard.h"
 
 #include "platform/settings.h"
+#include "rules/game_log.h"
 #include "shell/leaderboard_layout.h"
 
 namespace shell {
@@ -36,8 +37,13 @@ Leaderboard::~Leaderboard() {
 }
 
 void Leaderboard::submit_score() {
-  // A daily run's score is for the day's board alone.
-  if (!services().available() || h_.game.daily()) return;
+  // A daily run is for its day's board alone, once it has ended.
+  if (h_.game.daily()) {
+    if (h_.game.over())
+      services().submit_daily(h_.game.log().daily, h_.g.score, rules::to_text(h_.game.log()));
+    return;
+  }
+  if (!services().available()) return;
   services().initialise(true, false, false, "");
   is_signed_in = services().is_signed_in();
   if (!is_signed_in) return;
