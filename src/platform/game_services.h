@@ -30,6 +30,8 @@ struct DailySeed {
   std::string ticket;
   // Days in a row with a daily run once today's is played, as the server keeps them.
   int streak = 1;
+  // Today's ranked run is in: another run today is practice.
+  bool played = false;
 };
 
 class GameServices {

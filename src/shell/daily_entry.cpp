@@ -36,12 +36,15 @@ DailyEntry::DailyEntry(screen::Home& home, App& app, DailyRun* run)
 void DailyEntry::show() {
   if (run_ == nullptr) {
     btn_daily->find("btn_daily_caption")->text = "DAILY";
-    const bool online = h_.sv.game_services.daily_seed().has_value();
-    lbl_dailyStatus->text = online ? "Same blocks for everyone today" : kNeedsConnection;
+    const std::optional<platform::DailySeed> today = h_.sv.game_services.daily_seed();
+    lbl_dailyStatus->text = !today          ? kNeedsConnection
+                            : today->played ? "Done today: play for practice"
+                                            : "Same blocks for everyone today";
     return;
   }
   btn_daily->find("btn_daily_caption")->text = "BACK TO THE GAME";
-  lbl_dailyStatus->text = "No videos, gifts or continues";
+  lbl_dailyStatus->text =
+      run_->seed().played ? "Practice: today's run is ranked" : "No videos, gifts or continues";
   lbl_dailyTag->text = run_->tag();
   lbl_dailyTag->visible = true;
   btn_dailyBack->visible = true;

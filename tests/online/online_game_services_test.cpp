@@ -479,6 +479,13 @@ TEST_F(OnlineGameServices, ADailyRunIsPlayedOnTheServersSeedAndRankedOnItsDaysBo
   ASSERT_EQ(top.body["entries"].size(), 1U) << top.body.dump();
   EXPECT_EQ(top.body["entries"][0]["score"], score);
   EXPECT_EQ(file_text(dir.path() / platform::OnlineDaily::kFileName), "null");
+  // A second run today is practice, and its screen says so.
+  h.tap("btn_dailyBack");
+  h.advance(0.5);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Done today: play for practice");
+  h.tap("btn_daily");
+  h.advance(0.1);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Practice: today's run is ranked");
 }
 
 TEST_F(OnlineGameServices, ADailyRunFinishedOfflineIsSentWhenTheGameIsNextOnline) {

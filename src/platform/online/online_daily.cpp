@@ -25,7 +25,8 @@ std::optional<DailySeed> seed_of(const json& b) {
   seed.ticket = b["ticket"].get<std::string>();
   // The streak once today's run is in: as it is when played, one more when not.
   const int streak = b["streak"].get<int>();
-  seed.streak = b.value("played", false) ? streak : streak + 1;
+  seed.played = b.value("played", false);
+  seed.streak = seed.played ? streak : streak + 1;
   return seed;
 }
 
@@ -61,7 +62,8 @@ void OnlineDaily::refresh(const std::string& token) {
 
 void OnlineDaily::got_seed(const ApiAnswer& answer) {
   std::optional<DailySeed> seed = answer.status == 200 ? seed_of(answer.body) : std::nullopt;
-  if (!seed && answer.answered())
+  // A token refused is the player's service's to tell, once.
+  if (!seed && answer.answered() && answer.status != 401)
     log_.line("Game services: no daily run from the server (" + answer.reason() + ")");
   seed_ = std::move(seed);
 }
@@ -95,14 +97,18 @@ void OnlineDaily::send(const std::string& token) {
 
 void OnlineDaily::sent(const ApiAnswer& answer) {
   sending_ = false;
-  // Unanswered, busy or over a rate: it waits for the next time online.
-  if (!answer.answered() || answer.status == 429 || answer.status >= 500) return;
+  // Unanswered, busy, over a rate or for a player to be made anew: it waits
+  // for the next time online.
+  if (!answer.answered() || answer.status == 401 || answer.status == 429 || answer.status >= 500)
+    return;
   if (answer.status == 200 && answer.body.is_object()) {
     const bool ranked = answer.body.value("ranked", false);
     log_.line(std::string("Game services: the daily run was taken") +
               (ranked ? "" : " as practice (a run of that day was ranked before)"));
-    if (seed_ && answer.body.contains("streak") && answer.body["streak"].is_number_integer())
+    if (seed_ && answer.body.contains("streak") && answer.body["streak"].is_number_integer()) {
       seed_->streak = answer.body["streak"].get<int>();
+      seed_->played = true;
+    }
   } else {
     // A refusal stays one: sending it again would not change it.
     log_.line("Game services: the server did not take the daily run (" + answer.reason() + ")");
