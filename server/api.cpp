@@ -1,6 +1,5 @@
 #include "server/api.h"
 
-#include <charconv>
 #include <chrono>
 
 #include "server/fields.h"
@@ -14,8 +13,6 @@ namespace server {
 
 namespace {
 
-constexpr int kDefaultTop = 10;
-constexpr int kMaxTop = 100;
 constexpr size_t kMaxTokenLength = 256;
 constexpr const char* kStoreDown = "the leaderboard store is not answering";
 constexpr long long kStoreRetrySeconds = 5;
@@ -84,12 +81,14 @@ http::Response Api::handle(const http::Request& req) {
 
 bool Api::replays(const http::Request& req) {
   const std::optional<Route> route = match_route(req.method, req.path);
-  return route && route->kind == Route::Kind::SubmitScore;
+  return route &&
+         (route->kind == Route::Kind::SubmitScore || route->kind == Route::Kind::DailySubmit);
 }
 
 std::size_t Api::body_cap(std::string_view path) const {
   const std::optional<Route> route = match_route("POST", path);
-  const bool score = route && route->kind == Route::Kind::SubmitScore;
+  const bool score =
+      route && (route->kind == Route::Kind::SubmitScore || route->kind == Route::Kind::DailySubmit);
   return score ? settings_.score_body_cap : settings_.body_cap;
 }
 
@@ -111,6 +110,11 @@ Api::Outcome Api::route(const http::Request& req) {
       return top(req, route->board);
     case Route::Kind::Player:
       return player(req, route->board, route->player);
+    case Route::Kind::DailyToday:
+    case Route::Kind::DailySubmit:
+    case Route::Kind::DailyTop:
+    case Route::Kind::DailyPlayer:
+      return daily_.route(req, *route);
   }
   return Refusal{404, "nothing here"};
 }
@@ -229,19 +233,12 @@ Api::Outcome Api::submit_score(const http::Request& req, std::string_view board)
 
 Api::Outcome Api::top(const http::Request& req, std::string_view board) {
   if (auto refusal = unknown_board(board)) return *refusal;
-  int limit = kDefaultTop;
-  if (const std::optional<std::string> param = req.param("limit")) {
-    const std::string& text = *param;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
-    if (error == std::errc::result_out_of_range) return Refusal{422, "limit must be from 1 to 100"};
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-      return Refusal{400, "limit must be a whole number"};
-    if (limit < 1 || limit > kMaxTop) return Refusal{422, "limit must be from 1 to 100"};
-  }
+  const auto limit = top_limit(req.param("limit"));
+  if (const auto* refusal = std::get_if<Refusal>(&limit)) return *refusal;
   if (const Verdict v = limiter_.allow_address(req.remote_address); !v.allowed)
     return too_many(v, kAddressOverRate);
   nlohmann::json entries = nlohmann::json::array();
-  for (const Entry& entry : store_.top(settings_.leaderboard, limit)) {
+  for (const Entry& entry : store_.top(settings_.leaderboard, std::get<int>(limit))) {
     entries.push_back({{"rank", entry.rank},
                        {"id", entry.id},
                        {"displayName", entry.display_name},

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <variant>
 
+#include "server/answer.h"
 #include "server/creation_budget.h"
+#include "server/daily_api.h"
 #include "server/http/message.h"
 #include "server/log.h"
 #include "server/rate_limits.h"
@@ -14,12 +16,6 @@
 #include "server/store.h"
 
 namespace server {
-
-// A successful answer: its status and JSON body.
-struct Answer {
-  int status = 200;
-  nlohmann::json body;
-};
 
 // The JSON routes under /api/v1.
 class Api {
@@ -65,6 +61,8 @@ class Api {
   Log log_;
   CreationBudget creation_budget_{settings_.players_per_address,
                                   std::chrono::seconds(settings_.player_refill_seconds)};
+  DailyApi daily_{settings_, secrets_, store_, limiter_,
+                  [this](const http::Request& req) { return signed_in_player(req); }};
 };
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -164,6 +165,20 @@ std::optional<Refusal> check_score(long long score) {
   if (score < 0 || score > kMaxScore)
     return unprocessable("the score must be a whole number from 0 to 9999999999999");
   return std::nullopt;
+}
+
+std::variant<int, Refusal> top_limit(const std::optional<std::string>& param) {
+  constexpr int kDefaultTop = 10;
+  constexpr int kMaxTop = 100;
+  if (!param) return kDefaultTop;
+  const std::string& text = *param;
+  int limit = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
+  if (error == std::errc::result_out_of_range) return Refusal{422, "limit must be from 1 to 100"};
+  if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    return Refusal{400, "limit must be a whole number"};
+  if (limit < 1 || limit > kMaxTop) return Refusal{422, "limit must be from 1 to 100"};
+  return limit;
 }
 
 }  // namespace server

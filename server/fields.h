@@ -31,5 +31,8 @@ std::variant<long long, Refusal> integer_member(const nlohmann::json& object, co
 std::variant<std::string, Refusal> display_name_of(std::string_view name);
 // 422 unless 0 to kMaxScore.
 std::optional<Refusal> check_score(long long score);
+// A top list's length from its query parameter: 10 when absent, 400 for no
+// whole number, 422 outside 1 to 100.
+std::variant<int, Refusal> top_limit(const std::optional<std::string>& param);
 
 }  // namespace server

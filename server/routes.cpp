@@ -34,6 +34,16 @@ std::optional<Route> match_route(std::string_view method, std::string_view path)
     if (parts[2] == "ready" && get) return Route{Kind::Ready, {}, {}};
     if (parts[2] == "players" && post) return Route{Kind::CreatePlayer, {}, {}};
     if (parts[2] == "seeds" && post) return Route{Kind::IssueSeeds, {}, {}};
+    if (parts[2] == "daily" && get) return Route{Kind::DailyToday, {}, {}};
+    return std::nullopt;
+  }
+  if (parts[2] == "daily") {
+    if (parts.size() == 5 && parts[4] == "scores" && post)
+      return Route{Kind::DailySubmit, {}, {}, parts[3]};
+    if (parts.size() == 5 && parts[4] == "top" && get)
+      return Route{Kind::DailyTop, {}, {}, parts[3]};
+    if (parts.size() == 6 && parts[4] == "players" && get)
+      return Route{Kind::DailyPlayer, {}, parts[5], parts[3]};
     return std::nullopt;
   }
   if (parts[2] != "leaderboards") return std::nullopt;

@@ -7,10 +7,23 @@ namespace server {
 
 // The API's routes under /api/v1, with what their paths name.
 struct Route {
-  enum class Kind { Health, Ready, CreatePlayer, IssueSeeds, SubmitScore, Top, Player };
+  enum class Kind {
+    Health,
+    Ready,
+    CreatePlayer,
+    IssueSeeds,
+    SubmitScore,
+    Top,
+    Player,
+    DailyToday,
+    DailySubmit,
+    DailyTop,
+    DailyPlayer
+  };
   Kind kind;
   std::string_view board;   // of the leaderboard routes
-  std::string_view player;  // of Player
+  std::string_view player;  // of Player and DailyPlayer
+  std::string_view date{};  // of the daily board's routes
 };
 
 // The route a method and a percent-decoded path name; nothing for none.

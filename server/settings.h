@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -78,6 +79,10 @@ struct Settings {
   int replay_queue = 64;
   int replay_wait_ms = 2000;
   http::Limits http;
+  // The time the daily's day and its boards' expiry are read from; tests move it.
+  std::function<std::chrono::system_clock::time_point()> clock = [] {
+    return std::chrono::system_clock::now();
+  };
   // Only make the secrets file when it is missing, then exit.
   bool init_secrets = false;
   // Jobs on the secrets file or in Redis instead of serving, then exit: add a

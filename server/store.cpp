@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
+
+#include "server/redis_reply.h"
 
 namespace server {
 
@@ -115,28 +115,6 @@ return {1, 0}
 
 // A day's claims outlive the day wherever in it they started.
 constexpr const char* kClaimsKeptFor = "172800";
-
-std::string text_of(const redisReply* reply) {
-  if (reply->type != REDIS_REPLY_STRING && reply->type != REDIS_REPLY_STATUS)
-    throw StoreError("Redis answered an unexpected type");
-  return std::string(reply->str, reply->len);
-}
-
-long long integer_of(const redisReply* reply) {
-  if (reply->type == REDIS_REPLY_INTEGER) return reply->integer;
-  // Redis writes a sorted set's scores as text; ours are whole numbers.
-  const std::string text = text_of(reply);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    throw StoreError("Redis answered a score that is not a number");
-  return std::llround(value);
-}
-
-void expect_elements(const redisReply* reply, size_t multiple) {
-  if (reply->type != REDIS_REPLY_ARRAY || reply->elements % multiple != 0)
-    throw StoreError("Redis answered an unexpected shape");
-}
 
 std::optional<Standing> standing_of(const Reply& reply) {
   if (reply->type == REDIS_REPLY_NIL) return std::nullopt;
@@ -262,7 +240,10 @@ Submitted Store::submit_best(std::string_view board, std::string_view id, long l
 }
 
 std::vector<Entry> Store::top(std::string_view board, int limit) {
-  const std::string key = board_key(board);
+  return top_at(board_key(board), limit);
+}
+
+std::vector<Entry> Store::top_at(std::string_view key, int limit) {
   const std::string count = std::to_string(limit);
   const Reply reply = eval(kTopScript, {key, kPlayersKey, count}, 2);
   expect_elements(reply.get(), 3);
@@ -277,7 +258,10 @@ std::vector<Entry> Store::top(std::string_view board, int limit) {
 }
 
 std::optional<Standing> Store::standing(std::string_view board, std::string_view id) {
-  const std::string key = board_key(board);
+  return standing_at(board_key(board), id);
+}
+
+std::optional<Standing> Store::standing_at(std::string_view key, std::string_view id) {
   return standing_of(eval(kStandingScript, {key, kPlayersKey, id}, 2));
 }
 

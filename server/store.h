@@ -137,6 +137,9 @@ class Store {
   std::vector<Entry> top(std::string_view board, int limit);
   // Nothing for an unknown player or one with no score on the board.
   std::optional<Standing> standing(std::string_view board, std::string_view id);
+  // The same of the sorted set at `key` (the daily boards).
+  std::vector<Entry> top_at(std::string_view key, int limit);
+  std::optional<Standing> standing_at(std::string_view key, std::string_view id);
   // Counts one more hit in a window that starts at the first hit, unless the
   // counter is at its limit: then nothing is written.
   Hit count_hit(const Counter& counter);
@@ -156,13 +159,13 @@ class Store {
   static std::string revoked_token_key(std::string_view token_id);
   static constexpr const char* kPlayersKey = "blockrise:players";
 
- private:
   // Runs a script by its digest once Redis knows it, so the script's text is
   // sent once, and again only after Redis forgot it (a restart). A script
   // that writes what must survive a failover is `replicated` (redis.h).
   Reply eval(const char* script, std::vector<std::string_view> keys_and_args, int keys,
              bool replicated = false);
 
+ private:
   RedisPool& redis_;
   std::mutex digests_mutex_;
   std::map<const char*, std::string> digests_;

@@ -6,17 +6,18 @@
 #include "rules/draws.h"
 #include "rules/game.h"
 
-BotGame play_bot_game(std::uint64_t seed, int turns, int continues, std::string ticket) {
+BotGame play_bot_game(std::uint64_t seed, int turns, int continues, std::string ticket,
+                      std::string daily) {
   BotGame out;
   data::Globals g;
   rules::Draws unused(0);
   rules::Game game(g, unused);
-  game.new_game({seed, 0, std::move(ticket), {}}, true);
+  game.new_game({seed, 0, std::move(ticket), {}, std::move(daily)}, true);
   game.begin();
   std::mt19937 choose(static_cast<std::uint32_t>(seed));
   while (game.turns() < turns) {
     game.settle_dues();
-    if (!game.may_choose_popup()) {
+    if (game.popup() == rules::PopupStep::Offered) {
       game.take_popup();
       continue;
     }
@@ -26,7 +27,7 @@ BotGame play_bot_game(std::uint64_t seed, int turns, int continues, std::string 
       continue;
     }
     if (game.over()) {
-      if (continues-- == 0) break;
+      if (continues-- == 0 || game.daily()) break;
       game.continue_game();
       game.settle();
       continue;

@@ -35,6 +35,7 @@ Harness::Harness(Options options)
       options.game_services != nullptr ? *options.game_services : game_services_;
   platform::Services services{sound_, storage_,      log_,    random_,           calendar_,
                               ads_,   game_services, system_, options.game_draws};
+  game_services_.set_calendar(&calendar_);
   app_ = std::make_unique<shell::App>(services);
   app::DriverHooks hooks;
   hooks.recorder = &recorder_;

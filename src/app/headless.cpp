@@ -31,6 +31,7 @@ int run_headless(const Startup& startup) {
   platform::AbsentAds absent_ads;
   shell::TestAds test_ads(log);
   platform::ScriptedGameServices scripted_services(recorder);
+  scripted_services.set_calendar(&calendar);
   platform::AbsentGameServices absent_services;
   std::optional<platform::LocalGameServices> local_services;
   if (options.services == ServicesChoice::Local)

@@ -34,6 +34,12 @@ void GameOver::enter_game_over() {
   // The blocking shot left the undo on; taken back now, it would free a cell
   // while the game still ends.
   screen::Home::call(h_.hooks.set_undo_enabled, false);
+  // A game the rules allow no continue (a daily run) ends here, and is sent.
+  if (h_.game.may_continue()) {
+    show_final_panel();
+    screen::Home::call(h_.hooks.submit_score);
+    return;
+  }
   Node_GameOver1->visible = true;
   paused_left_ = 0;
   Timer_GO->start(kOfferSeconds);

@@ -49,6 +49,8 @@ ScnNewBlock::ScnNewBlock(screen::Home& home, Progression& progression)
                                                       [this] { _on_timer_videoloading_timeout(); });
   require("Button_no")->on_pressed = [this] { _on_Button_no_pressed(); };
   require("Button_yes")->on_pressed = [this] { _on_Button_yes_pressed(); };
+  // A game whose rules show no videos (a daily run) offers none.
+  require("Button_yes")->visible = !h_.game.daily();
 }
 
 std::int64_t ScnNewBlock::reward_once() const {

@@ -22,6 +22,18 @@ struct IssuedSeed {
   std::string ticket;
 };
 
+// The day's run, the same for every player: the seed of the server's UTC day
+// ("YYYY-MM-DD") with the ticket that proves it.
+struct DailySeed {
+  std::string date;
+  std::uint64_t seed = 0;
+  std::string ticket;
+  // Days in a row with a daily run once today's is played, as the server keeps them.
+  int streak = 1;
+  // Today's ranked run is in: another run today is practice.
+  bool played = false;
+};
+
 class GameServices {
  public:
   virtual ~GameServices() = default;
@@ -39,6 +51,12 @@ class GameServices {
   virtual std::optional<IssuedSeed> take_seed() { return std::nullopt; }
   // True when only games begun from an issued seed are ranked.
   virtual bool ranks_issued_seeds_only() const { return false; }
+  // Today's daily run when the service has it (it needs the server); none offline.
+  virtual std::optional<DailySeed> daily_seed() { return std::nullopt; }
+  // A finished daily run for its day's board, with its log; a service that
+  // cannot send it now keeps it until it can.
+  virtual void submit_daily(const std::string& /*date*/, long long /*score*/,
+                            const std::string& /*log*/) {}
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/scripted.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/settings.h"
@@ -87,6 +89,24 @@ bool ScriptedAds::report_close() {
   showing_ = false;
   if (listener_ != nullptr) listener_->on_closed();
   return true;
+}
+
+std::optional<DailySeed> ScriptedGameServices::daily_seed() {
+  if (daily_offline_ || calendar_ == nullptr) return std::nullopt;
+  const Date d = calendar_->today();
+  std::array<char, 16> date{};
+  std::snprintf(date.data(), date.size(), "%04d-%02d-%02d", d.year, d.month, d.day);
+  // FNV-1a of the date: fixed for a day, another the next.
+  std::uint64_t seed = 14695981039346656037ULL;
+  for (const char* c = date.data(); *c != '\0'; ++c)
+    seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
+  return DailySeed{date.data(), seed, "scripted", 1};
+}
+
+void ScriptedGameServices::submit_daily(const std::string& date, long long score,
+                                        const std::string& log) {
+  rec_.call("gs.submit_daily " + date + " " + std::to_string(score) + " " +
+            std::to_string(log.size()));
 }
 
 void ScriptedGameServices::initialise(bool a, bool b, bool c, const std::string& d) {

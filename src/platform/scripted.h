@@ -131,6 +131,12 @@ class ScriptedGameServices : public GameServices {
     ranks_issued_only_ = true;
   }
   void set_ranks_issued_seeds_only(bool v) { ranks_issued_only_ = v; }
+  // A stand-in for the server's daily: a seed made from the calendar's date,
+  // the same for every scripted player that day; none offline or without a calendar.
+  std::optional<DailySeed> daily_seed() override;
+  void set_calendar(const Calendar* calendar) { calendar_ = calendar; }
+  void set_daily_offline(bool offline) { daily_offline_ = offline; }
+  void submit_daily(const std::string& date, long long score, const std::string& log) override;
   // Results of the pending sign-in and of the oldest pending submission.
   bool sign_in_result(bool ok);
   bool submit_result(bool ok);
@@ -144,6 +150,8 @@ class ScriptedGameServices : public GameServices {
 
  private:
   Recorder& rec_;
+  const Calendar* calendar_ = nullptr;
+  bool daily_offline_ = false;
   std::vector<GameServicesListener*> listeners_;
   bool signed_in_ = false;
   bool sign_in_pending_ = false;

@@ -12,6 +12,9 @@ namespace {
 
 using Kind = Event::Kind;
 
+constexpr const char* kDailyEnds = "a daily run ends at game over";
+constexpr const char* kDailyNoVideos = "a daily run shows no videos";
+
 const data::Catalogue& catalogue() {
   return data::Dict_numbers();
 }
@@ -54,6 +57,7 @@ void Game::reset_flows() {
 void Game::new_game(GameLog header, bool own_draws) {
   turn_.restart();
   reset_flows();
+  if (!header.daily.empty()) g_.myDiamonds = 0;
   header.balance = g_.myDiamonds;
   header.events.clear();
   log_ = std::move(header);
@@ -130,6 +134,7 @@ Verdict Game::may_undo() const {
 }
 
 Verdict Game::may_continue() const {
+  if (daily()) return kDailyEnds;
   if (!over()) return "a continue while the game is not over";
   if (phase() != Phase::Idle) return "a turn is under way";
   return std::nullopt;
@@ -143,6 +148,7 @@ Verdict Game::may_remove() const {
 }
 
 Verdict Game::may_choose_popup() const {
+  if (daily()) return kDailyNoVideos;
   if (popup_ != PopupStep::Offered) return "no new-block popup waits for an answer";
   return std::nullopt;
 }
@@ -154,23 +160,27 @@ Verdict Game::may_take_popup() const {
 }
 
 Verdict Game::may_play_ad() const {
+  if (daily()) return kDailyNoVideos;
   if (play_ad_waits_) return "the play-ad video is already on screen";
   return std::nullopt;
 }
 
 Verdict Game::may_advert_break() const {
+  if (daily()) return "a daily run has no advert breaks";
   if (break_waits_) return "an advert break is already under way";
   if (adBreakCounter_ < data::Globals::adBreakCounterLimit) return "no advert break is due";
   return std::nullopt;
 }
 
 Verdict Game::may_claim_gift(int bonus) const {
+  if (daily()) return "a daily run takes no gifts";
   if (bonus < kGiftLeast || bonus > kGiftMost) return "a gift the digits cannot show";
   return std::nullopt;
 }
 
 bool Game::may_start_tutorial() const {
-  return !played_ && !tutorial() && g_.score == 0 && data::no_blocks(g_.LanesArray);
+  // Its fixed blocks are not the day's draws.
+  return !daily() && !played_ && !tutorial() && g_.score == 0 && data::no_blocks(g_.LanesArray);
 }
 
 // --- the first next block ---

@@ -60,6 +60,9 @@ class Game {
   void unlogged();
   bool logged() const { return logging_; }
   const GameLog& log() const { return log_; }
+  // A daily run: the same game for everyone, so nothing from outside the
+  // rules (no videos, gifts or continues) and no diamonds to begin with.
+  bool daily() const { return !log_.daily.empty(); }
 
   // --- asking ---
   Verdict may_shoot(int lane) const;

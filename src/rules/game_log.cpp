@@ -1,7 +1,9 @@
 #include "rules/game_log.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -111,7 +113,8 @@ std::optional<std::string> read_header(const json& j, GameLog& log) {
   if (version.get<std::int64_t>() != kLogVersion)
     return "log version " + version.dump() + " is not known";
   for (const auto& [key, value] : j.items())
-    if (key != "blockrise_log" && key != "seed" && key != "balance" && key != "ticket")
+    if (key != "blockrise_log" && key != "seed" && key != "balance" && key != "ticket" &&
+        key != "daily")
       return "an unknown header member \"" + key + "\"";
   const auto seed = j.find("seed");
   if (seed == j.end() || !seed->is_string() || seed->get_ref<const std::string&>().size() != 16)
@@ -130,14 +133,37 @@ std::optional<std::string> read_header(const json& j, GameLog& log) {
       return "the ticket is not a string of the server's";
     log.ticket = ticket->get<std::string>();
   }
+  if (const auto daily = j.find("daily"); daily != j.end()) {
+    if (!daily->is_string() || !is_day(daily->get_ref<const std::string&>()))
+      return "the daily run's day is not a date written YYYY-MM-DD";
+    log.daily = daily->get<std::string>();
+  }
   return std::nullopt;
 }
 
 }  // namespace
 
+bool is_day(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  int parts[3] = {0, 0, 0};
+  const std::size_t starts[3] = {0, 5, 8};
+  const std::size_t sizes[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i) {
+    const char* first = text.data() + starts[i];
+    const char* last = first + sizes[i];
+    if (!std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) return false;
+    std::from_chars(first, last, parts[i]);
+  }
+  return std::chrono::year_month_day(std::chrono::year(parts[0]),
+                                     std::chrono::month(static_cast<unsigned>(parts[1])),
+                                     std::chrono::day(static_cast<unsigned>(parts[2])))
+      .ok();
+}
+
 std::string header_line(const GameLog& log) {
   json j = {{"blockrise_log", kLogVersion}, {"seed", seed_hex(log.seed)}, {"balance", log.balance}};
   if (!log.ticket.empty()) j["ticket"] = log.ticket;
+  if (!log.daily.empty()) j["daily"] = log.daily;
   return j.dump() + "\n";
 }
 

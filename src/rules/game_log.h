@@ -44,12 +44,17 @@ struct Event {
 
 // A game from its start: the seed of its draws, the diamonds it began with,
 // the server's ticket for the seed when it has one, and its steps in order.
+// A daily run names its UTC day ("YYYY-MM-DD"); every other game leaves it empty.
 struct GameLog {
   std::uint64_t seed = 0;
   std::int64_t balance = 0;
   std::string ticket{};
   std::vector<Event> events;
+  std::string daily{};
 };
+
+// Whether `text` is a calendar day written "YYYY-MM-DD".
+bool is_day(std::string_view text);
 
 inline constexpr int kLogVersion = 2;
 

@@ -15,10 +15,13 @@ using Kind = Event::Kind;
 // The replay: a log's choices given one by one to the model that made them.
 Verdict Game::replay(const GameLog& log, const std::function<Verdict()>& rest) {
   g_.myDiamonds = std::clamp<std::int64_t>(log.balance, 0, data::kCountCeiling);
-  new_game({log.seed, 0, log.ticket, {}}, true);
+  new_game({log.seed, 0, log.ticket, {}, log.daily}, true);
   replaying_ = true;
   Verdict refused;
-  if (rest) {
+  if (daily() && log.balance != 0)
+    refused =
+        "the game's start: a daily run begins with no diamonds, not " + std::to_string(log.balance);
+  if (rest && !refused) {
     if (Verdict why = rest()) refused = "the game's start: " + *why;
   }
   for (std::size_t i = 0; i < log.events.size() && !refused; ++i) {

@@ -42,6 +42,8 @@ Replay replay(const GameLog& log, const ReplayLimits& limits) {
   out.earned = game.earned();
   out.gifts = game.gifts();
   out.continues = game.continues();
+  out.over = game.over();
+  out.daily = log.daily;
   out.board = g.LanesArray;
   out.numbers = g.numbers;
   return out;

@@ -34,6 +34,8 @@ struct Replay {
   std::int64_t earned = 0;         // diamonds from outside the rules: videos, breaks, gifts
   int gifts = 0;                   // daily gifts claimed
   int continues = 0;
+  bool over = false;    // the log ends at game over
+  std::string daily;    // the day of a daily run, empty for another game
   data::Lanes board{};  // the board and the next blocks' set the log leads to
   std::array<int, 6> numbers{};
 };

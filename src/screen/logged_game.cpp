@@ -75,14 +75,15 @@ void LoggedGame::pick_up() {
     const rules::ParsedLog parsed = rules::parse_log(text);
     if (!parsed.log)
       sv_.log.line(std::string("The game log (") + kFileName + ") cannot be read: " + parsed.error);
-    if (parsed.log && take_up(*parsed.log)) {
+    const bool today = daily == nullptr || (parsed.log && parsed.log->daily == daily->date);
+    if (parsed.log && today && take_up(*parsed.log)) {
       written_ = game_.log().events.size();
       file_current_ = text.size() == stored.text.size();
       return;
     }
   }
-  // Nothing played is lost by a new log.
-  if (!game_begun(g_)) {
+  // Nothing played is lost by a new log; a daily run not of today is over.
+  if (!game_begun(g_) || daily != nullptr) {
     start_new();
     return;
   }
@@ -95,7 +96,9 @@ void LoggedGame::pick_up() {
 
 void LoggedGame::start_new() {
   rules::GameLog header;
-  if (sv_.game_draws) {
+  if (daily != nullptr) {
+    header = {daily->seed, 0, daily->ticket, {}, daily->date};
+  } else if (sv_.game_draws) {
     if (std::optional<platform::IssuedSeed> issued = sv_.game_services.take_seed()) {
       header.seed = issued->seed;
       header.ticket = std::move(issued->ticket);

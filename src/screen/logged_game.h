@@ -36,6 +36,10 @@ class LoggedGame {
   // a save.
   void keep();
 
+  // The day's run this game screen plays, or null for the main game: each
+  // new game is then a run on the day's seed, and a log of another day is over.
+  const platform::DailySeed* daily = nullptr;
+
  private:
   // False when the log is not on disk as the model holds it.
   bool write();

@@ -1,5 +1,7 @@
 #include "shell/app.h"
 
+#include "shell/daily_run.h"
+#include "shell/home_screen.h"
 #include "shell/screen.h"
 #include "shell/splash_screen.h"
 
@@ -27,6 +29,27 @@ void App::change_screen(std::unique_ptr<Screen> next) {
   screen_ = static_cast<Screen*>(scene_.root().add(std::move(next)));
   screen_->size = {kWidth, kHeight};
   screen_->start();
+}
+
+data::Globals& App::globals() {
+  return daily_ ? daily_->globals() : *globals_;
+}
+
+bool App::play_daily() {
+  std::optional<platform::DailySeed> seed = services_.game_services.daily_seed();
+  if (!seed) return false;
+  retire_daily();
+  daily_ = std::make_unique<DailyRun>(services_, *globals_, std::move(*seed));
+  change_screen(std::make_unique<HomeScreen>(*this, *daily_));
+  return true;
+}
+
+void App::leave_daily() {
+  change_screen(std::make_unique<HomeScreen>(*this));
+}
+
+void App::retire_daily() {
+  if (daily_) retired_daily_ = std::move(daily_);
 }
 
 void App::settle() {

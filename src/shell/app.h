@@ -19,6 +19,7 @@
 namespace shell {
 
 class Screen;
+class DailyRun;
 
 // The whole game, without any window: one scene, one clock, the shared
 // record and the services. Front ends feed it taps, the back key and time,
@@ -77,7 +78,9 @@ class App {
 
   scene::Scene& scene() { return scene_; }
   const scene::Scene& scene() const { return scene_; }
-  data::Globals& globals() { return *globals_; }
+  // The record of the game in play: a daily run's while one is on screen.
+  data::Globals& globals();
+  data::Globals& main_globals() { return *globals_; }
   platform::Services& services() { return services_; }
   data::GameData& game_data() { return game_data_; }
   Screen* screen() const { return screen_; }
@@ -88,6 +91,17 @@ class App {
   // Replaces the current screen; the old one is discarded with all its waits.
   void change_screen(std::unique_ptr<Screen> next);
 
+  // Opens today's daily run on a game screen of its own; false when the game
+  // services have no daily at hand (offline).
+  bool play_daily();
+  // Back to the main game's screen, from its save.
+  void leave_daily();
+  // The main game's screen is built: the run is over, its record kept until
+  // its screen is gone.
+  void retire_daily();
+  // The daily run on screen, or null in the main game.
+  DailyRun* daily() const { return daily_.get(); }
+
  private:
   void settle();
 
@@ -97,6 +111,9 @@ class App {
   std::unique_ptr<data::Globals> globals_;
   data::GameData game_data_;
   Screen* screen_ = nullptr;
+  std::unique_ptr<DailyRun> daily_;
+  // The run whose screen was just replaced: it lives until that screen is gone.
+  std::unique_ptr<DailyRun> retired_daily_;
   std::uint64_t inputs_ = 0;
   std::optional<scene::Vec2> hover_;
   const scene::Node* hovered_ = nullptr;

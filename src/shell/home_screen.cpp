@@ -9,6 +9,8 @@
 #include "rewards/wallet.h"
 #include "shell/after_turn.h"
 #include "shell/app.h"
+#include "shell/daily_entry.h"
+#include "shell/daily_run.h"
 #include "shell/leaderboard.h"
 #include "shell/settings_menu.h"
 #include "shell/start_panel.h"
@@ -17,10 +19,20 @@
 
 namespace shell {
 
-HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
+HomeScreen::HomeScreen(App& app)
+    : HomeScreen(app, app.main_globals(), app.services(), app.game_data(), nullptr) {
+  app.retire_daily();
+}
+
+HomeScreen::HomeScreen(App& app, DailyRun& run)
+    : HomeScreen(app, run.globals(), run.services(), run.game_data(), &run) {}
+
+HomeScreen::HomeScreen(App& app, data::Globals& g, platform::Services& sv, data::GameData& save,
+                       DailyRun* run)
+    : Screen(app, "Scn_Home") {
   scene::Node* frame = board::home_layout::build(*this);
-  home_ = std::make_unique<screen::Home>(app.globals(), app.scene(), app.services(),
-                                         app.game_data(), this, frame);
+  home_ = std::make_unique<screen::Home>(g, app.scene(), sv, save, this, frame);
+  if (run != nullptr) home_->logged.daily = &run->seed();
   board_ = std::make_unique<board::Board>(*home_);
   home_->board = board_.get();
   wallet_ = std::make_unique<rewards::Wallet>(*home_);
@@ -36,6 +48,7 @@ HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
   tools_ = std::make_unique<tools::Tools>(*home_);
   after_turn_ = std::make_unique<AfterTurn>(*home_, *board_, *progression_, *game_over_, *ad_flows_,
                                             *tutorial_, *leaderboard_);
+  daily_entry_ = std::make_unique<DailyEntry>(*home_, app, run);
   app.leaderboard_note = [this] { return unranked_note(); };
 }
 
@@ -76,6 +89,7 @@ void HomeScreen::start() {
   board_->first_next_block();
   settings_menu_->obtain_share();
   take_up_what_is_owed();
+  daily_entry_->show();
 }
 
 // A game killed mid-flow comes back where the rules left it: a video that was
@@ -125,6 +139,7 @@ nlohmann::json HomeScreen::fields() const {
   j.update(settings_menu_->fields());
   j.update(leaderboard_->fields());
   j.update(tools_->fields());
+  j.update(daily_entry_->fields());
   return j;
 }
 

@@ -28,12 +28,16 @@ class StartPanel;
 class Tutorial;
 class SettingsMenu;
 class Leaderboard;
+class DailyRun;
+class DailyEntry;
 
 // The game screen, where all play happens: one part per area, sharing
 // one context.
 class HomeScreen : public Screen {
  public:
   explicit HomeScreen(App& app);
+  // The daily run's game screen, on the run's own record, files and seed.
+  HomeScreen(App& app, DailyRun& run);
   ~HomeScreen() override;
   void start() override;
   void on_back() override;
@@ -42,6 +46,8 @@ class HomeScreen : public Screen {
   screen::Home& home() { return *home_; }
 
  private:
+  HomeScreen(App& app, data::Globals& g, platform::Services& sv, data::GameData& save,
+             DailyRun* run);
   void take_up_what_is_owed();
   std::string unranked_note();
   bool told_unranked_ = false;
@@ -59,6 +65,7 @@ class HomeScreen : public Screen {
   std::unique_ptr<Leaderboard> leaderboard_;
   std::unique_ptr<tools::Tools> tools_;
   std::unique_ptr<AfterTurn> after_turn_;
+  std::unique_ptr<DailyEntry> daily_entry_;
 };
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/settings.h"
+#include "rules/game_log.h"
 #include "shell/leaderboard_layout.h"
 
 namespace shell {
@@ -41,6 +42,12 @@ Leaderboard::~Leaderboard() {
 }
 
 void Leaderboard::submit_score() {
+  // A daily run is for its day's board alone, once it has ended.
+  if (h_.game.daily()) {
+    if (h_.game.over())
+      services().submit_daily(h_.game.log().daily, h_.g.score, rules::to_text(h_.game.log()));
+    return;
+  }
   if (!services().available()) return;
   services().initialise(true, false, false, "");
   is_signed_in = services().is_signed_in();
@@ -79,7 +86,7 @@ void Leaderboard::_on_btn_ranking_pressed() {
   is_signed_in = services().is_signed_in();
   if (is_signed_in) {
     scoresubmitted_invisible = 0;
-    services().submit_score(settings::kLeaderboardId, h_.g.score);
+    if (!h_.game.daily()) services().submit_score(settings::kLeaderboardId, h_.g.score);
   } else {
     services().sign_in();
   }
@@ -93,7 +100,7 @@ void Leaderboard::on_sign_in_succeeded(const std::string& profile_json) {
     on_sign_in_failed(0);
     return;
   }
-  services().submit_score(settings::kLeaderboardId, h_.g.score);
+  if (!h_.game.daily()) services().submit_score(settings::kLeaderboardId, h_.g.score);
 }
 
 // A failed sign-in shows nothing; the ranking button may try again.

@@ -16,6 +16,7 @@
 #include "platform/file_storage.h"
 #include "platform/recorder.h"
 #include "platform/scripted.h"
+#include "rules/game_log.h"
 #include "screen/logged_game.h"
 #include "server/redis.h"
 #include "server/store.h"
@@ -444,6 +445,73 @@ TEST_F(OnlineGameServices, ASilentServerIsGivenUpAfterTheTimeouts) {
   }
   // Closing cuts the request short rather than waiting for its timeout.
   EXPECT_LT(std::chrono::steady_clock::now() - started, kAnswerWithin);
+}
+
+TEST_F(OnlineGameServices, ADailyRunIsPlayedOnTheServersSeedAndRankedOnItsDaysBoard) {
+  OnlineGame game(dir.path(), start_server());
+  ASSERT_TRUE(game.signed_in);
+  game.answer_all();
+  const std::optional<platform::DailySeed> seed = game.online.services.daily_seed();
+  ASSERT_TRUE(seed);
+  Harness& h = game.h;
+  h.launch_to_game();
+  h.tap("btn_daily");
+  h.advance(0.1);
+  ASSERT_NE(h.app().daily(), nullptr);
+  EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 " + seed->date);
+  h.tap("Button_start");
+  h.advance(1.0);
+  for (int i = 0; i < 400 && !home(h).game.over(); ++i) {
+    for (const char* name : {"ScnNewBlock/Button_no", "Button_yes1", "Button_yes2"})
+      if (h.app().scene().lookup(name).node != nullptr && h.shown(name)) h.tap(name);
+    for (int lane = 1; lane <= 5; ++lane) {
+      if (!home(h).game.lane_takes(lane)) continue;
+      h.tap("btn_lane" + std::to_string(lane));
+      break;
+    }
+    h.advance(4.0);
+  }
+  ASSERT_TRUE(home(h).game.over());
+  game.answer_all();
+  const long long score = home(h).g.score;
+  server::testing::ApiClient api(server->port());
+  const server::testing::ApiAnswer top = api.get("/api/v1/daily/" + seed->date + "/top");
+  ASSERT_EQ(top.body["entries"].size(), 1U) << top.body.dump();
+  EXPECT_EQ(top.body["entries"][0]["score"], score);
+  EXPECT_EQ(file_text(dir.path() / platform::OnlineDaily::kFileName), "null");
+  // A second run today is practice, and its screen says so.
+  h.tap("btn_dailyBack");
+  h.advance(0.5);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Done today: play for practice");
+  h.tap("btn_daily");
+  h.advance(0.1);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Practice: today's run is ranked");
+}
+
+TEST_F(OnlineGameServices, ADailyRunFinishedOfflineIsSentWhenTheGameIsNextOnline) {
+  const std::string url = start_server();
+  server::testing::ApiClient api(server->port());
+  const auto [id, token] = api.new_player("Ann");
+  const json daily = api.get("/api/v1/daily", token).body;
+  const BotGame run = play_bot_game(std::stoull(daily["seed"].get<std::string>(), nullptr, 16),
+                                    3000, 0, daily["ticket"], daily["date"]);
+  // What the game kept when it could not reach the server, under a player the file already holds.
+  {
+    std::ofstream(dir.path() / platform::OnlineDaily::kFileName) << json{
+        {"date", daily["date"]},
+        {"score", run.score},
+        {"log", rules::to_text(run.log)}}.dump();
+    const json player = {{"id", id}, {"displayName", "Ann"}, {"token", token}};
+    std::ofstream(dir.path() / platform::OnlineGameServices::kFileName)
+        << json{{"players", {{url, player}}}}.dump();
+  }
+  Online online(dir.path(), url);
+  for (int round = 0; round < 3; ++round) online.answer();
+  const json mine =
+      api.get("/api/v1/daily/" + daily["date"].get<std::string>() + "/players/" + id).body;
+  EXPECT_EQ(mine["score"], run.score) << mine.dump();
+  EXPECT_EQ(mine["streak"], 1);
+  EXPECT_EQ(file_text(dir.path() / platform::OnlineDaily::kFileName), "null");
 }
 
 }  // namespace

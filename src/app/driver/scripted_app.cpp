@@ -27,6 +27,8 @@ ScriptedApp::ScriptedApp(platform::Storage& storage, std::uint64_t seed, platfor
       system(recorder),
       app(platform::Services{sound, storage, log, random, calendar, ads, game_services, system,
                              game_draws}),
-      driver(app, scripted_hooks(*this)) {}
+      driver(app, scripted_hooks(*this)) {
+  game_services.set_calendar(&calendar);
+}
 
 }  // namespace app

@@ -72,4 +72,18 @@ ApiAnswer LeaderboardClient::standing(const std::string& board, const std::strin
                                httplib::detail::encode_query_param(player_id)));
 }
 
+ApiAnswer LeaderboardClient::daily(const std::string& token) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  return answer_of(client_.Get("/api/v1/daily", headers));
+}
+
+ApiAnswer LeaderboardClient::submit_daily(const std::string& date, const std::string& token,
+                                          long long score, const std::string& log) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  const std::string body = nlohmann::json{{"score", score}, {"log", log}}.dump();
+  return answer_of(
+      client_.Post("/api/v1/daily/" + httplib::detail::encode_query_param(date) + "/scores",
+                   headers, body, "application/json"));
+}
+
 }  // namespace platform

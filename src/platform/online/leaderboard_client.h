@@ -39,6 +39,11 @@ class LeaderboardClient {
   ApiAnswer submit(const std::string& board, const std::string& token, long long score,
                    const std::string& log);
   ApiAnswer top(const std::string& board, int limit);
+  // Today's daily seed with its ticket and the player's streak.
+  ApiAnswer daily(const std::string& token);
+  // A finished daily run with its log, for the board of its date.
+  ApiAnswer submit_daily(const std::string& date, const std::string& token, long long score,
+                         const std::string& log);
   ApiAnswer standing(const std::string& board, const std::string& player_id);
   // Cuts a request in flight short; safe from another thread.
   void stop() { client_.stop(); }

@@ -61,7 +61,8 @@ OnlineGameServices::OnlineGameServices(Storage& storage, Log& log, OnlineSetting
       log_(log),
       settings_(std::move(settings)),
       client_(std::make_shared<LeaderboardClient>(settings_.url, settings_.timeouts)),
-      worker_(std::make_unique<RequestWorker>()) {
+      worker_(std::make_unique<RequestWorker>()),
+      daily_(std::make_unique<OnlineDaily>(storage_, log_, *worker_, client_)) {
   load();
   load_seeds();
   check_health();
@@ -227,12 +228,14 @@ void OnlineGameServices::check_health() const {
       if (!self->available_) self->log_.line("Game services: online at " + self->settings_.url);
       self->available_ = true;
       self->told_ = false;
+      if (self->player_) self->daily_->refresh(self->player_->token);
     };
   });
 }
 
 void OnlineGameServices::lost(const ApiAnswer& answer, const std::string& doing) const {
   checked_at_ = std::chrono::steady_clock::now();
+  daily_->lost();
   const bool was = available_;
   available_ = false;
   // One line per loss, not one per retry.
@@ -297,6 +300,7 @@ void OnlineGameServices::signed_in(const ApiAnswer& answer) {
   log_.line("Game services: signed in as a new player, " + player_->display_name);
   report([text = profile()](GameServicesListener& l) { l.on_sign_in_succeeded(text); });
   top_up_seeds();
+  daily_->refresh(player_->token);
 }
 
 void OnlineGameServices::submit_score(const std::string& leaderboard, long long score) {
@@ -327,6 +331,16 @@ void OnlineGameServices::submitted(const std::string& leaderboard, const ApiAnsw
   } else {
     report([leaderboard](GameServicesListener& l) { l.on_score_submit_failed(leaderboard); });
   }
+}
+
+std::optional<DailySeed> OnlineGameServices::daily_seed() {
+  if (!available()) return std::nullopt;
+  return daily_->seed();
+}
+
+void OnlineGameServices::submit_daily(const std::string& date, long long score,
+                                      const std::string& log) {
+  daily_->submit(player_ ? player_->token : std::string(), date, score, log);
 }
 
 void OnlineGameServices::show_leaderboard(const std::string& leaderboard) {

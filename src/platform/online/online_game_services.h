@@ -12,6 +12,7 @@
 #include "platform/listener_list.h"
 #include "platform/log.h"
 #include "platform/online/leaderboard_client.h"
+#include "platform/online/online_daily.h"
 #include "platform/online/request_worker.h"
 #include "platform/storage.h"
 
@@ -69,6 +70,9 @@ class OnlineGameServices : public ViewedGameServices {
   // when few are left. None until the server issued some.
   std::optional<IssuedSeed> take_seed() override;
   bool ranks_issued_seeds_only() const override { return true; }
+  // Today's run as the server last handed it out, while it answers.
+  std::optional<DailySeed> daily_seed() override;
+  void submit_daily(const std::string& date, long long score, const std::string& log) override;
 
   // Runs on the caller's (main) thread what the server answered meanwhile.
   void pump();
@@ -125,6 +129,7 @@ class OnlineGameServices : public ViewedGameServices {
   mutable std::chrono::steady_clock::time_point checked_at_;
   // Last, so its thread ends before anything it reaches.
   std::unique_ptr<RequestWorker> worker_;
+  std::unique_ptr<OnlineDaily> daily_;
 };
 
 }  // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/online/online_daily.h"
+
+#include <charconv>
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+bool is_text(const json& j, const char* key) {
+  return j.contains(key) && j[key].is_string();
+}
+
+std::optional<DailySeed> seed_of(const json& b) {
+  if (!b.is_object() || !is_text(b, "date") || !is_text(b, "seed") || !is_text(b, "ticket") ||
+      !b.contains("streak") || !b["streak"].is_number_integer())
+    return std::nullopt;
+  const std::string& hex = b["seed"].get_ref<const std::string&>();
+  DailySeed seed;
+  const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), seed.seed, 16);
+  if (hex.size() != 16 || error != std::errc() || end != hex.data() + hex.size())
+    return std::nullopt;
+  seed.date = b["date"].get<std::string>();
+  seed.ticket = b["ticket"].get<std::string>();
+  // The streak once today's run is in: as it is when played, one more when not.
+  const int streak = b["streak"].get<int>();
+  seed.played = b.value("played", false);
+  seed.streak = seed.played ? streak : streak + 1;
+  return seed;
+}
+
+bool is_run(const json& j) {
+  return j.is_object() && is_text(j, "date") && is_text(j, "log") && j.contains("score") &&
+         j["score"].is_number_integer();
+}
+
+}  // namespace
+
+OnlineDaily::OnlineDaily(Storage& storage, Log& log, RequestWorker& worker,
+                         std::shared_ptr<LeaderboardClient> client)
+    : storage_(storage), log_(log), worker_(worker), client_(std::move(client)) {
+  const ReadResult file = storage_.read(kFileName, kMaxBytes);
+  if (file.status == ReadResult::Status::Missing) return;
+  json stored =
+      file.status == ReadResult::Status::Ok ? json::parse(file.text, nullptr, false) : json();
+  if (is_run(stored)) {
+    waiting_ = std::move(stored);
+    return;
+  }
+  // A run that cannot be read cannot be sent; the next one is kept in its place.
+  log_.line(std::string("Game services: ") + kFileName + " is not a daily run; it is dropped");
+}
+
+void OnlineDaily::refresh(const std::string& token) {
+  worker_.queue([this, client = client_, token] {
+    ApiAnswer answer = client->daily(token);
+    return [this, answer = std::move(answer)] { got_seed(answer); };
+  });
+  send(token);
+}
+
+void OnlineDaily::got_seed(const ApiAnswer& answer) {
+  std::optional<DailySeed> seed = answer.status == 200 ? seed_of(answer.body) : std::nullopt;
+  // A token refused is the player's service's to tell, once.
+  if (!seed && answer.answered() && answer.status != 401)
+    log_.line("Game services: no daily run from the server (" + answer.reason() + ")");
+  seed_ = std::move(seed);
+}
+
+void OnlineDaily::submit(const std::string& token, const std::string& date, long long score,
+                         const std::string& log) {
+  // The first finished run of a day is the one the board ranks.
+  if (!waiting_.is_null()) return send(token);
+  waiting_ = json{{"date", date}, {"score", score}, {"log", log}};
+  keep_waiting();
+  send(token);
+}
+
+void OnlineDaily::keep_waiting() {
+  const std::string text = waiting_.is_null() ? std::string("null") : waiting_.dump();
+  if (!storage_.write(kFileName, text))
+    log_.line(std::string("Game services: cannot write ") + kFileName + " in " +
+              storage_.location() + "; the daily run waits until the game closes");
+}
+
+void OnlineDaily::send(const std::string& token) {
+  if (waiting_.is_null() || sending_ || token.empty()) return;
+  sending_ = true;
+  worker_.queue([this, client = client_, token, run = waiting_] {
+    ApiAnswer answer =
+        client->submit_daily(run["date"].get<std::string>(), token, run["score"].get<long long>(),
+                             run["log"].get<std::string>());
+    return [this, answer = std::move(answer)] { sent(answer); };
+  });
+}
+
+void OnlineDaily::sent(const ApiAnswer& answer) {
+  sending_ = false;
+  // Unanswered, busy, over a rate or for a player to be made anew: it waits
+  // for the next time online.
+  if (!answer.answered() || answer.status == 401 || answer.status == 429 || answer.status >= 500)
+    return;
+  if (answer.status == 200 && answer.body.is_object()) {
+    const bool ranked = answer.body.value("ranked", false);
+    log_.line(std::string("Game services: the daily run was taken") +
+              (ranked ? "" : " as practice (a run of that day was ranked before)"));
+    if (seed_ && answer.body.contains("streak") && answer.body["streak"].is_number_integer()) {
+      seed_->streak = answer.body["streak"].get<int>();
+      seed_->played = true;
+    }
+  } else {
+    // A refusal stays one: sending it again would not change it.
+    log_.line("Game services: the server did not take the daily run (" + answer.reason() + ")");
+  }
+  waiting_ = nullptr;
+  keep_waiting();
+}
+
+}  // namespace platform

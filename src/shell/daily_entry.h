@@ -1,0 +1,39 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "scene/node.h"
+#include "screen/home.h"
+
+namespace shell {
+
+class App;
+class DailyRun;
+
+// The daily run's ways in and out of the game screen: the entry under the
+// start panel (today's run, or why it cannot be played), and during a run its
+// tag and the way back to the main game. A run asks the rules what it may
+// not do, and hides the buttons of what they refuse.
+class DailyEntry {
+ public:
+  DailyEntry(screen::Home& home, App& app, DailyRun* run);
+  // At the screen's start, once the game is picked up.
+  void show();
+  nlohmann::json fields() const;
+
+  scene::Node* btn_daily = nullptr;
+  scene::Node* lbl_dailyStatus = nullptr;
+  scene::Node* lbl_dailyTag = nullptr;
+  scene::Node* btn_dailyBack = nullptr;
+  scene::Node* btn_dailyShare = nullptr;
+
+ private:
+  void _on_btn_daily_pressed();
+  void _on_btn_dailyShare_pressed();
+
+  screen::Home& h_;
+  App& app_;
+  DailyRun* run_;
+};
+
+}  // namespace shell
