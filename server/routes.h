@@ -7,7 +7,18 @@ namespace server {
 
 // The API's routes under /api/v1, with what their paths name.
 struct Route {
-  enum class Kind { Health, CreatePlayer, IssueSeeds, SubmitScore, Top, Player };
+  enum class Kind {
+    Health,
+    CreatePlayer,
+    IssueSeeds,
+    SubmitScore,
+    Top,
+    Player,
+    Backup,
+    BackupStage,
+    MakeTransfer,
+    RedeemTransfer
+  };
   Kind kind;
   std::string_view board;   // of the leaderboard routes
   std::string_view player;  // of Player

@@ -154,11 +154,12 @@ class Store {
   static std::string revoked_token_key(std::string_view token_id);
   static constexpr const char* kPlayersKey = "blockrise:players";
 
- private:
   // Runs a script by its digest once Redis knows it, so the script's text is
   // sent once, and again only after Redis forgot it (a restart).
   Reply eval(const char* script, std::vector<std::string_view> keys_and_args, int keys);
+  Reply command(const std::vector<std::string_view>& args) { return redis_.command(args); }
 
+ private:
   RedisPool& redis_;
   std::mutex digests_mutex_;
   std::map<const char*, std::string> digests_;

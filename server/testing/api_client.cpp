@@ -25,8 +25,10 @@ ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
   client_.set_read_timeout(10);
 }
 
-ApiAnswer ApiClient::get(const std::string& path) {
-  return answer_of(client_.Get(path));
+ApiAnswer ApiClient::get(const std::string& path, const std::string& token) {
+  httplib::Headers headers;
+  if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+  return answer_of(client_.Get(path, headers));
 }
 
 ApiAnswer ApiClient::post(const std::string& path, const std::string& body,

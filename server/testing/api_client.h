@@ -24,7 +24,8 @@ class ApiClient {
  public:
   explicit ApiClient(int port);
 
-  ApiAnswer get(const std::string& path);
+  // A GET, with a bearer token when one is given.
+  ApiAnswer get(const std::string& path, const std::string& token = "");
   // A POST of `body` as it is, with a bearer token when one is given.
   ApiAnswer post(const std::string& path, const std::string& body, const std::string& token = "");
   // The id and token of a new player.
