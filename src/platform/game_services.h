@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/game_transfer.h"
+
 namespace platform {
 
 // Reports of the game-services platform; they arrive on the main loop.
@@ -39,6 +41,8 @@ class GameServices {
   virtual std::optional<IssuedSeed> take_seed() { return std::nullopt; }
   // True when only games begun from an issued seed are ranked.
   virtual bool ranks_issued_seeds_only() const { return false; }
+  // Moving the game to another device; none for a service without a server.
+  virtual GameTransfer* transfer() { return nullptr; }
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "shell/after_turn.h"
 #include "shell/app.h"
 #include "shell/leaderboard.h"
+#include "shell/device_menu.h"
 #include "shell/settings_menu.h"
 #include "shell/start_panel.h"
 #include "shell/tutorial.h"
@@ -32,6 +33,7 @@ HomeScreen::HomeScreen(App& app) : Screen(app, "Scn_Home") {
   daily_gift_ = std::make_unique<rewards::DailyGift>(*home_);
   tutorial_ = std::make_unique<Tutorial>(*home_, *start_panel_);
   settings_menu_ = std::make_unique<SettingsMenu>(*home_, app);
+  device_menu_ = std::make_unique<DeviceMenu>(*home_, app);
   leaderboard_ = std::make_unique<Leaderboard>(*home_);
   tools_ = std::make_unique<tools::Tools>(*home_);
   after_turn_ = std::make_unique<AfterTurn>(*home_, *board_, *progression_, *game_over_, *ad_flows_,

@@ -72,4 +72,27 @@ ApiAnswer LeaderboardClient::standing(const std::string& board, const std::strin
                                httplib::detail::encode_query_param(player_id)));
 }
 
+ApiAnswer LeaderboardClient::backup_stage(const std::string& token, const std::string& ticket,
+                                          std::size_t events) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  const std::string body =
+      ticket.empty() ? "{}" : nlohmann::json{{"ticket", ticket}, {"events", events}}.dump();
+  return answer_of(client_.Post("/api/v1/backup/stage", headers, body, "application/json"));
+}
+
+ApiAnswer LeaderboardClient::backup(const std::string& token) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  return answer_of(client_.Get("/api/v1/backup", headers));
+}
+
+ApiAnswer LeaderboardClient::make_transfer(const std::string& token) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  return answer_of(client_.Post("/api/v1/transfers", headers, "{}", "application/json"));
+}
+
+ApiAnswer LeaderboardClient::redeem_transfer(const std::string& code) {
+  const std::string body = nlohmann::json{{"code", code}}.dump();
+  return answer_of(client_.Post("/api/v1/transfers/redeem", body, "application/json"));
+}
+
 }  // namespace platform
