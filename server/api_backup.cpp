@@ -83,8 +83,8 @@ Api::Outcome Api::redeem_transfer(const http::Request& req) {
   if (auto* refusal = std::get_if<Refusal>(&text)) return *refusal;
   const std::optional<std::string> code = typed_code(std::get<std::string>(text));
   if (!code) {
-    return Refusal{422, "a transfer code is " + std::to_string(kCodeLength) +
-                            " characters of " + std::string(kCodeAlphabet)};
+    return Refusal{422, "a transfer code is " + std::to_string(kCodeLength) + " characters of " +
+                            std::string(kCodeAlphabet)};
   }
   if (const Verdict v = limiter_.allow_address(req.remote_address); !v.allowed)
     return Refusal{429, kAddressOverRate, v.retry_after.count()};

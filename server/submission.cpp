@@ -134,9 +134,9 @@ std::variant<Standing, Refusal> accept_submission(Store& store, const SigningKey
         return Refusal{429, kPlayerOverRate,
                        std::max(1LL, (submitted.retry_after_ms + 999) / 1000)};
       case Submitted::Outcome::Stored:
-        Backups(store).keep(submission.player_id,
-                            {{ticket.issue, log.events.size(), replay.turns}, played.game,
-                             rules::to_text(log)});
+        Backups(store).keep(
+            submission.player_id,
+            {{ticket.issue, log.events.size(), replay.turns}, played.game, rules::to_text(log)});
         return std::move(submitted.standing);
     }
   }

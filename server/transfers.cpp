@@ -90,8 +90,8 @@ std::optional<std::string> Transfers::make(std::string_view player_id) {
   const std::string digest = digest_of(key_, code);
   const std::string seconds = std::to_string(kCodeSeconds);
   const Reply reply = store_.eval(kMakeScript,
-                                  {Store::kPlayersKey, player_key(player_id), transfer_code_key(key_, code),
-                                   player_id, digest, seconds},
+                                  {Store::kPlayersKey, player_key(player_id),
+                                   transfer_code_key(key_, code), player_id, digest, seconds},
                                   3);
   if (reply->type != REDIS_REPLY_INTEGER) throw StoreError("Redis answered an unexpected type");
   if (reply->integer != 1) return std::nullopt;
@@ -102,7 +102,8 @@ Redeemed Transfers::redeem(std::string_view code, const Counter& misses) {
   const std::string limit = std::to_string(misses.limit);
   const std::string seconds = std::to_string(misses.seconds);
   const Reply reply = store_.eval(
-      kRedeemScript, {transfer_code_key(key_, code), misses.key, Store::kPlayersKey, limit, seconds}, 3);
+      kRedeemScript,
+      {transfer_code_key(key_, code), misses.key, Store::kPlayersKey, limit, seconds}, 3);
   if (reply->type != REDIS_REPLY_ARRAY || reply->elements == 0 ||
       reply->element[0]->type != REDIS_REPLY_INTEGER)
     throw StoreError("Redis answered an unexpected shape");

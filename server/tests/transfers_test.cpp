@@ -1,14 +1,15 @@
 // A player's game follows them to another device: the server keeps the log
 // of their current game, a code hands their identity and that log over, and
 // a device that is behind is told so instead of writing over a newer game.
+#include "server/transfers.h"
+
 #include <gtest/gtest.h>
 
 #include "rules/game_log.h"
 #include "server/backups.h"
+#include "server/testing/stored_data.h"
 #include "server/tests/doctored_logs.h"
 #include "server/tests/leaderboard_fixture.h"
-#include "server/transfers.h"
-#include "server/testing/stored_data.h"
 #include "tests/bot_game.h"
 
 namespace server::testing {
@@ -109,7 +110,8 @@ TEST_F(LeaderboardTest, ACodeMovesThePlayerAndTheirGameOnceAndIsNeverStoredInThe
     EXPECT_EQ(value.find(code), std::string::npos) << key;
   }
   RedisConnection redis(server.redis().address());
-  const long long ttl = redis.command({"PTTL", transfer_code_key(server.secrets().signing_key, code)})->integer;
+  const long long ttl =
+      redis.command({"PTTL", transfer_code_key(server.secrets().signing_key, code)})->integer;
   EXPECT_GT(ttl, 590'000);
   EXPECT_LE(ttl, 600'000);
 
@@ -143,7 +145,8 @@ TEST_F(LeaderboardTest, ACodeEndsAfterTenMinutesOrWhenThePlayerMakesAnother) {
   const std::string expiring = api.post(kTransfers, "{}", ann_token).body["code"];
   // Redis ends the code as its 10 minutes would.
   redis.command({"PEXPIRE", transfer_code_key(server.secrets().signing_key, expiring), "1"});
-  while (redis.command({"EXISTS", transfer_code_key(server.secrets().signing_key, expiring)})->integer == 1) {
+  while (redis.command({"EXISTS", transfer_code_key(server.secrets().signing_key, expiring)})
+             ->integer == 1) {
   }
   EXPECT_EQ(redeem(api, expiring).status, 404);
 
@@ -183,7 +186,8 @@ TEST(Transfers, WrongCodesAreLimitedPerAddressAndMistypedOnesAreNotCounted) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(redeem(api, wrong).status, 404);
   const ApiAnswer barred = redeem(api, code);
   EXPECT_EQ(barred.status, 429);
-  EXPECT_NE(barred.body["error"].get<std::string>().find("wrong transfer codes"), std::string::npos);
+  EXPECT_NE(barred.body["error"].get<std::string>().find("wrong transfer codes"),
+            std::string::npos);
   // The right code is still there once the address may try again.
   RedisConnection redis(server.redis().address());
   redis.command({"DEL", "blockrise:rate:transfer-misses:127.0.0.1"});

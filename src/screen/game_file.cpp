@@ -34,7 +34,8 @@ std::string on_its_line(const std::string& refused) {
     const char* from = refused.data() + kEvent.size();
     const auto [end, error] = std::from_chars(from, refused.data() + refused.size(), event);
     if (error == std::errc())
-      return "line " + std::to_string(event + 1) + std::string(end, refused.data() + refused.size());
+      return "line " + std::to_string(event + 1) +
+             std::string(end, refused.data() + refused.size());
   }
   return refused;
 }

@@ -41,8 +41,7 @@ Node* build_menu(Node& screen) {
     y += kRowH + 16;
   }
   add_caption(c, "lbl_transfer_code", {0, y, kCardW, 64}, "", 48, style::good(), true);
-  add_caption(c, "lbl_device_message", {20, y + 64, kCardW - 40, 150}, "", 20, style::dim(),
-              false);
+  add_caption(c, "lbl_device_message", {20, y + 64, kCardW - 40, 150}, "", 20, style::dim(), false);
   add_button(c, "btn_device_back", {x, 660, kRowW, kRowH}, "Back", style::good(),
              scene::Color::hex("141833"), style::kBody + 2);
   return screen.add(std::move(panel));

@@ -40,9 +40,7 @@ DeviceMenu::DeviceMenu(screen::Home& home, App& app)
   wire(*Node_gameAhead, "btn_ahead_load", &DeviceMenu::_on_btn_ahead_load_pressed);
   wire(*Node_gameAhead, "btn_ahead_keep", &DeviceMenu::_on_btn_ahead_keep_pressed);
   for (const char key : device_layout::kKeys) {
-    Node_codeEntry->require(std::string("btn_key_") + key)->on_pressed = [this, key] {
-      type(key);
-    };
+    Node_codeEntry->require(std::string("btn_key_") + key)->on_pressed = [this, key] { type(key); };
   }
   Node_codeEntry->require("btn_key_erase")->on_pressed = [this] { type('\b'); };
   if (transfer_ != nullptr) transfer_->listen(this);

@@ -1,12 +1,12 @@
 #include "platform/online/online_game_services.h"
 
-#include "platform/online/log_stage.h"
-
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <random>
 #include <utility>
+
+#include "platform/online/log_stage.h"
 
 namespace platform {
 
@@ -312,11 +312,13 @@ void OnlineGameServices::submit_score(const std::string& leaderboard, long long 
       [this, client = client_, leaderboard, token = player_->token, score, log = std::move(log)] {
         // A game the server holds further along is offered, never written over.
         const LogStage stage = stage_of_log(log);
-        const ApiAnswer asked =
-            stage.ticket.empty() ? ApiAnswer{} : client->backup_stage(token, stage.ticket, stage.events);
+        const ApiAnswer asked = stage.ticket.empty()
+                                    ? ApiAnswer{}
+                                    : client->backup_stage(token, stage.ticket, stage.events);
         const bool ahead = asked.ok() && asked.body.is_object() && asked.body.value("ahead", false);
-        ApiAnswer answer = ahead ? ApiAnswer{409, {{"error", "the server holds this game further along"}}, {}}
-                                 : client->submit(leaderboard, token, score, log);
+        ApiAnswer answer =
+            ahead ? ApiAnswer{409, {{"error", "the server holds this game further along"}}, {}}
+                  : client->submit(leaderboard, token, score, log);
         const bool behind = answer.body.is_object() && answer.body.value("reason", "") == "behind";
         ApiAnswer held = ahead || behind ? client->backup(token) : ApiAnswer{};
         return [this, leaderboard, answer = std::move(answer), held = std::move(held)] {
