@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,6 +36,13 @@ void play_a_while(Harness& h, int shots) {
   }
 }
 
+// The menu's message as one line, whatever its breaks.
+std::string said(Harness& h) {
+  std::string text = h.text("lbl_device_message");
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
 void open_device_menu(Harness& h) {
   h.tap("btn_menu");
   h.tap("btn_device");
@@ -59,7 +67,7 @@ TEST(GameFile, SavedOnOneDeviceAndLoadedOnAnotherTheGameGoesOn) {
   play_a_while(a, 10);
   open_device_menu(a);
   a.tap("btn_export");
-  EXPECT_NE(a.text("lbl_device_message").find(screen::GameFile::kFileName), std::string::npos);
+  EXPECT_NE(said(a).find(screen::GameFile::kFileName), std::string::npos);
   const std::string file = file_text(a.dir() / screen::GameFile::kFileName);
   const std::string log = file_text(a.dir() / screen::LoggedGame::kFileName);
   ASSERT_TRUE(file.starts_with(log)) << "the log, then the save for reading";
@@ -123,12 +131,12 @@ TEST(GameFile, AFileThatDoesNotPlayIsRefusedWithItsLineAndNothingIsReplaced) {
   const std::string b_save = file_text(b.save_path());
   open_device_menu(b);
   b.tap("btn_import");
-  EXPECT_NE(b.text("lbl_device_message").find("Put the file"), std::string::npos);
+  EXPECT_NE(said(b).find("Put the file"), std::string::npos);
   for (const Case& c : cases) {
     write_file(b.dir() / screen::GameFile::kFileName, c.text);
     b.tap("btn_import");
-    EXPECT_NE(b.text("lbl_device_message").find(c.said), std::string::npos)
-        << c.what << ": " << b.text("lbl_device_message");
+    EXPECT_NE(said(b).find(c.said), std::string::npos)
+        << c.what << ": " << said(b);
     EXPECT_EQ(b.app().screen_name(), "Scn_Home") << c.what;
   }
   EXPECT_EQ(file_text(b.save_path()), b_save);

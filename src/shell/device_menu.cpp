@@ -12,6 +12,31 @@ namespace shell {
 namespace {
 
 constexpr std::size_t kCodeLength = 8;
+// What a line of the menu's message holds at its font.
+constexpr std::size_t kLineChars = 38;
+
+// The message broken at spaces into lines that fit the card.
+std::string in_lines(const std::string& message, std::size_t width) {
+  std::string out;
+  std::size_t line = 0;
+  std::size_t at = 0;
+  while (at < message.size()) {
+    const std::size_t space = message.find(' ', at);
+    const std::size_t end = space == std::string::npos ? message.size() : space;
+    const std::size_t word = end - at;
+    if (line > 0 && line + 1 + word > width) {
+      out += '\n';
+      line = 0;
+    } else if (line > 0) {
+      out += ' ';
+      ++line;
+    }
+    out += message.substr(at, word);
+    line += word;
+    at = end + 1;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -51,7 +76,7 @@ DeviceMenu::~DeviceMenu() {
 }
 
 void DeviceMenu::say(const std::string& message) {
-  lbl_device_message->text = message;
+  lbl_device_message->text = in_lines(message, kLineChars);
 }
 
 void DeviceMenu::_on_btn_device_pressed() {
@@ -141,9 +166,10 @@ void DeviceMenu::on_code_redeemed(const platform::RedeemedCode& redeemed) {
 
 void DeviceMenu::on_game_ahead(const platform::HeldGame& game) {
   offered_ = game;
-  lbl_game_ahead->text = "The server holds your game further along, at turn " +
-                         std::to_string(game.turns) +
-                         ", played on another device. Load it? This device's copy is kept aside.";
+  lbl_game_ahead->text =
+      in_lines("The server holds your game further along, at turn " + std::to_string(game.turns) +
+                   ", played on another device. Load it? This device's copy is kept aside.",
+               kLineChars);
   Node_gameAhead->visible = true;
 }
 

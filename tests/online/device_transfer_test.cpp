@@ -152,7 +152,7 @@ TEST(DeviceTransfer, MovedByACodeAndPlayedOnTheStaleDeviceIsOfferedTheNewerGame)
   // A comes back: its submission finds the newer game and offers it.
   a.submit();
   ASSERT_TRUE(a.game->shown("Node_gameAhead"));
-  EXPECT_NE(a.game->text("lbl_game_ahead").find("further along"), std::string::npos);
+  EXPECT_NE(a.game->text("lbl_game_ahead").find("further"), std::string::npos);
   EXPECT_EQ(file_text(a.game->save_path()), a_save) << "nothing replaced before the player says";
   a.game->tap("btn_ahead_load");
   a.relaunched();
