@@ -148,6 +148,8 @@ run() {
       "$(play 0)\ntap btn_menu\n$(steps panel open 0.25)\ntap btn_settings_back\n$(steps panel close 0.20)" ;;
     restart_dialog) scene restart_dialog "$(mid_game)" "" \
       "$(play 0)\ntap btn_menu\ntap btn_restart1\nadvance 0.3\n$(shot restart_dialog)" ;;
+    device) scene device "$(mid_game)" "" \
+      "$(play 0)\ntap btn_menu\ntap btn_device\ntap btn_export\nadvance 0.3\n$(shot device)" ;;
     quit) scene quit "$(mid_game)" "" "$(play 0)\nback\nadvance 0.3\n$(shot quit)" ;;
     play_ad) scene play_ad "$(mid_game)" "--ads none" "$(play 0)\ntap btn_playAd\nadvance 0.3\n$(shot play_ad)" ;;
     test_advert) scene test_advert "$(mid_game)" "--ads test" \
@@ -163,6 +165,6 @@ run() {
 
 all=(splash loading loading_steps start tutorial tutorial_merge game merge combo combo_gems popup popup_loading
   reward notice_new notice_removed game_over game_over_final hammer hammer_strike swap hint
-  daily_gift daily_gift_won daily_gift_claimed gift_steps settings panel_steps restart_dialog quit play_ad test_advert leaderboard)
+  daily_gift daily_gift_won daily_gift_claimed gift_steps settings panel_steps restart_dialog device quit play_ad test_advert leaderboard)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for s in "$@"; do run "$s"; done

@@ -60,7 +60,8 @@ http::Response Api::refuse(const Refusal& refusal) {
   if (refusal.status == 401) response.set_header("WWW-Authenticate", "Bearer");
   if (refusal.retry_after_seconds > 0)
     response.set_header("Retry-After", std::to_string(refusal.retry_after_seconds));
-  const nlohmann::json body = {{"ok", false}, {"error", refusal.error}};
+  nlohmann::json body = {{"ok", false}, {"error", refusal.error}};
+  if (!refusal.reason.empty()) body["reason"] = refusal.reason;
   response.set_body(json_text(body), "application/json");
   return response;
 }
@@ -115,6 +116,14 @@ Api::Outcome Api::route(const http::Request& req) {
     case Route::Kind::DailyTop:
     case Route::Kind::DailyPlayer:
       return daily_.route(req, *route);
+    case Route::Kind::Backup:
+      return backup(req);
+    case Route::Kind::BackupStage:
+      return backup_stage(req);
+    case Route::Kind::MakeTransfer:
+      return make_transfer(req);
+    case Route::Kind::RedeemTransfer:
+      return redeem_transfer(req);
   }
   return Refusal{404, "nothing here"};
 }

@@ -49,6 +49,11 @@ class Api {
   Outcome submit_score(const http::Request& req, std::string_view board);
   Outcome top(const http::Request& req, std::string_view board);
   Outcome player(const http::Request& req, std::string_view board, std::string_view id);
+  // Moving a game between devices (api_backup.cpp).
+  Outcome backup(const http::Request& req);
+  Outcome backup_stage(const http::Request& req);
+  Outcome make_transfer(const http::Request& req);
+  Outcome redeem_transfer(const http::Request& req);
 
   std::optional<Refusal> unknown_board(std::string_view board) const;
   // The player a request's bearer token was signed for, or 401.

@@ -10,6 +10,11 @@ struct Refusal {
   std::string error;
   // Said as Retry-After when more than zero.
   long long retry_after_seconds = 0;
+  // A word a client acts on, said as "reason" when not empty.
+  std::string reason{};
 };
+
+// The reason of a refusal of a game that the server holds further along.
+inline constexpr const char* kBehind = "behind";
 
 }  // namespace server

@@ -35,6 +35,8 @@ std::optional<Route> match_route(std::string_view method, std::string_view path)
     if (parts[2] == "players" && post) return Route{Kind::CreatePlayer, {}, {}};
     if (parts[2] == "seeds" && post) return Route{Kind::IssueSeeds, {}, {}};
     if (parts[2] == "daily" && get) return Route{Kind::DailyToday, {}, {}};
+    if (parts[2] == "backup" && get) return Route{Kind::Backup, {}, {}};
+    if (parts[2] == "transfers" && post) return Route{Kind::MakeTransfer, {}, {}};
     return std::nullopt;
   }
   if (parts[2] == "daily") {
@@ -46,6 +48,10 @@ std::optional<Route> match_route(std::string_view method, std::string_view path)
       return Route{Kind::DailyPlayer, {}, parts[5], parts[3]};
     return std::nullopt;
   }
+  if (parts.size() == 4 && parts[2] == "backup" && parts[3] == "stage" && post)
+    return Route{Kind::BackupStage, {}, {}};
+  if (parts.size() == 4 && parts[2] == "transfers" && parts[3] == "redeem" && post)
+    return Route{Kind::RedeemTransfer, {}, {}};
   if (parts[2] != "leaderboards") return std::nullopt;
   if (parts.size() == 5 && parts[4] == "scores" && post)
     return Route{Kind::SubmitScore, parts[3], {}};

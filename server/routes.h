@@ -18,7 +18,11 @@ struct Route {
     DailyToday,
     DailySubmit,
     DailyTop,
-    DailyPlayer
+    DailyPlayer,
+    Backup,
+    BackupStage,
+    MakeTransfer,
+    RedeemTransfer
   };
   Kind kind;
   std::string_view board;   // of the leaderboard routes

@@ -58,6 +58,7 @@ const char* const kUsage =
     "  --connections-per-address N  open connections of one address (64)\n"
     "  --refusal-limit N      refused requests per address and window, then 429 (120)\n"
     "  --static-limit N       requests for the page's files per address and window (600)\n"
+    "  --transfer-misses N    wrong transfer codes per address and hour (10)\n"
     "  --init-secrets         make the secrets file if it is missing, then exit\n"
     "  --rotate-token-key     add a new token key to the secrets file and make it current,\n"
     "                         keeping the others so their tokens stay good; then exit.\n"
@@ -199,6 +200,7 @@ std::variant<Settings, std::string> parse_settings(const std::vector<std::string
       {"--connections-per-address", integer(s.http.connections_per_address, 1, 1 << 20)},
       {"--refusal-limit", integer(s.refusals_per_address.requests, 1, 1 << 30)},
       {"--static-limit", integer(s.static_per_address.requests, 1, 1 << 30)},
+      {"--transfer-misses", integer(s.transfer_misses.requests, 1, 1 << 20)},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--init-secrets") {

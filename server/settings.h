@@ -70,6 +70,8 @@ struct Settings {
   // requests for the page's files.
   RateLimit refusals_per_address{120, 60};
   RateLimit static_per_address{600, 60};
+  // Wrong transfer codes an address may try an hour.
+  RateLimit transfer_misses{10, 3600};
   // Threads for the connections' events, for the API's work on Redis, and
   // for replays, which wait at most `replay_queue` deep and `replay_wait_ms`
   // long before a 503.

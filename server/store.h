@@ -164,6 +164,7 @@ class Store {
   // that writes what must survive a failover is `replicated` (redis.h).
   Reply eval(const char* script, std::vector<std::string_view> keys_and_args, int keys,
              bool replicated = false);
+  Reply command(const std::vector<std::string_view>& args) { return redis_.command(args); }
 
  private:
   RedisPool& redis_;

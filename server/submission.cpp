@@ -1,5 +1,6 @@
 #include "server/submission.h"
 
+#include "server/backups.h"
 #include "server/fields.h"
 #include "server/game_digest.h"
 #include "server/tickets.h"
@@ -35,9 +36,10 @@ std::optional<Refusal> check_latest(const Latest& latest, const Ticket& ticket,
   if (ticket.player_id != player_id)
     return unprocessable("the game is played on another player's seed");
   if (latest.game && ticket.issue < latest.game->issue) {
-    return unprocessable(
-        "the game is older than the player's latest: games are ranked in the order their seeds "
-        "were issued");
+    return Refusal{422,
+                   "the device is behind: the game is older than the player's latest, which "
+                   "the server holds; games are ranked in the order their seeds were issued",
+                   0, kBehind};
   }
   return std::nullopt;
 }
@@ -91,8 +93,11 @@ std::variant<Standing, Refusal> accept_submission(Store& store, const SigningKey
     const std::optional<KnownGame>& known = latest.game;
     const bool same = known && ticket.issue == known->issue;
     if (same && log.events.size() < known->events) {
-      return unprocessable("the seed was played before as another game: its log stops before the " +
-                           std::to_string(known->events) + " events already accepted");
+      return Refusal{422,
+                     "the device is behind: the server holds this game further along, and its "
+                     "log stops before the " +
+                         std::to_string(known->events) + " events already accepted",
+                     0, kBehind};
     }
     const GameDigests digests = digest_game(log, same ? known->events : 0);
     if (same && digests.prefix != known->digest)
@@ -129,6 +134,9 @@ std::variant<Standing, Refusal> accept_submission(Store& store, const SigningKey
         return Refusal{429, kPlayerOverRate,
                        std::max(1LL, (submitted.retry_after_ms + 999) / 1000)};
       case Submitted::Outcome::Stored:
+        Backups(store).keep(
+            submission.player_id,
+            {{ticket.issue, log.events.size(), replay.turns}, played.game, rules::to_text(log)});
         return std::move(submitted.standing);
     }
   }

@@ -23,10 +23,12 @@
 #include <vector>
 
 #include "app/driver/scripted_app.h"
+#include "bot_game.h"
 #include "data/game_data.h"
 #include "platform/memory_storage.h"
 #include "rules/game_log.h"
 #include "rules/replay.h"
+#include "screen/game_file.h"
 #include "screen/logged_game.h"
 #include "temp_dir.h"
 
@@ -379,6 +381,71 @@ TEST(CrashSafety, ADamagedGameLogStopsNoLaunch) {
     EXPECT_EQ(answers.find("internal error"), std::string::npos) << answers;
     EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 6) << answers;
   }
+}
+
+// A game loaded from a file, killed at random moments around it: the save in
+// place is the device's own or the loaded game's whole (with its log), and
+// the device's own is never gone.
+TEST(CrashSafety, AKillWhileAGameIsLoadedLeavesTheOldSaveOrTheNewGameWhole) {
+  const char* program = std::getenv("BLOCKRISE_PROGRAM");
+  if (program == nullptr) GTEST_SKIP() << "set BLOCKRISE_PROGRAM to the built blockrise";
+  ::signal(SIGPIPE, SIG_IGN);
+  const std::string incoming = rules::to_text(play_bot_game(77, 200, 0).log);
+  const std::vector<std::string> before = {"advance 9.6", "tap Button_start", "advance 0.5",
+                                           "tap btn_menu", "tap btn_device"};
+  struct Files {
+    std::optional<std::string> save, log;
+    std::vector<std::string> kept;  // the saves kept aside
+  };
+  // One run over a fresh folder: killed once `answered` answers have come and
+  // `wait` later, or not killed when `answered` is every command's.
+  auto run = [&](bool import, std::size_t answered, int wait) {
+    TempDir dir;
+    write_new_game(dir.path() / data::GameData::kFileName);
+    std::ofstream(dir.path() / screen::GameFile::kFileName, std::ios::binary) << incoming;
+    Child child = spawn(program, {"--headless", "--game-draws", "--data-dir", dir.path().string(),
+                                  "--seed", "9", "--date", kDate});
+    EXPECT_GT(child.pid, 0) << "cannot start " << program;
+    std::string all;
+    for (const std::string& line : before) all += line + "\n";
+    if (import) all += "tap btn_import\n";
+    EXPECT_EQ(::write(child.in, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+    EXPECT_TRUE(await_answers(child.out, static_cast<int>(answered)));
+    std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    ::kill(child.pid, SIGKILL);
+    ::waitpid(child.pid, nullptr, 0);
+    ::close(child.in);
+    ::close(child.out);
+    Files files{read_file(dir.path() / data::GameData::kFileName),
+                read_file(dir.path() / screen::LoggedGame::kFileName),
+                {}};
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().filename().string().starts_with("mn6.json.replaced-"))
+        files.kept.push_back(read_file(entry.path()).value_or(""));
+    return files;
+  };
+  const Files own = run(false, before.size(), 0);
+  const Files loaded = run(true, before.size() + 1, 0);
+  ASSERT_TRUE(own.save && loaded.save && loaded.log);
+  ASSERT_NE(*own.save, *loaded.save);
+  EXPECT_EQ(*loaded.log, incoming);
+  EXPECT_EQ(loaded.kept, std::vector<std::string>{*own.save});
+
+  std::mt19937 rng(31);
+  int landed = 0;
+  for (int kill = 0; kill < 40; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    const Files left = run(true, before.size(), std::uniform_int_distribution<int>(0, 40000)(rng));
+    ASSERT_TRUE(left.save);
+    if (*left.save == *loaded.save) {
+      ++landed;
+      EXPECT_EQ(left.log, loaded.log) << "the log lands before the save it leads to";
+      EXPECT_EQ(left.kept, std::vector<std::string>{*own.save});
+    } else {
+      EXPECT_EQ(*left.save, *own.save);
+    }
+  }
+  std::cout << "40 kills around a game's loading; " << landed << " after its save landed\n";
 }
 
 }  // namespace

@@ -79,6 +79,7 @@
       };
     }
     painter.draw(count, views.u32, views.f32, text);
+    keepNote();
     hook.frames += 1;
     if (hook.firstFrame === null) hook.firstFrame = performance.now();
   }
@@ -236,6 +237,14 @@
       .catch((e) => console.warn(`Storage: cannot ask to keep the save: ${e.message}`));
   }
 
+  // Under the settings, while they are open: a browser that would not keep
+  // the page's storage for good may clear it, and a backup is then the safe way.
+  function keepNote() {
+    const note = document.getElementById('keep-note');
+    const open = hook.persist === 'refused' && JSON.parse(core.node('Node_settings')).shown === true;
+    if (note.hidden === open) note.hidden = !open;
+  }
+
   // The player hears once of what the page could not keep; a save refused
   // says more than a log refused.
   const FULL = {
@@ -274,6 +283,11 @@
   }
 
   function storeFile(name, text) {
+    // The game as a file is the player's to keep: a download, not the page's storage.
+    if (name === window.BlockriseTransfer.GAME_FILE) {
+      if (text !== null) transfer.download(text);
+      return true;
+    }
     if (name === SAVE_FILE && text !== null) keepStorage();
     return store !== null && store.write(name, text);
   }
@@ -418,6 +432,20 @@
 
   const boardRoute = (board) => `/leaderboards/${encodeURIComponent(board)}`;
 
+  const transfer = window.BlockriseTransfer.create({
+    request,
+    postJson,
+    storedPlayer,
+    keepPlayer(player) {
+      localStorage.setItem(PLAYER_KEY, JSON.stringify(player));
+      localStorage.removeItem(SEEDS_KEY);
+      topUpSeeds();
+    },
+    answer,
+    core: () => core,
+    log: () => coreFile(LOG_FILE),
+  });
+
   const gameServices = {
     available: () => online.there,
     signedIn: () => storedPlayer() !== null,
@@ -426,6 +454,7 @@
       if (p) {
         Promise.resolve().then(() => answer(() => core.servicesSignedIn(profileOf(p))));
         topUpSeeds();
+        transfer.ahead(p);
         return;
       }
       // A second press while the first is on its way makes no second player.
@@ -460,9 +489,13 @@
         Promise.resolve().then(() => taken(false));
         return;
       }
-      postJson(`${boardRoute(board)}/scores`, { score, log: coreFile(LOG_FILE) || '' }, p.token)
+      // A game the server holds further along is offered, never written over.
+      transfer.ahead(p)
+        .then((further) => (further ? { status: 409, body: null }
+          : postJson(`${boardRoute(board)}/scores`, { score, log: coreFile(LOG_FILE) || '' }, p.token)))
         .then(({ status, body }) => {
           if (status === 401) forgetPlayer();
+          transfer.refused(p, body);
           if (status !== 200) console.warn(`Game services: the score was not taken (status ${status})`);
           taken(status === 200 && body && body.accepted === true);
         })
@@ -495,6 +528,7 @@
     },
     // The oldest seed as {"seed", "ticket"} text, gone from the pool before
     // the game starts on it; '' when there is none.
+    ...transfer.services,
     takeSeed() {
       const p = storedPlayer();
       const [first, ...rest] = storedSeeds(p);
@@ -584,9 +618,16 @@
       historyArmed = true;
     }
     const p = painter.toDesign(clientX, clientY);
-    if (p) core.tap(p.x, p.y);
+    if (p && hits(p, 'btn_import')) transfer.chooseFile();
+    else if (p) core.tap(p.x, p.y);
     playSounds();
     wake();
+  }
+
+  // Whether the point is on the button of that name that a finger reaches now.
+  function hits(p, name) {
+    return JSON.parse(core.buttons()).some((b) => b.path.endsWith(`/${name}`)
+      && p.x >= b.x && p.x < b.x + b.w && p.y >= b.y && p.y < b.y + b.h);
   }
 
   function back() {
@@ -724,6 +765,9 @@
       servicesSignInFailed: f('br_services_sign_in_failed', null, ['number']),
       servicesSubmitted: f('br_services_submitted', null, ['string', 'number']),
       servicesScores: f('br_services_scores', 'number', ['string']),
+      transferCode: f('br_transfer_code', null, ['string', 'string']),
+      codeRedeemed: f('br_code_redeemed', null, ['number', 'string', 'string', 'number']),
+      gameAhead: f('br_game_ahead', null, ['string', 'number']),
     };
   }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/game_transfer.h"
+
 namespace platform {
 
 // Reports of the game-services platform; they arrive on the main loop.
@@ -57,6 +59,8 @@ class GameServices {
   // cannot send it now keeps it until it can.
   virtual void submit_daily(const std::string& /*date*/, long long /*score*/,
                             const std::string& /*log*/) {}
+  // Moving the game to another device; none for a service without a server.
+  virtual GameTransfer* transfer() { return nullptr; }
 };
 
 }  // namespace platform

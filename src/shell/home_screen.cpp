@@ -11,6 +11,7 @@
 #include "shell/app.h"
 #include "shell/daily_entry.h"
 #include "shell/daily_run.h"
+#include "shell/device_menu.h"
 #include "shell/leaderboard.h"
 #include "shell/settings_menu.h"
 #include "shell/start_panel.h"
@@ -44,6 +45,7 @@ HomeScreen::HomeScreen(App& app, data::Globals& g, platform::Services& sv, data:
   daily_gift_ = std::make_unique<rewards::DailyGift>(*home_);
   tutorial_ = std::make_unique<Tutorial>(*home_, *start_panel_);
   settings_menu_ = std::make_unique<SettingsMenu>(*home_, app);
+  device_menu_ = std::make_unique<DeviceMenu>(*home_, app);
   leaderboard_ = std::make_unique<Leaderboard>(*home_);
   tools_ = std::make_unique<tools::Tools>(*home_);
   after_turn_ = std::make_unique<AfterTurn>(*home_, *board_, *progression_, *game_over_, *ad_flows_,

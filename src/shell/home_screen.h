@@ -27,6 +27,7 @@ class AfterTurn;
 class StartPanel;
 class Tutorial;
 class SettingsMenu;
+class DeviceMenu;
 class Leaderboard;
 class DailyRun;
 class DailyEntry;
@@ -62,6 +63,7 @@ class HomeScreen : public Screen {
   std::unique_ptr<rewards::DailyGift> daily_gift_;
   std::unique_ptr<Tutorial> tutorial_;
   std::unique_ptr<SettingsMenu> settings_menu_;
+  std::unique_ptr<DeviceMenu> device_menu_;
   std::unique_ptr<Leaderboard> leaderboard_;
   std::unique_ptr<tools::Tools> tools_;
   std::unique_ptr<AfterTurn> after_turn_;

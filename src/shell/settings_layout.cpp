@@ -94,14 +94,15 @@ Node* build_settings(Node& screen) {
 
   const char* rows[][2] = {{"btn_contact", "Contact support"},
                            {"btn_rate", "Rate the game"},
-                           {"btn_restart1", "Restart the game"}};
+                           {"btn_restart1", "Restart the game"},
+                           {"btn_device", "Your game on another device"}};
   float y = 196;
   for (const auto& [name, words] : rows) {
     button(c, name, {x, y}, {kRowW, kRowH}, words, style::raised(), style::white(), true);
     y += kRowH + 20;
   }
   c.find("btn_restart1_caption")->text_color = Color::hex("ff8fb8");
-  button(c, "btn_settings_back", {x, 500}, {kRowW, kRowH + 8}, "Back to the game", style::good(),
+  button(c, "btn_settings_back", {x, 584}, {kRowW, kRowH + 8}, "Back to the game", style::good(),
          ink());
   board::panel_layout::add_caption(c, "lbl_version", {0, 678, kCardW, 30}, "", style::kCaption + 1,
                                    style::dim(), false);

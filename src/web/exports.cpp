@@ -103,6 +103,26 @@ EMSCRIPTEN_KEEPALIVE int br_services_scores(const char* list) {
              : 0;
 }
 
+// A transfer code for another device, or (code empty) why there is none.
+EMSCRIPTEN_KEEPALIVE void br_transfer_code(const char* code, const char* error) {
+  if (ready("br_transfer_code") && code != nullptr && error != nullptr)
+    session->game_services().transfer_code(code, error);
+}
+
+// A code taken (1) with the player's game when `log` is not empty, or not (0) and why.
+EMSCRIPTEN_KEEPALIVE void br_code_redeemed(int ok, const char* error, const char* log, int turns) {
+  if (!ready("br_code_redeemed") || error == nullptr || log == nullptr) return;
+  platform::RedeemedCode redeemed{ok == 1, std::nullopt, error};
+  if (redeemed.ok && *log != '\0') redeemed.game = platform::HeldGame{log, turns};
+  session->game_services().code_redeemed(redeemed);
+}
+
+// The server holds the player's game further along than the page's.
+EMSCRIPTEN_KEEPALIVE void br_game_ahead(const char* log, int turns) {
+  if (ready("br_game_ahead") && log != nullptr && *log != '\0')
+    session->game_services().game_ahead({log, turns});
+}
+
 EMSCRIPTEN_KEEPALIVE void br_start() {
   if (ready("br_start")) session->app().start();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/game_services.h"
+#include "platform/game_transfer.h"
 #include "platform/leaderboard_view.h"
 #include "platform/listener_list.h"
 
@@ -14,7 +15,7 @@ namespace web {
 // score), showLeaderboard(board), takeSeed()) does the requests, keeps the
 // player and the server's seeds in localStorage and answers through the
 // br_services_* calls. A page without it has no game services.
-class PageGameServices : public platform::ViewedGameServices {
+class PageGameServices : public platform::ViewedGameServices, public platform::GameTransfer {
  public:
   void attach(platform::LeaderboardView* view, Post post) override;
   std::string subtitle() const override { return "Best scores online"; }
@@ -35,6 +36,19 @@ class PageGameServices : public platform::ViewedGameServices {
   // The page's services are the leaderboard server's, which ranks nothing else.
   bool ranks_issued_seeds_only() const override { return available(); }
 
+  // Moving the game to another device (page_transfer.cpp): the page's
+  // makeCode() and redeemCode(code) ask the server and answer through the
+  // br_transfer_* calls; it asks whether the server holds the game further
+  // along itself, at sign-in and before each submission.
+  GameTransfer* transfer() override { return this; }
+  void listen(platform::TransferListener* listener) override { transfer_listener_ = listener; }
+  void make_code() override;
+  void redeem_code(const std::string& code) override;
+  void decline(const platform::HeldGame& game) override;
+  void transfer_code(const std::string& code, const std::string& error);
+  void code_redeemed(const platform::RedeemedCode& redeemed);
+  void game_ahead(const platform::HeldGame& game);
+
   // The page's answers.
   void signed_in(const std::string& profile);
   void sign_in_failed(int code);
@@ -44,10 +58,14 @@ class PageGameServices : public platform::ViewedGameServices {
 
  private:
   void report(std::function<void(platform::GameServicesListener&)> what);
+  void tell(std::function<void(platform::TransferListener&)> what);
 
   platform::LeaderboardView* view_ = nullptr;
   Post post_;
   platform::ListenerList listeners_;
+  platform::TransferListener* transfer_listener_ = nullptr;
+  // The server's game the player said no to, by its log's hash.
+  std::optional<std::size_t> declined_;
 };
 
 // {"seed": 16 hexadecimal digits, "ticket": the server's base64url text}, or

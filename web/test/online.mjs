@@ -298,3 +298,125 @@ test('the stored pool counts only for its own player and only with seeds as the 
   assert.ok(!own.some((s) => good.some((g) => g.seed === s.seed)));
   if (header.ticket !== undefined) assert.ok(!own.some((s) => s.seed === header.seed), 'taken for good');
 });
+
+// A second browser profile, its own storage and its own page, for a second device.
+async function secondDevice() {
+  const chromiumPath = process.env.CHROMIUM
+    || execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
+  const other = await chromium.launchPersistentContext(path.join(folder, 'chromium-b'), {
+    executablePath: chromiumPath,
+    headless: true,
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-sync'],
+    ...PHONE,
+    acceptDownloads: true,
+  });
+  const second = other.pages()[0] || (await other.newPage());
+  second.setDefaultTimeout(20000);
+  return { other, second };
+}
+
+// Runs the game's clock until the node is on screen.
+async function untilShown(name) {
+  await page.waitForFunction((n) => {
+    window.blockrise.advance(0.1);
+    return window.blockrise.node(n).shown === true;
+  }, name);
+}
+
+// Past the launch screens after a game was taken up, to the game screen.
+async function relaunched() {
+  await hook(() => window.blockrise.advance(9.6));
+  await touch('Button_start');
+  await hook(() => window.blockrise.advance(0.6));
+}
+
+const coreLog = () => hook(() => window.blockrise.file('mn6.log'));
+
+async function press(...names) {
+  for (const name of names) {
+    await touch(name);
+    await hook(() => window.blockrise.advance(0.3));
+  }
+}
+
+test('a game moved by a code to another browser plays on there, and the first is offered it', async () => {
+  const player = await newPlayer('Player 2468');
+  const issued = await fetch(`${url}/api/v1/seeds`, { method: 'POST', headers: { Authorization: `Bearer ${player.token}` } });
+  const { seeds } = await issued.json();
+  await freshGame({ [PLAYER_KEY]: player, [SEEDS_KEY]: { player: player.id, seeds } });
+  await playTutorial();
+  await rankingList();
+  await closeList();
+  const firstLog = await coreLog();
+  await press('btn_menu', 'btn_device', 'btn_move_out');
+  await page.waitForFunction(() => {
+    window.blockrise.advance(0.1);
+    return window.blockrise.node('lbl_transfer_code').text !== '';
+  });
+  const code = (await node('lbl_transfer_code')).text.replace(' ', '');
+  assert.match(code, /^[2-9A-HJKMNP-Z]{8}$/);
+  await press('btn_device_back', 'btn_settings_back');
+
+  const first = page;
+  const { other, second } = await secondDevice();
+  try {
+    page = second;
+    await page.goto(`${url}/?seed=2&date=2027-03-05`);
+    await openedGame();
+    await playTutorial();
+    await press('btn_menu', 'btn_device', 'btn_code_in', ...[...code].map((c) => `btn_key_${c}`), 'btn_code_ok');
+    await page.waitForFunction(() => {
+      window.blockrise.advance(0.1);
+      return window.blockrise.screen() !== 'Scn_Home';
+    });
+    await relaunched();
+    assert.equal(await coreLog(), firstLog, 'the second browser goes on from the first one\'s game');
+    assert.equal((await stored(PLAYER_KEY)).id, player.id);
+    for (const lane of ['btn_lane1', 'btn_lane3', 'btn_lane5']) {
+      await touch(lane);
+      await hook(() => window.blockrise.advance(4));
+    }
+    await rankingList();
+    await closeList();
+    const furtherLog = await coreLog();
+    assert.ok(furtherLog.startsWith(firstLog) && furtherLog.length > firstLog.length);
+
+    // Saved to a file there, for a look at it.
+    await press('btn_menu', 'btn_device');
+    const saved = page.waitForEvent('download');
+    await touch('btn_export');
+    const file = fs.readFileSync(await (await saved).path(), 'utf8');
+    assert.ok(file.startsWith(furtherLog) && file.includes('{"save":{'));
+
+    // The first browser comes back with its older copy: it is offered the newer game.
+    page = first;
+    await press('btn_menu');
+    await untilShown('Node_gameAhead');
+    // The submission that found it behind opens the list over the offer.
+    if ((await node('LocalLeaderboard')).ok) await closeList();
+    assert.equal(await coreLog(), firstLog, 'nothing replaced before the player says');
+    await touch('btn_ahead_load');
+    await relaunched();
+    assert.equal(await coreLog(), furtherLog);
+    const kept = await hook(() => window.blockrise.stored('mn6.log'));
+    assert.equal(kept, furtherLog);
+
+    // And the file loads in a browser as it does in the window.
+    await freshGame({});
+    await playTutorial();
+    await press('btn_menu', 'btn_device');
+    const chooser = page.waitForEvent('filechooser');
+    await touch('btn_import');
+    await (await chooser).setFiles({ name: 'blockrise-game.txt', mimeType: 'text/plain', buffer: Buffer.from(file) });
+    await page.waitForFunction(() => {
+      window.blockrise.advance(0.1);
+      return window.blockrise.screen() !== 'Scn_Home';
+    });
+    await relaunched();
+    assert.equal(await coreLog(), furtherLog);
+  } finally {
+    page = first;
+    await other.close();
+  }
+});

@@ -86,4 +86,27 @@ ApiAnswer LeaderboardClient::submit_daily(const std::string& date, const std::st
                    headers, body, "application/json"));
 }
 
+ApiAnswer LeaderboardClient::backup_stage(const std::string& token, const std::string& ticket,
+                                          std::size_t events) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  const std::string body =
+      ticket.empty() ? "{}" : nlohmann::json{{"ticket", ticket}, {"events", events}}.dump();
+  return answer_of(client_.Post("/api/v1/backup/stage", headers, body, "application/json"));
+}
+
+ApiAnswer LeaderboardClient::backup(const std::string& token) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  return answer_of(client_.Get("/api/v1/backup", headers));
+}
+
+ApiAnswer LeaderboardClient::make_transfer(const std::string& token) {
+  const httplib::Headers headers = {{"Authorization", "Bearer " + token}};
+  return answer_of(client_.Post("/api/v1/transfers", headers, "{}", "application/json"));
+}
+
+ApiAnswer LeaderboardClient::redeem_transfer(const std::string& code) {
+  const std::string body = nlohmann::json{{"code", code}}.dump();
+  return answer_of(client_.Post("/api/v1/transfers/redeem", body, "application/json"));
+}
+
 }  // namespace platform

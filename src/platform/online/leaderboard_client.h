@@ -45,6 +45,12 @@ class LeaderboardClient {
   ApiAnswer submit_daily(const std::string& date, const std::string& token, long long score,
                          const std::string& log);
   ApiAnswer standing(const std::string& board, const std::string& player_id);
+  // Where the server's backup of the player's game stands, and whether it is
+  // further along than a game on `ticket` with `events` (no ticket: no comparison).
+  ApiAnswer backup_stage(const std::string& token, const std::string& ticket, std::size_t events);
+  ApiAnswer backup(const std::string& token);
+  ApiAnswer make_transfer(const std::string& token);
+  ApiAnswer redeem_transfer(const std::string& code);
   // Cuts a request in flight short; safe from another thread.
   void stop() { client_.stop(); }
 

@@ -6,6 +6,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/online/log_stage.h"
+
 namespace platform {
 
 namespace {
@@ -266,6 +268,7 @@ void OnlineGameServices::sign_in() {
   if (player_) {
     report([text = profile()](GameServicesListener& l) { l.on_sign_in_succeeded(text); });
     top_up_seeds();
+    check_ahead();
     return;
   }
   // A second press while the first is on its way makes no second player.
@@ -311,8 +314,21 @@ void OnlineGameServices::submit_score(const std::string& leaderboard, long long 
   std::string log = settings_.game_log ? settings_.game_log() : std::string();
   worker_->queue(
       [this, client = client_, leaderboard, token = player_->token, score, log = std::move(log)] {
-        ApiAnswer answer = client->submit(leaderboard, token, score, log);
-        return [this, leaderboard, answer = std::move(answer)] { submitted(leaderboard, answer); };
+        // A game the server holds further along is offered, never written over.
+        const LogStage stage = stage_of_log(log);
+        const ApiAnswer asked = stage.ticket.empty()
+                                    ? ApiAnswer{}
+                                    : client->backup_stage(token, stage.ticket, stage.events);
+        const bool ahead = asked.ok() && asked.body.is_object() && asked.body.value("ahead", false);
+        ApiAnswer answer =
+            ahead ? ApiAnswer{409, {{"error", "the server holds this game further along"}}, {}}
+                  : client->submit(leaderboard, token, score, log);
+        const bool behind = answer.body.is_object() && answer.body.value("reason", "") == "behind";
+        ApiAnswer held = ahead || behind ? client->backup(token) : ApiAnswer{};
+        return [this, leaderboard, answer = std::move(answer), held = std::move(held)] {
+          submitted(leaderboard, answer);
+          if (held.answered()) found_ahead(held);
+        };
       });
 }
 

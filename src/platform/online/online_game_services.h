@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/game_transfer.h"
 #include "platform/leaderboard_view.h"
 #include "platform/listener_list.h"
 #include "platform/log.h"
@@ -36,7 +37,7 @@ struct OnlineSettings {
 // service's own file in the data folder, never handed to the game's save.
 // The server ranks only games on seeds it issued: a few of them wait in a
 // pool of their own file beside it, for the next games.
-class OnlineGameServices : public ViewedGameServices {
+class OnlineGameServices : public ViewedGameServices, public GameTransfer {
  public:
   static constexpr const char* kFileName = "online_player.json";
   static constexpr const char* kSetAsideName = "online_player.damaged.json";
@@ -74,6 +75,14 @@ class OnlineGameServices : public ViewedGameServices {
   std::optional<DailySeed> daily_seed() override;
   void submit_daily(const std::string& date, long long score, const std::string& log) override;
 
+  GameTransfer* transfer() override { return this; }
+
+  // Moving the game to another device (online_transfer.cpp).
+  void listen(TransferListener* listener) override { transfer_listener_ = listener; }
+  void make_code() override;
+  void redeem_code(const std::string& code) override;
+  void decline(const HeldGame& game) override;
+
   // Runs on the caller's (main) thread what the server answered meanwhile.
   void pump();
   // Called on the worker when an answer waits for pump(); the window wakes its loop with it.
@@ -106,6 +115,11 @@ class OnlineGameServices : public ViewedGameServices {
   void submitted(const std::string& leaderboard, const ApiAnswer& answer);
   void listed(const ApiAnswer& top, const ApiAnswer& mine, const std::string& player_id);
   std::string profile() const;
+  // Asks whether the server holds the game in play further along.
+  void check_ahead();
+  void found_ahead(const ApiAnswer& held);
+  void redeemed(const ApiAnswer& answer);
+  void tell(std::function<void(TransferListener&)> what);
 
   Storage& storage_;
   Log& log_;
@@ -122,6 +136,9 @@ class OnlineGameServices : public ViewedGameServices {
   std::deque<IssuedSeed> seeds_;
   nlohmann::json pools_ = nlohmann::json::object();
   bool asking_seeds_ = false;
+  TransferListener* transfer_listener_ = nullptr;
+  // The server's game the player said no to, by its log's hash.
+  std::optional<std::size_t> declined_;
   // Mutable: available() asks the server again when it has been gone a while.
   mutable bool available_ = false;
   mutable bool checking_ = false;
