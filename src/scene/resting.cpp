@@ -1,7 +1,7 @@
 #include "scene/resting.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <functional>
 
 namespace scene {
@@ -16,8 +16,11 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
   return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0xff51afd7ed558ccdULL;
 }
 
+// memcpy, not std::bit_cast: the web build's standard library lacks it.
 std::uint64_t bits(float f) {
-  return std::bit_cast<std::uint32_t>(f);
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
 }
 
 std::uint64_t bits(Color c) {
