@@ -640,9 +640,10 @@ test('frame cost on the phone: the launch animation and autoplay', async () => {
 
 test('without a server, ?date= makes the daily\'s day: its own seed each day, the same on its day again', async () => {
   const seeds = [];
+  await open();
   for (const day of ['2027-03-05', '2027-03-06', '2027-03-05']) {
     await forget();
-    await page.goto(`${server.url}/?seed=1&date=${day}`);
+    await page.goto(`${server.url}?seed=1&date=${day}`);
     await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
     await advance(9.6);
     await touch('btn_daily');
