@@ -109,7 +109,10 @@
       },
       submitDaily(day, score, log) {
         const p = storedPlayer();
-        if (!p || !today || today.date !== day) return;
+        if (!p || !today || today.date !== day) {
+          console.warn(`Daily: the run of ${day} is not one the server handed out; it stays unsent`);
+          return;
+        }
         // The first finished run waits; one finished later that day is practice.
         if (waiting()) return send();
         try {
