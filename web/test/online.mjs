@@ -494,7 +494,8 @@ test('the daily run: today\'s seed from the server, played to its game over on i
   await touch('btn_dailyShare');
   await page.waitForFunction(() => window.copied !== null);
   const text = await hook(() => window.copied);
-  const score = globals.score.toLocaleString('en-US');
+  // The game groups thousands with dots.
+  const score = String(globals.score).replace(/\B(?=(\d{3})+$)/g, '\\.');
   assert.match(text, new RegExp(`^Blockrise daily ${today.date}\\nScore ${score}\\nHighest block \\S+\\nStreak 1 day$`),
     'the date, score, highest block and streak, and nothing of the draws');
   fs.mkdirSync(path.join(ROOT, 'build/web-test'), { recursive: true });
