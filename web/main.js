@@ -446,6 +446,16 @@
     log: () => coreFile(LOG_FILE),
   });
 
+  const daily = window.BlockriseDaily.create({
+    request,
+    postJson,
+    storedPlayer,
+    forgetPlayer,
+    lost,
+    there: () => online.there,
+    date: givenDate(),
+  });
+
   const gameServices = {
     available: () => online.there,
     signedIn: () => storedPlayer() !== null,
@@ -454,6 +464,7 @@
       if (p) {
         Promise.resolve().then(() => answer(() => core.servicesSignedIn(profileOf(p))));
         topUpSeeds();
+        daily.refresh();
         transfer.ahead(p);
         return;
       }
@@ -472,6 +483,7 @@
           localStorage.setItem(PLAYER_KEY, JSON.stringify(player));
           localStorage.removeItem(SEEDS_KEY);
           topUpSeeds();
+          daily.refresh();
           return answer(() => core.servicesSignedIn(profileOf(player)));
         })
         .catch((e) => {
@@ -529,6 +541,7 @@
     // The oldest seed as {"seed", "ticket"} text, gone from the pool before
     // the game starts on it; '' when there is none.
     ...transfer.services,
+    ...daily.services,
     takeSeed() {
       const p = storedPlayer();
       const [first, ...rest] = storedSeeds(p);
@@ -545,6 +558,7 @@
       .then(({ status, body }) => {
         online.there = status === 200 && body !== null && body.ok === true;
         if (online.there) console.info('Game services: the leaderboard server of this page answers');
+        if (online.there) daily.refresh();
       })
       .catch(() => {
         online.there = false;
@@ -562,12 +576,7 @@
   const system = {
     canShare: () => Boolean(navigator.share || (navigator.clipboard && navigator.clipboard.writeText)),
     share(title, subject, body) {
-      withGesture(() => {
-        const done = navigator.share
-          ? navigator.share({ title: subject || title, text: body })
-          : navigator.clipboard.writeText(body);
-        done.catch((e) => console.warn(`Share: ${e.message}`));
-      });
+      withGesture(() => window.BlockriseDaily.share(subject || title, body));
     },
     openUrl(url) {
       if (/^https?:/i.test(url)) withGesture(() => window.open(url, '_blank', 'noopener'));
@@ -714,6 +723,12 @@
 
   // ---- start ----
 
+  // The daily's day when no server hands one out: that of ?date= alone.
+  function givenDate() {
+    const d = new URLSearchParams(location.search).get('date') || '';
+    return /^\d{4}-\d{2}-\d{2}$/.test(d) ? d : null;
+  }
+
   // ?seed=N&date=YYYY-MM-DD fix the game for tests (else a random seed and
   // today); ?ads=test brings the test adverts; ?autoplay lets the game play
   // itself, as the window's --autoplay does.
@@ -722,9 +737,9 @@
     const seed = /^\d{1,15}$/.test(q.get('seed') || '')
       ? Number(q.get('seed'))
       : crypto.getRandomValues(new Uint32Array(1))[0];
-    const d = /^(\d{4})-(\d{2})-(\d{2})$/.exec(q.get('date') || '');
+    const d = givenDate();
     const t = new Date();
-    const date = d ? d.slice(1).map(Number) : [t.getFullYear(), t.getMonth() + 1, t.getDate()];
+    const date = d ? d.split('-').map(Number) : [t.getFullYear(), t.getMonth() + 1, t.getDate()];
     return [seed, ...date, q.get('ads') === 'test' ? 1 : 0];
   }
 
@@ -788,6 +803,7 @@
       screen: () => core.screen(),
       toClient: painter.toClient,
       servicesThere: () => online.there,
+      daily: () => daily.services.dailySeed(),
       file: coreFile,
       // The file as IndexedDB holds it once the writes begun before have landed.
       stored: (name) => (store === null ? Promise.resolve(null) : store.read(name)),

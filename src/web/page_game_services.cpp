@@ -30,6 +30,21 @@ EM_JS(int, js_take_seed, (char* out, int size), {
   return 1;
 });
 
+EM_JS(int, js_daily_seed, (char* out, int size), {
+  const s = Module.gameServices;
+  if (!s || typeof s.dailySeed != 'function') return 0;
+  const text = s.dailySeed();
+  if (typeof text != 'string' || !text || lengthBytesUTF8(text) >= size) return 0;
+  stringToUTF8(text, out, size);
+  return 1;
+});
+
+EM_JS(void, js_submit_daily, (const char* date, double score, const char* log), {
+  const s = Module.gameServices;
+  if (s && typeof s.submitDaily == 'function')
+    s.submitDaily(UTF8ToString(date), score, UTF8ToString(log));
+});
+
 // As the page bounds them; the log's header takes no longer.
 constexpr std::size_t kMaxTicket = 511;
 
@@ -56,6 +71,39 @@ std::optional<platform::IssuedSeed> issued_seed(const std::string& text) {
   if (hex.size() != 16 || error != std::errc() || rest != end) return std::nullopt;
   if (ticket.empty() || ticket.size() > kMaxTicket || !base64url(ticket)) return std::nullopt;
   return platform::IssuedSeed{seed, ticket};
+}
+
+std::optional<platform::DailySeed> daily_seed_of(const std::string& text) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object() || !j.contains("date") || !j["date"].is_string() || !j.contains("streak") ||
+      !j["streak"].is_number_integer() || !j.contains("played") || !j["played"].is_boolean())
+    return std::nullopt;
+  const std::string date = j["date"].get<std::string>();
+  const int streak = j["streak"].get<int>();
+  const bool played = j["played"].get<bool>();
+  const bool day = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+                   date.find_first_not_of("0123456789-") == std::string::npos;
+  if (!day || streak < 1) return std::nullopt;
+  j.erase("date");
+  j.erase("streak");
+  j.erase("played");
+  std::optional<platform::IssuedSeed> seed = issued_seed(j.dump());
+  if (!seed) return std::nullopt;
+  return platform::DailySeed{date, seed->seed, seed->ticket, streak, played};
+}
+
+std::optional<platform::DailySeed> PageGameServices::daily_seed() {
+  std::array<char, 1024> text{};
+  if (js_daily_seed(text.data(), static_cast<int>(text.size())) == 0) return std::nullopt;
+  std::optional<platform::DailySeed> seed = daily_seed_of(text.data());
+  if (!seed)
+    emscripten_log(EM_LOG_WARN, "Game services: the page's daily is not one the server hands out");
+  return seed;
+}
+
+void PageGameServices::submit_daily(const std::string& date, long long score,
+                                    const std::string& log) {
+  js_submit_daily(date.c_str(), static_cast<double>(score), log.c_str());
 }
 
 std::optional<platform::IssuedSeed> PageGameServices::take_seed() {

@@ -35,6 +35,11 @@ class PageGameServices : public platform::ViewedGameServices, public platform::G
   std::optional<platform::IssuedSeed> take_seed() override;
   // The page's services are the leaderboard server's, which ranks nothing else.
   bool ranks_issued_seeds_only() const override { return available(); }
+  // The page's dailySeed() and submitDaily(date, score, log) (web/daily.js):
+  // today's run as the server last handed it out, and a finished run the page
+  // keeps until the server has answered it.
+  std::optional<platform::DailySeed> daily_seed() override;
+  void submit_daily(const std::string& date, long long score, const std::string& log) override;
 
   // Moving the game to another device (page_transfer.cpp): the page's
   // makeCode() and redeemCode(code) ask the server and answer through the
@@ -71,5 +76,9 @@ class PageGameServices : public platform::ViewedGameServices, public platform::G
 // {"seed": 16 hexadecimal digits, "ticket": the server's base64url text}, or
 // nothing when the text is anything else.
 std::optional<platform::IssuedSeed> issued_seed(const std::string& text);
+
+// {"date": "YYYY-MM-DD", "seed", "ticket" as above, "streak": N, "played": B},
+// or nothing when the text is anything else.
+std::optional<platform::DailySeed> daily_seed_of(const std::string& text);
 
 }  // namespace web

@@ -637,3 +637,26 @@ test('frame cost on the phone: the launch animation and autoplay', async () => {
   report('autoplay', autoplay);
   assert.ok(autoplay.fps > 0, 'the game played itself');
 });
+
+test('without a server, ?date= makes the daily\'s day: its own seed each day, the same on its day again', async () => {
+  const seeds = [];
+  await open();
+  for (const day of ['2027-03-05', '2027-03-06', '2027-03-05']) {
+    await forget();
+    await page.goto(`${server.url}?seed=1&date=${day}`);
+    await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
+    await advance(9.6);
+    await touch('btn_daily');
+    await advance(0.5);
+    assert.equal((await state()).fields.daily, day);
+    await touch('Button_start');
+    await advance(1);
+    assert.equal((await hook(() => window.blockrise.node('lbl_dailyTag'))).text, `DAILY · ${day}`);
+    await page.waitForFunction(() => window.blockrise.stored('daily-mn6.log').then((t) => t !== null));
+    const header = JSON.parse((await stored('daily-mn6.log')).split('\n')[0]);
+    assert.equal(header.daily, day);
+    seeds.push(header.seed);
+  }
+  assert.notEqual(seeds[0], seeds[1]);
+  assert.equal(seeds[0], seeds[2]);
+});

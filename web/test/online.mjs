@@ -420,3 +420,86 @@ test('a game moved by a code to another browser plays on there, and the first is
     await other.close();
   }
 });
+
+const DAILY_WAITING_KEY = 'blockrise-daily-waiting';
+
+// Shots until the final panel: into the lanes in turn, past any full one,
+// answering the new-block popup and the notices as a player would.
+async function playToGameOver() {
+  for (let shot = 0; shot < 600; shot += 1) {
+    if ((await node('Node_GameOver2')).shown) return;
+    for (const name of ['ScnNewBlock/Button_no', 'Button_yes1', 'Button_yes2']) {
+      if ((await node(name)).shown) {
+        await touch(name);
+        await hook(() => window.blockrise.advance(4));
+      }
+    }
+    const { board } = await hook(() => window.blockrise.state());
+    const open = [0, 1, 2, 3, 4].map((i) => (shot + i) % 5).find((l) => board[l].includes(0));
+    const lane = await node(`btn_lane${(open ?? shot % 5) + 1}`);
+    if (lane.shown) await touch(`btn_lane${(open ?? shot % 5) + 1}`);
+    await hook(() => window.blockrise.advance(4));
+  }
+  assert.fail('the daily run came to no game over');
+}
+
+test('the daily run: today\'s seed from the server, played to its game over on its own files, shared and on the day\'s board', async () => {
+  const player = await newPlayer('Player 1357');
+  await storeOnly({ [PLAYER_KEY]: player });
+  await page.goto(`${url}/?seed=3`);
+  await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
+  await page.waitForFunction(() => window.blockrise.daily() !== '');
+  const today = JSON.parse(await hook(() => window.blockrise.daily()));
+  assert.equal(today.date, new Date().toISOString().slice(0, 10), 'the server\'s UTC day');
+  assert.deepEqual([today.streak, today.played], [1, false]);
+  await hook(() => window.blockrise.advance(9.6));
+  const mainLog = await hook(() => window.blockrise.stored('mn6.log'));
+
+  assert.equal((await node('lbl_dailyStatus')).text, 'Same blocks for everyone today');
+  await touch('btn_daily');
+  await hook(() => window.blockrise.advance(0.5));
+  assert.equal((await hook(() => window.blockrise.state())).fields.daily, today.date);
+  await page.screenshot({ path: path.join(ROOT, 'build/web-test/phone-daily-start.png') });
+  await touch('Button_start');
+  await hook(() => window.blockrise.advance(1));
+  assert.equal((await node('lbl_dailyTag')).text, `DAILY · ${today.date}`);
+  await playToGameOver();
+  const { globals } = await hook(() => window.blockrise.state());
+
+  // The run's own log in the page's store, on the day's seed; the main game's untouched.
+  await page.waitForFunction(() => window.blockrise.stored('daily-mn6.log').then((t) => t !== null));
+  const header = JSON.parse((await hook(() => window.blockrise.stored('daily-mn6.log'))).split('\n')[0]);
+  assert.deepEqual([header.daily, header.seed, header.ticket], [today.date, today.seed, today.ticket]);
+  assert.equal(await hook(() => window.blockrise.stored('mn6.log')), mainLog);
+
+  // The run on the server's board of the day, and no longer kept once answered.
+  let mine = null;
+  for (let i = 0; i < 100 && !(mine && mine.status === 200); i += 1) {
+    await new Promise((r) => setTimeout(r, 100));
+    mine = await fetch(`${url}/api/v1/daily/${today.date}/players/${player.id}`)
+      .then(async (r) => ({ status: r.status, body: await r.json() }));
+  }
+  assert.equal(mine.status, 200);
+  assert.deepEqual([mine.body.score, mine.body.rank, mine.body.streak], [globals.score, 1, 1]);
+  await page.waitForFunction((k) => localStorage.getItem(k) === null, DAILY_WAITING_KEY);
+
+  // A share sheet that refuses hands the text to the clipboard.
+  await hook(() => {
+    window.copied = null;
+    Object.defineProperty(navigator, 'share', {
+      configurable: true, value: () => Promise.reject(new DOMException('refused', 'NotAllowedError')),
+    });
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true, value: { writeText: (t) => { window.copied = t; return Promise.resolve(); } },
+    });
+  });
+  await touch('btn_dailyShare');
+  await page.waitForFunction(() => window.copied !== null);
+  const text = await hook(() => window.copied);
+  // The game groups thousands with dots.
+  const score = String(globals.score).replace(/\B(?=(\d{3})+$)/g, '\\.');
+  assert.match(text, new RegExp(`^Blockrise daily ${today.date}\\nScore ${score}\\nHighest block \\S+\\nStreak 1 day$`),
+    'the date, score, highest block and streak, and nothing of the draws');
+  fs.mkdirSync(path.join(ROOT, 'build/web-test'), { recursive: true });
+  await page.screenshot({ path: path.join(ROOT, 'build/web-test/phone-daily.png') });
+});
