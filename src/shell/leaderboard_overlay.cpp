@@ -11,21 +11,20 @@ namespace shell {
 
 namespace {
 
-using scene::Color;
 using scene::Node;
-using scene::Vec2;
-
-// Above every screen and everything on it.
-constexpr int kZOverlay = 100;
-constexpr float kCardX = 36;
 using score_rows::kCardW;
 using score_rows::kRowH;
 using score_rows::text;
 
+// Above every screen and everything on it.
+constexpr int kZOverlay = 100;
+constexpr float kCardX = 36;
+constexpr float kRowsTop = 252;
+
 void add_row(Node& card, std::size_t place, const platform::ScoreEntry& e, bool mine, float y) {
   score_rows::add_row(card, "", e.rank == 0 ? place : e.rank, e.player, e.score, mine, y);
 }
-constexpr float kRowsTop = 252;
+
 }  // namespace
 
 LeaderboardOverlay::LeaderboardOverlay(App& app, platform::ViewedGameServices& services)
