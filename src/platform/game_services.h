@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/game_transfer.h"
 
@@ -34,6 +37,22 @@ struct DailySeed {
   int streak = 1;
   // Today's ranked run is in: another run today is practice.
   bool played = false;
+  // Seconds from the server's answer to the next day's run.
+  long long next_in_seconds = 0;
+};
+
+// A line of a daily board.
+struct DailyRow {
+  std::size_t rank = 0;
+  std::string player;
+  long long score = 0;
+  bool mine = false;
+};
+
+// One day's board: its best runs, then the player's own when below them.
+struct DailyBoard {
+  std::string date;
+  std::vector<DailyRow> rows;
 };
 
 class GameServices {
@@ -55,6 +74,9 @@ class GameServices {
   virtual bool ranks_issued_seeds_only() const { return false; }
   // Today's daily run when the service has it (it needs the server); none offline.
   virtual std::optional<DailySeed> daily_seed() { return std::nullopt; }
+  // Today's board and the day before's, told to `done` on the main loop;
+  // none from a service without a server.
+  virtual void daily_boards(std::function<void(std::vector<DailyBoard>)> done) { done({}); }
   // A finished daily run for its day's board, with its log; a service that
   // cannot send it now keeps it until it can.
   virtual void submit_daily(const std::string& /*date*/, long long /*score*/,

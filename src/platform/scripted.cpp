@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/day_before.h"
 #include "platform/settings.h"
 
 namespace platform {
@@ -100,7 +101,21 @@ std::optional<DailySeed> ScriptedGameServices::daily_seed() {
   std::uint64_t seed = 14695981039346656037ULL;
   for (const char* c = date.data(); *c != '\0'; ++c)
     seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
-  return DailySeed{date.data(), seed, "scripted", 1};
+  DailySeed today{date.data(), seed, "scripted", daily_streak_};
+  if (daily_played_) {
+    today.played = true;
+    today.next_in_seconds = daily_played_->next_in_seconds;
+    today.streak = daily_played_->streak;
+  }
+  return today;
+}
+
+void ScriptedGameServices::daily_boards(std::function<void(std::vector<DailyBoard>)> done) {
+  const std::optional<DailySeed> today = daily_seed();
+  if (!today) return done({});
+  rec_.call("gs.daily_boards " + today->date);
+  done({{today->date, {{1, "Ada", 4120, false}, {2, "Lin", 2890, false}, {7, "Player", 960, true}}},
+        {day_before(today->date), {{1, "Lin", 5010, false}, {2, "Player", 3300, true}}}});
 }
 
 void ScriptedGameServices::submit_daily(const std::string& date, long long score,

@@ -136,6 +136,14 @@ class ScriptedGameServices : public GameServices {
   std::optional<DailySeed> daily_seed() override;
   void set_calendar(const Calendar* calendar) { calendar_ = calendar; }
   void set_daily_offline(bool offline) { daily_offline_ = offline; }
+  // Today's run as played, the next `next_in_seconds` away, with the streak it made.
+  void set_daily_played(long long next_in_seconds, int streak) {
+    daily_played_ = DailyPlayed{next_in_seconds, streak};
+  }
+  // The streak today's run would make, before it is played.
+  void set_daily_streak(int streak) { daily_streak_ = streak; }
+  // A small fixed board for the calendar's day and the day before.
+  void daily_boards(std::function<void(std::vector<DailyBoard>)> done) override;
   void submit_daily(const std::string& date, long long score, const std::string& log) override;
   // Results of the pending sign-in and of the oldest pending submission.
   bool sign_in_result(bool ok);
@@ -152,6 +160,12 @@ class ScriptedGameServices : public GameServices {
   Recorder& rec_;
   const Calendar* calendar_ = nullptr;
   bool daily_offline_ = false;
+  struct DailyPlayed {
+    long long next_in_seconds = 0;
+    int streak = 1;
+  };
+  std::optional<DailyPlayed> daily_played_;
+  int daily_streak_ = 1;
   std::vector<GameServicesListener*> listeners_;
   bool signed_in_ = false;
   bool sign_in_pending_ = false;

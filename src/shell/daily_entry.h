@@ -4,6 +4,7 @@
 
 #include "scene/node.h"
 #include "screen/home.h"
+#include "shell/daily_board.h"
 
 namespace shell {
 
@@ -26,6 +27,8 @@ class DailyEntry {
   scene::Node* lbl_dailyTag = nullptr;
   scene::Node* btn_dailyBack = nullptr;
   scene::Node* btn_dailyShare = nullptr;
+  scene::Node* btn_dailyBoard = nullptr;
+  scene::Node* btn_dailyResultBoard = nullptr;
 
  private:
   void _on_btn_daily_pressed();
@@ -34,6 +37,7 @@ class DailyEntry {
   screen::Home& h_;
   App& app_;
   DailyRun* run_;
+  DailyBoardPanel board_;
 };
 
 }  // namespace shell

@@ -482,7 +482,18 @@ TEST_F(OnlineGameServices, ADailyRunIsPlayedOnTheServersSeedAndRankedOnItsDaysBo
   // A second run today is practice, and its screen says so.
   h.tap("btn_dailyBack");
   h.advance(0.5);
-  EXPECT_EQ(h.text("lbl_dailyStatus"), "Done today: play for practice");
+  EXPECT_EQ(h.text("lbl_dailyStatus").rfind("Done \u00b7 next in ", 0), 0U)
+      << h.text("lbl_dailyStatus");
+  EXPECT_NE(h.text("lbl_dailyStatus").find("\nStreak: 1 day"), std::string::npos);
+  // The day's board, the player's run on it, and yesterday's board, empty.
+  h.tap("btn_dailyBoard");
+  game.answer_all();
+  EXPECT_EQ(h.text("DailyBoard_today_caption"), "TODAY \u00b7 " + seed->date);
+  EXPECT_EQ(h.text("DailyBoard_today_Row_1_score"), data::comma_sep(score));
+  EXPECT_TRUE(h.shown("DailyBoard_today_Row_1_you"));
+  EXPECT_TRUE(h.shown("DailyBoard_yesterday_empty"));
+  h.tap("DailyBoard");
+  h.advance(0.1);
   h.tap("btn_daily");
   h.advance(0.1);
   EXPECT_EQ(h.text("lbl_dailyStatus"), "Practice: today's run is ranked");

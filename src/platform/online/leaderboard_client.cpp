@@ -86,6 +86,16 @@ ApiAnswer LeaderboardClient::submit_daily(const std::string& date, const std::st
                    headers, body, "application/json"));
 }
 
+ApiAnswer LeaderboardClient::daily_top(const std::string& date, int limit) {
+  return answer_of(client_.Get("/api/v1/daily/" + httplib::detail::encode_query_param(date) +
+                               "/top?limit=" + std::to_string(limit)));
+}
+
+ApiAnswer LeaderboardClient::daily_standing(const std::string& date, const std::string& player_id) {
+  return answer_of(client_.Get("/api/v1/daily/" + httplib::detail::encode_query_param(date) +
+                               "/players/" + httplib::detail::encode_query_param(player_id)));
+}
+
 ApiAnswer LeaderboardClient::backup_stage(const std::string& token, const std::string& ticket,
                                           std::size_t events) {
   const httplib::Headers headers = {{"Authorization", "Bearer " + token}};

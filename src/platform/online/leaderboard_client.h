@@ -45,6 +45,9 @@ class LeaderboardClient {
   ApiAnswer submit_daily(const std::string& date, const std::string& token, long long score,
                          const std::string& log);
   ApiAnswer standing(const std::string& board, const std::string& player_id);
+  // A daily board's best runs, and a player's run on it.
+  ApiAnswer daily_top(const std::string& date, int limit);
+  ApiAnswer daily_standing(const std::string& date, const std::string& player_id);
   // Where the server's backup of the player's game stands, and whether it is
   // further along than a game on `ticket` with `events` (no ticket: no comparison).
   ApiAnswer backup_stage(const std::string& token, const std::string& ticket, std::size_t events);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/day_before.h"
+
 namespace platform {
 
 namespace {
@@ -27,7 +29,40 @@ std::optional<DailySeed> seed_of(const json& b) {
   const int streak = b["streak"].get<int>();
   seed.played = b.value("played", false);
   seed.streak = seed.played ? streak : streak + 1;
+  if (b.contains("nextInSeconds") && b["nextInSeconds"].is_number_integer())
+    seed.next_in_seconds = b["nextInSeconds"].get<long long>();
   return seed;
+}
+
+bool is_row(const json& j) {
+  return j.is_object() && is_text(j, "displayName") && j.contains("score") &&
+         j["score"].is_number_integer() && j.contains("rank") && j["rank"].is_number_unsigned();
+}
+
+DailyRow row_of(const json& j, bool mine) {
+  return {j["rank"].get<std::size_t>(), j["displayName"].get<std::string>(),
+          j["score"].get<long long>(), mine};
+}
+
+// A day's board from its answers; a line that is not one is left out.
+DailyBoard board_of(const std::string& date, const ApiAnswer& top, const ApiAnswer& mine,
+                    const std::string& player_id) {
+  DailyBoard board{date, {}};
+  const json* entries = top.status == 200 && top.body.is_object() && top.body.contains("entries")
+                            ? &top.body["entries"]
+                            : nullptr;
+  bool listed_mine = false;
+  if (entries != nullptr && entries->is_array()) {
+    for (const json& e : *entries) {
+      if (!is_row(e) || !is_text(e, "id")) continue;
+      const bool is_mine = e["id"].get_ref<const std::string&>() == player_id;
+      board.rows.push_back(row_of(e, is_mine));
+      listed_mine = listed_mine || is_mine;
+    }
+  }
+  if (!listed_mine && mine.status == 200 && is_row(mine.body))
+    board.rows.push_back(row_of(mine.body, true));
+  return board;
 }
 
 bool is_run(const json& j) {
@@ -58,6 +93,21 @@ void OnlineDaily::refresh(const std::string& token) {
     return [this, answer = std::move(answer)] { got_seed(answer); };
   });
   send(token);
+}
+
+void OnlineDaily::boards(const std::string& player_id,
+                         std::function<void(std::vector<DailyBoard>)> done) {
+  if (!seed_) return done({});
+  worker_.queue([client = client_, today = seed_->date, player_id, done = std::move(done)] {
+    std::vector<DailyBoard> boards;
+    for (const std::string& date : {today, day_before(today)}) {
+      const ApiAnswer top = client->daily_top(date, kBoardRows);
+      const ApiAnswer mine =
+          player_id.empty() ? ApiAnswer{} : client->daily_standing(date, player_id);
+      boards.push_back(board_of(date, top, mine, player_id));
+    }
+    return [boards = std::move(boards), done] { done(boards); };
+  });
 }
 
 void OnlineDaily::got_seed(const ApiAnswer& answer) {

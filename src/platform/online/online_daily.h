@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/game_services.h"
 #include "platform/log.h"
@@ -21,6 +23,7 @@ class OnlineDaily {
  public:
   static constexpr const char* kFileName = "online_daily.json";
   static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+  static constexpr int kBoardRows = 5;
 
   OnlineDaily(Storage& storage, Log& log, RequestWorker& worker,
               std::shared_ptr<LeaderboardClient> client);
@@ -32,6 +35,9 @@ class OnlineDaily {
   // Keeps the run (the first finished one that waits) and sends it.
   void submit(const std::string& token, const std::string& date, long long score,
               const std::string& log);
+  // Today's board and the day before's with the rows of `player_id`; none
+  // without today's seed. Each day's rows are its best `kBoardRows` runs.
+  void boards(const std::string& player_id, std::function<void(std::vector<DailyBoard>)> done);
   // The server is gone: no seed until it answers again.
   void lost() { seed_.reset(); }
 

@@ -359,6 +359,11 @@ void OnlineGameServices::submit_daily(const std::string& date, long long score,
   daily_->submit(player_ ? player_->token : std::string(), date, score, log);
 }
 
+void OnlineGameServices::daily_boards(std::function<void(std::vector<DailyBoard>)> done) {
+  if (!available()) return done({});
+  daily_->boards(player_ ? player_->id : std::string(), std::move(done));
+}
+
 void OnlineGameServices::show_leaderboard(const std::string& leaderboard) {
   const std::string id = player_ ? player_->id : "";
   worker_->queue([this, client = client_, leaderboard, id] {

@@ -74,6 +74,7 @@ class OnlineGameServices : public ViewedGameServices, public GameTransfer {
   // Today's run as the server last handed it out, while it answers.
   std::optional<DailySeed> daily_seed() override;
   void submit_daily(const std::string& date, long long score, const std::string& log) override;
+  void daily_boards(std::function<void(std::vector<DailyBoard>)> done) override;
 
   GameTransfer* transfer() override { return this; }
 
