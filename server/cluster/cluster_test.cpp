@@ -25,7 +25,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBoard = "leaderboard-placeholder";
-constexpr const char* kSubmitPath = "/api/v1/leaderboards/leaderboard-placeholder/scores";
 constexpr int kThroughputClients = 16;
 constexpr int kFaultClients = 8;
 constexpr auto kThroughputRun = 2s;
