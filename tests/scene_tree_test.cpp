@@ -139,3 +139,33 @@ TEST(SceneTree, ARequiredNodeIsFoundByPathAndAMissingOneStopsTheProgramNamingIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A screen that closes an overlay of its own as it is destroyed, as panels do.
+struct ClosesAsItGoes : Node {
+  ClosesAsItGoes(scene::Scene& scene, Node* overlay)
+      : Node("screen"), scene(scene), overlay(overlay) {}
+  ~ClosesAsItGoes() override { scene.discard(overlay); }
+  scene::Scene& scene;
+  Node* overlay;
+};
+
+struct Counted : Node {
+  explicit Counted(int& gone) : Node("overlay"), gone(gone) {}
+  ~Counted() override { ++gone; }
+  int& gone;
+};
+
+TEST(Graveyard, NodesDiscardedWhileOthersAreFreedAreFreedToo) {
+  int gone = 0;
+  scene::Scene s;
+  Node* overlay = s.root().add(std::make_unique<Counted>(gone));
+  Node* screen = s.root().add(std::make_unique<ClosesAsItGoes>(s, overlay));
+  s.discard(screen);
+  s.flush();
+  EXPECT_EQ(gone, 1);
+  EXPECT_TRUE(s.root().children().empty());
+}
+
+}  // namespace

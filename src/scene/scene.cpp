@@ -1,6 +1,7 @@
 #include "scene/scene.h"
 
 #include <functional>
+#include <utility>
 
 namespace scene {
 
@@ -52,7 +53,11 @@ void Scene::discard(Node* node) {
 }
 
 void Scene::flush() {
-  graveyard_.clear();
+  // A node's owner may discard other nodes as it is destroyed: those are freed too.
+  while (!graveyard_.empty()) {
+    auto dead = std::exchange(graveyard_, {});
+    dead.clear();
+  }
 }
 
 Node* Scene::hit(Vec2 p) {
