@@ -455,7 +455,7 @@ test('the daily run: today\'s seed from the server, played to its game over on i
   await hook(() => window.blockrise.advance(9.6));
   const mainLog = await hook(() => window.blockrise.stored('mn6.log'));
 
-  assert.equal((await node('lbl_dailyStatus')).text, 'Same blocks for everyone today');
+  assert.equal((await node('lbl_dailyStatus')).text, 'Same blocks for all today');
   await touch('btn_daily');
   await hook(() => window.blockrise.advance(0.5));
   assert.equal((await hook(() => window.blockrise.state())).fields.daily, today.date);
