@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
   // us with SIGINT ignored, which would discard it before sigwait sees it.
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
+  // hiredis writes without MSG_NOSIGNAL: a Redis that dies between two
+  // commands must cost a reconnect, not the server.
+  signal(SIGPIPE, SIG_IGN);
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);

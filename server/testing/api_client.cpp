@@ -1,6 +1,7 @@
 #include "server/testing/api_client.h"
 
 #include <charconv>
+#include <csignal>
 #include <stdexcept>
 
 namespace server::testing {
@@ -23,6 +24,9 @@ ApiClient::ApiClient(int port) : client_("127.0.0.1", port) {
   client_.set_tcp_nodelay(true);
   client_.set_connection_timeout(5);
   client_.set_read_timeout(10);
+  // The library sends without MSG_NOSIGNAL: a test whose server closes a
+  // kept connection must see a failed request, not die of SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 ApiAnswer ApiClient::get(const std::string& path, const std::string& token) {

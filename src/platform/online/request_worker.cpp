@@ -1,5 +1,8 @@
 #include "platform/online/request_worker.h"
 
+#include <pthread.h>
+
+#include <csignal>
 #include <utility>
 
 namespace platform {
@@ -43,6 +46,13 @@ bool RequestWorker::wait_idle(std::chrono::milliseconds limit) {
 }
 
 void RequestWorker::run() {
+  // The HTTP library sends without MSG_NOSIGNAL: a server that closes a kept
+  // connection under a request must fail that request, not end the game.
+  // Blocked here, the signal stays pending on this thread alone.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
   std::unique_lock lock(mutex_);
   while (true) {
     changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
