@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,12 @@ class TransferListener {
   // The server holds the player's game further along than this device's.
   virtual void on_game_ahead(const HeldGame& game) = 0;
 };
+
+// Hands `what` to the listener through `post` (onto the main loop), or at
+// once without one. `listener` is read when the report lands, as the one
+// listening then is the one to tell.
+void tell(TransferListener* const& listener, const std::function<void(std::function<void()>)>& post,
+          std::function<void(TransferListener&)> what);
 
 // The player and their game on another device, through the server's backup
 // of the game each submission brings. A device asks whether the server holds

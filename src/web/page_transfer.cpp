@@ -20,14 +20,7 @@ std::size_t hash_of(const std::string& log) {
 namespace web {
 
 void PageGameServices::tell(std::function<void(platform::TransferListener&)> what) {
-  auto deliver = [this, what = std::move(what)] {
-    if (transfer_listener_ != nullptr) what(*transfer_listener_);
-  };
-  if (post_) {
-    post_(std::move(deliver));
-  } else {
-    deliver();
-  }
+  platform::tell(transfer_listener_, post_, std::move(what));
 }
 
 void PageGameServices::make_code() {

@@ -28,14 +28,7 @@ std::size_t hash_of(const std::string& log) {
 }  // namespace
 
 void OnlineGameServices::tell(std::function<void(TransferListener&)> what) {
-  auto deliver = [this, what = std::move(what)] {
-    if (transfer_listener_ != nullptr) what(*transfer_listener_);
-  };
-  if (post_) {
-    post_(std::move(deliver));
-  } else {
-    deliver();
-  }
+  platform::tell(transfer_listener_, post_, std::move(what));
 }
 
 void OnlineGameServices::make_code() {
