@@ -68,15 +68,23 @@ export REDISCLI_AUTH=$password
 
 # Redis and the Sentinels rewrite their own files as roles change, so they
 # are written once; a later start keeps the ports they name.
-conf_port() { sed -n 's/^port \([0-9]*\)$/\1/p' "$1"; }
+# node_conf FILE PORTS I: FILE from stdin unless a start before wrote it; then
+# PORTS[I] is the port FILE names.
+# shellcheck disable=SC2034 # ports is the caller's array
+node_conf() {
+  local -n ports=$2
+  mkdir -p "$(dirname "$1")"
+  if [ -f "$1" ]; then
+    ports[$3]=$(sed -n 's/^port \([0-9]*\)$/\1/p' "$1")
+  else
+    cat >"$1"
+  fi
+}
 for i in 0 1; do
   dir=$data/redis-$((i + 1))
-  mkdir -p "$dir"
-  if [ -f "$dir/redis.conf" ]; then
-    redis_ports[i]=$(conf_port "$dir/redis.conf")
-    continue
-  fi
-  cat >"$dir/redis.conf" <<CONF
+  replica=
+  [ "$i" -eq 0 ] || replica="replicaof 127.0.0.1 ${redis_ports[0]}"
+  node_conf "$dir/redis.conf" redis_ports "$i" <<CONF
 bind 127.0.0.1
 protected-mode yes
 port ${redis_ports[i]}
@@ -88,17 +96,12 @@ logfile "$dir/redis.log"
 requirepass $password
 masterauth $password
 repl-diskless-sync-delay 0
+$replica
 CONF
-  [ "$i" -eq 0 ] || echo "replicaof 127.0.0.1 ${redis_ports[0]}" >>"$dir/redis.conf"
 done
 for i in 0 1 2; do
   dir=$data/sentinel-$((i + 1))
-  mkdir -p "$dir"
-  if [ -f "$dir/sentinel.conf" ]; then
-    sentinel_ports[i]=$(conf_port "$dir/sentinel.conf")
-    continue
-  fi
-  cat >"$dir/sentinel.conf" <<CONF
+  node_conf "$dir/sentinel.conf" sentinel_ports "$i" <<CONF
 bind 127.0.0.1
 port ${sentinel_ports[i]}
 dir "$dir"
