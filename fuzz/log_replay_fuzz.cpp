@@ -3,26 +3,15 @@
 // limits and under none. Checks that a log reads back from its own text and
 // that the limits only ever stop a game, never change how it plays.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "data/catalogue.h"
 #include "data/globals.h"
+#include "invariant.h"
 #include "rules/game_log.h"
 #include "rules/replay.h"
 
 namespace {
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
-
-bool in(std::int64_t v, std::int64_t lo, std::int64_t hi) {
-  return v >= lo && v <= hi;
-}
 
 void check_replay(const rules::Replay& r, const rules::GameLog& log) {
   check(r.legal == r.error.empty(), "a refusal names its step, a legal game none");

@@ -1,12 +1,11 @@
 // Feeds arbitrary text to the save file loader and checks that nothing
 // impossible reaches the game state, and that what it took saves and loads back.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "data/game_data.h"
 #include "data/globals.h"
+#include "invariant.h"
 
 namespace {
 
@@ -29,16 +28,6 @@ class NoStorage : public platform::Storage {
   }
   std::string location() const override { return "(none)"; }
 };
-
-void check(bool ok, const char* what) {
-  if (ok) return;
-  std::fprintf(stderr, "broken invariant: %s\n", what);
-  std::abort();
-}
-
-bool in(std::int64_t v, std::int64_t lo, std::int64_t hi) {
-  return v >= lo && v <= hi;
-}
 
 void check_state(const data::Globals& g) {
   check(in(g.sound, 0, 1), "sound is a flag");
