@@ -322,13 +322,30 @@
   const TOP = 10;
   const online = { there: false, making: false, seeding: false };
 
-  // One request, bounded in time: its status and JSON body (null when none).
-  function request(route, init = {}) {
+  // One request, bounded in time (and, given `maxBytes`, in size): its
+  // status and JSON body (null when none, or when it is larger).
+  function request(route, { maxBytes, ...init } = {}) {
     const stop = new AbortController();
     const timer = setTimeout(() => stop.abort(), REQUEST_MS);
     return fetch(API + route, { ...init, signal: stop.signal, cache: 'no-store' })
-      .then(async (r) => ({ status: r.status, body: await r.json().catch(() => null) }))
+      .then(async (r) => ({ status: r.status, body: await (maxBytes ? boundedJson(r, maxBytes) : r.json()).catch(() => null) }))
       .finally(() => clearTimeout(timer));
+  }
+
+  async function boundedJson(r, maxBytes) {
+    const reader = r.body.getReader();
+    const parts = [];
+    for (let size = 0; ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > maxBytes) {
+        reader.cancel();
+        return null;
+      }
+      parts.push(value);
+    }
+    return new Blob(parts).text().then(JSON.parse);
   }
 
   function postJson(route, body, token) {
@@ -454,6 +471,7 @@
     lost,
     there: () => online.there,
     date: givenDate(),
+    boardsAnswered: (text) => answer(() => core.servicesDailyBoards(text)),
   });
 
   const gameServices = {
@@ -780,6 +798,7 @@
       servicesSignInFailed: f('br_services_sign_in_failed', null, ['number']),
       servicesSubmitted: f('br_services_submitted', null, ['string', 'number']),
       servicesScores: f('br_services_scores', 'number', ['string']),
+      servicesDailyBoards: f('br_services_daily_boards', 'number', ['string']),
       transferCode: f('br_transfer_code', null, ['string', 'string']),
       codeRedeemed: f('br_code_redeemed', null, ['number', 'string', 'string', 'number']),
       gameAhead: f('br_game_ahead', null, ['string', 'number']),

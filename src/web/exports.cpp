@@ -103,6 +103,14 @@ EMSCRIPTEN_KEEPALIVE int br_services_scores(const char* list) {
              : 0;
 }
 
+// Today's daily board and the day before's (PageGameServices::daily_boards_answered).
+EMSCRIPTEN_KEEPALIVE int br_services_daily_boards(const char* boards) {
+  return ready("br_services_daily_boards") && boards != nullptr &&
+                 session->game_services().daily_boards_answered(boards)
+             ? 1
+             : 0;
+}
+
 // A transfer code for another device, or (code empty) why there is none.
 EMSCRIPTEN_KEEPALIVE void br_transfer_code(const char* code, const char* error) {
   if (ready("br_transfer_code") && code != nullptr && error != nullptr)

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <nlohmann/json.hpp>
@@ -45,8 +46,40 @@ EM_JS(void, js_submit_daily, (const char* date, double score, const char* log), 
     s.submitDaily(UTF8ToString(date), score, UTF8ToString(log));
 });
 
+EM_JS(int, js_daily_boards, (), {
+  const s = Module.gameServices;
+  if (!s || typeof s.dailyBoards != 'function') return 0;
+  try {
+    s.dailyBoards();
+    return 1;
+  } catch (e) {
+    console.warn('Game services: no daily boards (' + e.message + ')');
+    return 0;
+  }
+});
+
 // As the page bounds them; the log's header takes no longer.
 constexpr std::size_t kMaxTicket = 511;
+// Two days of a few rows with names of up to 24 letters come well under these.
+constexpr std::size_t kMaxBoardsText = 16 * 1024;
+constexpr std::size_t kMaxPlayer = 96;
+
+bool is_date(const std::string& date) {
+  return date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+         date.find_first_not_of("0123456789-") == std::string::npos;
+}
+
+std::optional<platform::DailyRow> daily_row_of(const nlohmann::json& r) {
+  const bool ok = r.is_object() && r.contains("rank") && r["rank"].is_number_unsigned() &&
+                  r.contains("player") && r["player"].is_string() && r.contains("score") &&
+                  r["score"].is_number_integer() && r.contains("mine") && r["mine"].is_boolean();
+  if (!ok) return std::nullopt;
+  platform::DailyRow row{r["rank"].get<std::size_t>(), r["player"].get<std::string>(),
+                         r["score"].get<long long>(), r["mine"].get<bool>()};
+  if (row.rank < 1 || row.score < 0 || row.player.empty() || row.player.size() > kMaxPlayer)
+    return std::nullopt;
+  return row;
+}
 
 bool base64url(const std::string& text) {
   return text.find_first_not_of(
@@ -81,15 +114,40 @@ std::optional<platform::DailySeed> daily_seed_of(const std::string& text) {
   const std::string date = j["date"].get<std::string>();
   const int streak = j["streak"].get<int>();
   const bool played = j["played"].get<bool>();
-  const bool day = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
-                   date.find_first_not_of("0123456789-") == std::string::npos;
-  if (!day || streak < 1) return std::nullopt;
+  long long next_in_seconds = 0;
+  if (j.contains("nextInSeconds")) {
+    if (!j["nextInSeconds"].is_number_integer()) return std::nullopt;
+    next_in_seconds = std::max(j["nextInSeconds"].get<long long>(), 0LL);
+    j.erase("nextInSeconds");
+  }
+  if (!is_date(date) || streak < 1) return std::nullopt;
   j.erase("date");
   j.erase("streak");
   j.erase("played");
   std::optional<platform::IssuedSeed> seed = issued_seed(j.dump());
   if (!seed) return std::nullopt;
-  return platform::DailySeed{date, seed->seed, seed->ticket, streak, played};
+  return platform::DailySeed{date, seed->seed, seed->ticket, streak, played, next_in_seconds};
+}
+
+std::optional<std::vector<platform::DailyBoard>> daily_boards_of(const std::string& text) {
+  if (text.size() > kMaxBoardsText) return std::nullopt;
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_array() || j.size() > 2) return std::nullopt;
+  std::vector<platform::DailyBoard> boards;
+  for (const nlohmann::json& b : j) {
+    if (!b.is_object() || !b.contains("date") || !b["date"].is_string() || !b.contains("rows") ||
+        !b["rows"].is_array() || b["rows"].size() > kDailyBoardRows)
+      return std::nullopt;
+    platform::DailyBoard board{b["date"].get<std::string>(), {}};
+    if (!is_date(board.date)) return std::nullopt;
+    for (const nlohmann::json& r : b["rows"]) {
+      std::optional<platform::DailyRow> row = daily_row_of(r);
+      if (!row) return std::nullopt;
+      board.rows.push_back(std::move(*row));
+    }
+    boards.push_back(std::move(board));
+  }
+  return boards;
 }
 
 std::optional<platform::DailySeed> PageGameServices::daily_seed() {
@@ -104,6 +162,31 @@ std::optional<platform::DailySeed> PageGameServices::daily_seed() {
 void PageGameServices::submit_daily(const std::string& date, long long score,
                                     const std::string& log) {
   js_submit_daily(date.c_str(), static_cast<double>(score), log.c_str());
+}
+
+void PageGameServices::daily_boards(std::function<void(std::vector<platform::DailyBoard>)> done) {
+  if (!available()) return done({});
+  // Every call asks: an answer the page never gives holds up no later panel.
+  boards_waiting_.push_back(std::move(done));
+  if (js_daily_boards() != 0) return;
+  daily_boards_answered("[]");
+}
+
+bool PageGameServices::daily_boards_answered(const std::string& boards) {
+  std::optional<std::vector<platform::DailyBoard>> read = daily_boards_of(boards);
+  if (!read)
+    emscripten_log(EM_LOG_WARN, "Game services: the page's daily boards are not ones to show");
+  auto deliver = [waiting = std::move(boards_waiting_),
+                  read = read.value_or(std::vector<platform::DailyBoard>{})] {
+    for (const auto& done : waiting) done(read);
+  };
+  boards_waiting_.clear();
+  if (post_) {
+    post_(std::move(deliver));
+  } else {
+    deliver();
+  }
+  return read.has_value();
 }
 
 std::optional<platform::IssuedSeed> PageGameServices::take_seed() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/game_services.h"
 #include "platform/game_transfer.h"
@@ -40,6 +42,10 @@ class PageGameServices : public platform::ViewedGameServices, public platform::G
   // keeps until the server has answered it.
   std::optional<platform::DailySeed> daily_seed() override;
   void submit_daily(const std::string& date, long long score, const std::string& log) override;
+  // The page's dailyBoards() asks the server for today's board and the day
+  // before's and answers through br_services_daily_boards; a page without it
+  // has none.
+  void daily_boards(std::function<void(std::vector<platform::DailyBoard>)> done) override;
 
   // Moving the game to another device (page_transfer.cpp): the page's
   // makeCode() and redeemCode(code) ask the server and answer through the
@@ -60,6 +66,9 @@ class PageGameServices : public platform::ViewedGameServices, public platform::G
   void submitted(const std::string& leaderboard, bool ok);
   // {"player": id, "entries": [{"rank", "id", "displayName", "score"}...]}; false when it is not.
   bool scores(const std::string& list);
+  // The boards as daily_boards_of reads them, to every panel that asked; one
+  // that is not boards is told as none (false), so no panel waits on it.
+  bool daily_boards_answered(const std::string& boards);
 
  private:
   void report(std::function<void(platform::GameServicesListener&)> what);
@@ -71,6 +80,7 @@ class PageGameServices : public platform::ViewedGameServices, public platform::G
   platform::TransferListener* transfer_listener_ = nullptr;
   // The server's game the player said no to, by its log's hash.
   std::optional<std::size_t> declined_;
+  std::vector<std::function<void(std::vector<platform::DailyBoard>)>> boards_waiting_;
 };
 
 // {"seed": 16 hexadecimal digits, "ticket": the server's base64url text}, or
@@ -78,7 +88,13 @@ class PageGameServices : public platform::ViewedGameServices, public platform::G
 std::optional<platform::IssuedSeed> issued_seed(const std::string& text);
 
 // {"date": "YYYY-MM-DD", "seed", "ticket" as above, "streak": N, "played": B},
-// or nothing when the text is anything else.
+// with "nextInSeconds": N when the page knows it, or nothing when the text is
+// anything else.
 std::optional<platform::DailySeed> daily_seed_of(const std::string& text);
+
+// [{"date": "YYYY-MM-DD", "rows": [{"rank", "player", "score", "mine"}...]}...]:
+// at most two days of at most kDailyBoardRows rows; nothing for anything else.
+inline constexpr std::size_t kDailyBoardRows = 6;
+std::optional<std::vector<platform::DailyBoard>> daily_boards_of(const std::string& text);
 
 }  // namespace web

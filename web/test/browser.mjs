@@ -429,33 +429,27 @@ test('a full origin: one message in the game, and the save is still kept', async
   await forget();
   await page.goto(`${server.url}${QUERY}&autoplay`);
   await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
-  const origin = new URL(server.url).origin;
-  const cdp = await context.newCDPSession(page);
-  try {
-    // Chromium's estimate does not report a quota set this way: the page is told it too.
-    const { usage } = await page.evaluate(() => navigator.storage.estimate());
-    const quota = usage + 80 * 1024;
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: quota });
-    await page.evaluate((q) => {
-      const estimate = navigator.storage.estimate.bind(navigator.storage);
-      navigator.storage.estimate = () => estimate().then((e) => ({ ...e, quota: q }));
-    }, quota);
-    await autoplayUntil(() => hook(() => window.blockrise.storageFull !== null), 40);
-    assert.equal(await hook(() => window.blockrise.storageFull), 'log');
-    const note = await page.evaluate(() => {
-      const n = document.getElementById('storage-note');
-      return { shown: !n.hidden && n.getBoundingClientRect().height > 0, text: n.textContent };
-    });
-    assert.ok(note.shown, 'the message is on screen');
-    assert.match(note.text, /^Storage is full\. Your game is saved/);
-    await advance(10);
-    const [core, kept] = await bothCopies('mn6.json');
-    assert.equal(kept, core, 'the save is kept');
-    assert.equal(await stored('mn6.log'), null, 'a log with a hole is not kept');
-  } finally {
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin });
-    await cdp.detach();
-  }
+  // The page is told 40 KiB are left, less than it keeps for the save, however
+  // much it writes. Not a quota of Chromium's: its count of IndexedDB moves by
+  // hundreds of KiB as the database compacts, whatever the page writes, so a
+  // quota a few saves above it refuses the save by chance.
+  await page.evaluate(() => {
+    const estimate = navigator.storage.estimate.bind(navigator.storage);
+    navigator.storage.estimate = () => estimate().then((e) => ({ ...e, quota: e.usage + 40 * 1024 }));
+  });
+  await autoplayUntil(() => hook(() => window.blockrise.storageFull !== null), 40);
+  assert.equal(await hook(() => window.blockrise.storageFull), 'log');
+  const note = await page.evaluate(() => {
+    const n = document.getElementById('storage-note');
+    return { shown: !n.hidden && n.getBoundingClientRect().height > 0, text: n.textContent };
+  });
+  assert.ok(note.shown, 'the message is on screen');
+  assert.match(note.text, /^Storage is full\. Your game is saved/);
+  await advance(10);
+  const [core, kept] = await bothCopies('mn6.json');
+  assert.equal(kept, core, 'the save is kept');
+  assert.equal(await stored('mn6.log'), null, 'a log with a hole is not kept');
+  assert.equal(await hook(() => window.blockrise.storageFull), 'log', 'and the save was never refused');
 });
 
 test('phones of three sizes show the game edge to edge, the top bar at the top, fingertip buttons', async () => {

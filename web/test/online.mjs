@@ -4,6 +4,7 @@
 //   node --test web/test/online.mjs   (needs web/dist/, build/debug/server/blockrise-server, chromium)
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -40,12 +41,14 @@ async function answers(url, within) {
 let folder;
 let serve;
 let url;
+let redisPort;
 let context;
 let page;
 
 before(async () => {
   folder = fs.mkdtempSync(path.join(os.tmpdir(), 'blockrise-online-'));
-  const [port, redisPort] = [await freePort(), await freePort()];
+  const port = await freePort();
+  redisPort = await freePort();
   serve = spawn('bash', [path.join(ROOT, 'scripts/serve.sh'), SERVER, path.join(folder, 'serve'), String(port), String(redisPort)],
     { stdio: ['ignore', 'ignore', 'inherit'] });
   url = `http://127.0.0.1:${port}`;
@@ -443,6 +446,9 @@ async function playToGameOver() {
   assert.fail('the daily run came to no game over');
 }
 
+// The daily run the test below plays, for the board's test after it.
+let dailyRun = null;
+
 test('the daily run: today\'s seed from the server, played to its game over on its own files, shared and on the day\'s board', async () => {
   const player = await newPlayer('Player 1357');
   await storeOnly({ [PLAYER_KEY]: player });
@@ -502,4 +508,91 @@ test('the daily run: today\'s seed from the server, played to its game over on i
     'the date, score, highest block and streak, and nothing of the draws');
   fs.mkdirSync(path.join(ROOT, 'build/web-test'), { recursive: true });
   await page.screenshot({ path: path.join(ROOT, 'build/web-test/phone-daily.png') });
+  dailyRun = { player, today, score: globals.score };
+});
+
+// A command to the test's own Redis, its password from the server's secrets
+// file handed over in the environment, never on a command line.
+function redis(...args) {
+  const { redis_password: password } = JSON.parse(fs.readFileSync(path.join(folder, 'serve/secrets.json'), 'utf8'));
+  return execFileSync('redis-cli', ['-h', '127.0.0.1', '-p', String(redisPort), '--no-auth-warning', ...args],
+    { env: { ...process.env, REDISCLI_AUTH: password } }).toString().trim();
+}
+
+const grouped = (n) => String(n).replace(/\B(?=(\d{3})+$)/g, '.');
+
+// The daily board over the game, once the server's answers are drawn.
+async function dailyBoard(button) {
+  await touch(button);
+  await page.waitForFunction(() => {
+    window.blockrise.advance(0.1);
+    return window.blockrise.node('DailyBoard').shown === true;
+  });
+  await hook(() => window.blockrise.advance(0.5));
+}
+
+async function closeBoard() {
+  await touch('DailyBoard');
+  await hook(() => window.blockrise.advance(0.5));
+  assert.equal((await node('DailyBoard')).ok, false);
+}
+
+// A day's rows as drawn: [rank, player, score, the player's own].
+async function boardRows(day) {
+  const rows = [];
+  for (let rank = 1; rank <= 10; rank += 1) {
+    const id = `DailyBoard_${day}_Row_${rank}`;
+    if (!(await node(id)).ok) continue;
+    rows.push([rank, (await node(`${id}_player`)).text, (await node(`${id}_score`)).text, (await node(`${id}_you`)).ok]);
+  }
+  return rows;
+}
+
+test('the daily board shows the day\'s run with the player\'s row, and the day before\'s; a bad or missing answer leaves no panel waiting', async () => {
+  assert.ok(dailyRun, 'the daily run was played');
+  const { player, today, score } = dailyRun;
+  const yesterday = new Date(Date.parse(`${today.date}T00:00:00Z`) - 86400000).toISOString().slice(0, 10);
+  assert.ok((await node('Node_GameOver2')).shown, 'on the run\'s final panel');
+  await dailyBoard('btn_dailyResultBoard');
+  assert.equal((await node('DailyBoard_today_caption')).text, `TODAY · ${today.date}`);
+  assert.deepEqual(await boardRows('today'), [[1, player.displayName, grouped(score), true]]);
+  assert.equal((await node('DailyBoard_yesterday_caption')).text, `YESTERDAY · ${yesterday}`);
+  assert.equal((await node('DailyBoard_yesterday_empty')).text, 'No runs yet');
+  await closeBoard();
+
+  // The day before as its runs left it in the server's Redis: six better
+  // players, of whom the board shows five, then the player's own row.
+  const others = Array.from({ length: 6 }, (_, i) => ({ id: crypto.randomBytes(16).toString('hex'), displayName: `Player ${8000 + i}` }));
+  redis('HSET', 'blockrise:players', ...others.flatMap((o) => [o.id, o.displayName]));
+  redis('ZADD', `blockrise:daily:${yesterday}`, ...others.flatMap((o, i) => [String(9000 - i), o.id]), '1200', player.id);
+  for (const width of [360, 412]) {
+    await page.setViewportSize({ width, height: Math.round(width * 844 / 390) });
+    await page.waitForFunction((w) => document.getElementById('game').width === w * 3, width);
+    await dailyBoard('btn_dailyResultBoard');
+    assert.deepEqual(await boardRows('yesterday'), [
+      ...others.slice(0, 5).map((o, i) => [i + 1, o.displayName, grouped(9000 - i), false]),
+      [7, player.displayName, grouped(1200), true],
+    ]);
+    assert.ok((await node('DailyBoard_yesterday_gap')).shown, 'the places between them marked');
+    assert.ok((await node('DailyBoard_hint')).shown);
+    await page.screenshot({ path: path.join(ROOT, `build/web-test/phone-daily-board-${width}.png`) });
+    await closeBoard();
+  }
+  await page.setViewportSize(PHONE.viewport);
+
+  // An answer larger than any board is read no further: the player's own row stays.
+  const huge = JSON.stringify({ date: today.date, entries: Array.from({ length: 2000 }, (_, i) => ({ rank: i + 1, id: 'c'.repeat(32), displayName: 'Flood', score: 1 })) });
+  await page.route('**/api/v1/daily/*/top*', (r) => r.fulfill({ status: 200, contentType: 'application/json', body: huge }));
+  await dailyBoard('btn_dailyResultBoard');
+  assert.deepEqual(await boardRows('today'), [[1, player.displayName, grouped(score), true]]);
+  assert.equal((await boardRows('yesterday')).length, 1);
+  await closeBoard();
+
+  // No answer at all: the panel says the board needs a connection.
+  await page.unroute('**/api/v1/daily/*/top*');
+  await page.route('**/api/v1/daily/**', (r) => r.abort('connectionrefused'));
+  await dailyBoard('btn_dailyResultBoard');
+  assert.equal((await node('DailyBoard_empty')).text, 'The daily board needs a connection');
+  await closeBoard();
+  await page.unroute('**/api/v1/daily/**');
 });

@@ -238,6 +238,72 @@ test('a new game begins on the page\'s seed only when it is one the server issue
   assert.equal((await header(JSON.stringify({ seed: '00c0ffee0000beef', ticket: 'a'.repeat(511) }))).ticket, 'a'.repeat(511));
 });
 
+test('the daily board draws what the page hands over as boards, and the offline word for anything else', async () => {
+  const today = { date: DATE, seed: '00c0ffee0000beef', ticket: 'Tk-_0', streak: 3, played: true, nextInSeconds: 5 * 3600 + 12 * 60 };
+  const asked = [];
+  const services = {
+    available: () => true,
+    signedIn: () => true,
+    signIn() {},
+    submitScore() {},
+    showLeaderboard() {},
+    dailySeed: () => JSON.stringify(today),
+    dailyBoards: () => asked.push('boards'),
+  };
+  const row = (rank, player, score, mine = false) => ({ rank, player, score, mine });
+  const board = (date, rows) => ({ date, rows });
+  const boards = [board(DATE, [row(1, 'Ada', 4120), row(7, 'Player 1357', 960, true)]), board('2027-03-04', [])];
+  // Handed over on the heap: ccall would put a long text on the small stack.
+  const answer = (web, text) => {
+    const bytes = Buffer.from(text);
+    const at = web.m._malloc(bytes.length + 1);
+    web.m.HEAPU8.set(bytes, at);
+    web.m.HEAPU8[at + bytes.length] = 0;
+    const taken = web.m._br_services_daily_boards(at);
+    web.m._free(at);
+    return taken;
+  };
+  const open = async (text) => {
+    const web = await WasmGame.open({ seed: SEED, date: DATE, services });
+    assert.equal(web.cmd('advance 9.6').ok, true);
+    asked.length = 0;
+    assert.equal(web.cmd('tap btn_dailyBoard').ok, true);
+    assert.deepEqual(asked, ['boards'], 'the page is asked');
+    const taken = answer(web, text);
+    web.cmd('advance 0.1');
+    return { web, taken };
+  };
+
+  const { web, taken } = await open(JSON.stringify(boards));
+  assert.equal(taken, 1);
+  assert.equal(web.node('lbl_dailyStatus').text, 'Done · next in 5 h 12 min\nStreak: 3 days');
+  assert.equal(web.node('DailyBoard_today_caption').text, `TODAY · ${DATE}`);
+  assert.equal(web.node('DailyBoard_today_Row_1_player').text, 'Ada');
+  assert.equal(web.node('DailyBoard_today_Row_7_player').text, 'Player 1357');
+  assert.equal(web.node('DailyBoard_today_Row_7_you').shown, true);
+  assert.equal(web.node('DailyBoard_yesterday_empty').text, 'No runs yet');
+
+  const many = Array.from({ length: 7 }, (_, i) => row(i + 1, `P${i}`, 100 - i));
+  const refused = [
+    ['not JSON', '[{"date"'],
+    ['not a list', JSON.stringify({ boards })],
+    ['three days', JSON.stringify([...boards, board('2027-03-03', [])])],
+    ['seven rows', JSON.stringify([board(DATE, many)])],
+    ['a day that is not one', JSON.stringify([board('5 March', [])])],
+    ['a rank of 0', JSON.stringify([board(DATE, [row(0, 'Ada', 1)])])],
+    ['a score below 0', JSON.stringify([board(DATE, [row(1, 'Ada', -1)])])],
+    ['no name', JSON.stringify([board(DATE, [row(1, '', 1)])])],
+    ['a name of 97 bytes', JSON.stringify([board(DATE, [row(1, 'x'.repeat(97), 1)])])],
+    ['a row without its mark', JSON.stringify([board(DATE, [{ rank: 1, player: 'Ada', score: 1 }])])],
+    ['past 16 KiB', JSON.stringify([board(DATE, [row(1, 'Ada', 1)]), { ...board(DATE, []), pad: 'x'.repeat(16 * 1024) }])],
+  ];
+  for (const [what, text] of refused) {
+    const shown = await open(text);
+    assert.equal(shown.taken, 0, what);
+    assert.equal(shown.web.node('DailyBoard_empty').text, 'The daily board needs a connection', what);
+  }
+});
+
 test('every cue of the game has samples for Web Audio', async () => {
   const web = await WasmGame.open({ seed: SEED, date: DATE });
   const count = web.call('br_cue_count', 'number', []);
