@@ -132,8 +132,11 @@ void DailyEntry::_on_btn_daily_pressed() {
 void DailyEntry::_on_btn_dailySettings_pressed() {
   h_.play("click");
   h_.node("Node_restartDialog")->visible = false;
-  // Either way this screen is discarded here, and nothing may follow.
-  if (run_ != nullptr) return app_.leave_daily();
+  // Leaving the run, or starting one, discards this screen here: nothing may follow.
+  if (run_ != nullptr) {
+    app_.leave_daily();
+    return;
+  }
   if (app_.play_daily()) return;
   const DailyToday& today = app_.daily_today();
   btn_dailySettings->find("btn_dailySettings_caption")->text =
