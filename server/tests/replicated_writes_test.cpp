@@ -68,7 +68,7 @@ TEST_F(ReplicatedWrites, AScoreNoReplicaHoldsIsPendingUntilTheSameGameComesAgain
 
 TEST_F(ReplicatedWrites, ADailyRunNoReplicaHeldIsRankedWhenTheSameRunComesAgain) {
   follow();
-  const auto [id, token] = api.new_player("Daily");
+  const std::string token = api.new_player("Daily").second;
   const ApiAnswer today = api.get("/api/v1/daily", token);
   ASSERT_EQ(today.status, 200) << today.body.dump();
   const std::uint64_t seed = std::stoull(today.body["seed"].get<std::string>(), nullptr, 16);
