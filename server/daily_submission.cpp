@@ -4,6 +4,7 @@
 
 #include "rules/replay.h"
 #include "server/daily.h"
+#include "server/game_digest.h"
 #include "server/submission.h"
 
 namespace server {
@@ -58,8 +59,9 @@ std::variant<DailySubmitted, Refusal> accept_daily_run(DailyStore& store, const 
     return unprocessable("the game log reaches " + std::to_string(replay.reached) +
                          ", not the score " + std::to_string(run.score));
   }
-  DailySubmitted submitted = store.submit(run.day, run.player_id, run.score, terms.now_seconds,
-                                          terms.address, terms.player);
+  const std::string digest = digest_game(run.log, 0).whole;
+  DailySubmitted submitted = store.submit(run.day, run.player_id, run.score, digest,
+                                          terms.now_seconds, terms.address, terms.player);
   using Outcome = DailySubmitted::Outcome;
   switch (submitted.outcome) {
     case Outcome::UnknownPlayer:

@@ -34,11 +34,12 @@ std::variant<DailyRun, Refusal> read_daily_run(std::string_view body, long long 
 
 // Takes a run on the day's seed, replayed to its game over with nothing from
 // outside the rules, on its day or the day after (a run finished offline):
-// ranked when it is the player's first of the day, else practice. 422 for a
-// board closed or not yet open, a log of another day or no daily at all, a
-// seed or ticket not the day's, an illegal replay (a video, a gift, a
-// continue, a start balance), a run not ended, a score the replay does not
-// reach; 401 for an unknown player; 429 over a rate. A refusal stores nothing.
+// ranked when it is the player's first of the day or that same run again,
+// else practice. 422 for a board closed or not yet open, a log of another day
+// or no daily at all, a seed or ticket not the day's, an illegal replay (a
+// video, a gift, a continue, a start balance), a run not ended, a score the
+// replay does not reach; 401 for an unknown player; 429 over a rate. A
+// refusal stores nothing.
 std::variant<DailySubmitted, Refusal> accept_daily_run(DailyStore& store, const SigningKey& key,
                                                        const DailyRun& run,
                                                        const DailyTerms& terms);

@@ -7,14 +7,14 @@
 #include "rules/game.h"
 
 BotGame play_bot_game(std::uint64_t seed, int turns, int continues, std::string ticket,
-                      std::string daily) {
+                      std::string daily, std::uint32_t variant) {
   BotGame out;
   data::Globals g;
   rules::Draws unused(0);
   rules::Game game(g, unused);
   game.new_game({seed, 0, std::move(ticket), {}, std::move(daily)}, true);
   game.begin();
-  std::mt19937 choose(static_cast<std::uint32_t>(seed));
+  std::mt19937 choose(static_cast<std::uint32_t>(seed) + variant);
   while (game.turns() < turns) {
     game.settle_dues();
     if (game.popup() == rules::PopupStep::Offered) {

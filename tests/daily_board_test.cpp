@@ -70,4 +70,56 @@ TEST(DailyBoard, ADayInMarchTurnsBackToFebruary) {
   EXPECT_EQ(h.text("DailyBoard_yesterday_caption"), "YESTERDAY \u00b7 2027-02-28");
 }
 
+// The wait for the next day counts down in the game's time; at its end, and
+// when the calendar's day turns, the entry takes up the new day's run.
+TEST(DailyBoard, TheEntryCountsDownToTheNextDayAndThenOffersIt) {
+  Harness h;
+  h.game_services().set_daily_played(600, 3);
+  h.launch_to_game();
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Done \u00b7 next in 10 min\nStreak: 3 days");
+  h.advance(60);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Done \u00b7 next in 9 min\nStreak: 3 days");
+  h.advance(8 * 60);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Done \u00b7 next in 1 min\nStreak: 3 days");
+  h.advance(60);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "The new daily is on its way");
+  // Yesterday's run is not played as today's while the new one is awaited.
+  h.tap("btn_daily");
+  h.advance(0.1);
+  EXPECT_EQ(h.app().daily(), nullptr);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "The new daily is on its way");
+  h.cmd("date 2027-03-06");
+  h.advance(1.0);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Same blocks for all today");
+  h.tap("btn_daily");
+  h.advance(0.1);
+  ASSERT_NE(h.app().daily(), nullptr);
+  EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 2027-03-06");
+}
+
+TEST(DailyBoard, TheCalendarsNewDayIsOfferedBeforeTheCountdownEnds) {
+  Harness h;
+  h.game_services().set_daily_played(5 * 3600, 1);
+  h.launch_to_game();
+  EXPECT_EQ(h.text("lbl_dailyStatus").rfind("Done", 0), 0U) << h.text("lbl_dailyStatus");
+  h.cmd("date 2027-03-06");
+  h.advance(1.0);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Same blocks for all today");
+}
+
+TEST(DailyBoard, TheBackKeyClosesTheBoard) {
+  Harness h;
+  h.launch_to_game();
+  h.tap("btn_dailyBoard");
+  h.advance(0.1);
+  ASSERT_TRUE(h.shown("DailyBoard"));
+  h.cmd("back");
+  h.advance(0.1);
+  EXPECT_EQ(h.app().scene().lookup("DailyBoard").node, nullptr);
+  EXPECT_FALSE(h.shown("Node_backButton"));
+  // With the board gone the back key asks to quit, as ever.
+  h.cmd("back");
+  EXPECT_TRUE(h.shown("Node_backButton"));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/catalogue.h"
@@ -149,6 +150,82 @@ TEST(DailyScreen, ARelaunchOnTheSameDayGoesOnWithTheRunAndTheNextDayStartsAnothe
   h.advance(0.1);
   EXPECT_EQ(board_of(h), Board{});
   EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 2027-03-06");
+}
+
+// Midnight in the middle of a run: the run ends on its own day's draws and is
+// sent to that day's board; back on the main game the entry offers the new day.
+TEST(DailyScreen, ARunOverMidnightKeepsItsDayAndTheEntryThenOffersTheNext) {
+  Harness h;
+  h.launch_to_game();
+  open_daily(h);
+  const std::vector<Board> before = shoot(h, 5);
+  ASSERT_EQ(before.size(), 5U);
+  h.cmd("date 2027-03-06");
+  h.advance(2.0);
+  EXPECT_EQ(board_of(h), before.back());
+  EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 2027-03-05");
+  shoot(h, 400);
+  ASSERT_TRUE(home(h).game.over());
+  h.advance(1.0);
+  // The run is sent at its game over, and again whenever the score is (the menu opens).
+  h.recorder().take_calls();
+  h.tap("btn_menu");
+  const std::vector<std::string> calls = h.recorder().take_calls();
+  const auto sent = std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
+    return c.rfind("gs.submit_daily ", 0) == 0;
+  });
+  ASSERT_NE(sent, calls.end());
+  EXPECT_EQ(sent->rfind("gs.submit_daily 2027-03-05 " + std::to_string(home(h).g.score) + " ", 0),
+            0U)
+      << *sent;
+  EXPECT_EQ(rules::parse_log(daily_file(h, "mn6.log")).log->daily, "2027-03-05");
+  h.tap("btn_settings_back");
+
+  h.tap("btn_dailyBack");
+  h.advance(0.5);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Same blocks for all today");
+  h.tap("btn_daily");
+  h.advance(0.1);
+  EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 2027-03-06");
+  EXPECT_EQ(board_of(h), Board{});
+}
+
+// The settings menu's row atop it leads into today's run and, during the run,
+// back out; the rows of the menu stay where they were on the screen.
+TEST(DailyScreen, TheSettingsRowLeadsIntoTodaysRunAndOutWithTheMenusRowsInPlace) {
+  Harness h;
+  h.launch_to_game();
+  h.tap("btn_menu");
+  struct Place {
+    const char* name;
+    scene::Rect box;
+  };
+  const Place places[] = {
+      {"btn_sound", {342, 266, 120, 48}},         {"btn_contact", {98, 346, 380, 72}},
+      {"btn_rate", {98, 438, 380, 72}},           {"btn_restart1", {98, 530, 380, 72}},
+      {"btn_settings_back", {98, 734, 380, 80}},  {"lbl_version", {58, 828, 460, 30}},
+      {"Node_restartDialog", {74, 522, 428, 296}}};
+  for (const Place& p : places) {
+    const scene::Rect box = h.app().scene().lookup(p.name).node->world_rect();
+    EXPECT_EQ(box, p.box) << p.name;
+  }
+  EXPECT_EQ(h.text("btn_dailySettings_caption"), "Today's daily");
+  h.game_services().set_daily_offline(true);
+  h.tap("btn_dailySettings");
+  h.advance(0.1);
+  EXPECT_EQ(h.app().daily(), nullptr);
+  EXPECT_EQ(h.text("btn_dailySettings_caption"), "The daily needs a connection");
+  h.game_services().set_daily_offline(false);
+  h.tap("btn_dailySettings");
+  h.advance(0.1);
+  ASSERT_NE(h.app().daily(), nullptr);
+  EXPECT_FALSE(h.shown("Node_settings"));
+  h.tap("btn_menu");
+  EXPECT_EQ(h.text("btn_dailySettings_caption"), "Leave the daily");
+  h.tap("btn_dailySettings");
+  h.advance(0.1);
+  EXPECT_EQ(h.app().daily(), nullptr);
+  EXPECT_FALSE(h.shown("lbl_dailyTag"));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(TallScreen, FingersAndNamedTapsLandOnTheButtonsWhereTheyAreDrawn) {
 TEST_F(TallScreen, APanelIsCentredItsShadeCoversTheScreenAndItTakesEveryTap) {
   h.tap("btn_menu");
   ASSERT_TRUE(h.shown("Node_settings"));
-  EXPECT_FLOAT_EQ(box("Node_settings_card").y, 150 + extra / 2);
+  EXPECT_FLOAT_EQ(box("btn_settings_back").y, 734 + extra / 2);
   const scene::Rect shade = box("Node_settings_shade");
   EXPECT_FLOAT_EQ(shade.y, 0);
   EXPECT_FLOAT_EQ(shade.h, 1024 + extra);

@@ -1,5 +1,7 @@
 // The daily run: one seed a day for everyone, one ranked run a player a day,
 // boards that go by themselves and streaks, on the server's clock as the test sets it.
+#include "server/daily.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -39,10 +41,10 @@ class DailyTest : public ::testing::Test {
     EXPECT_EQ(a.status, 200) << a.body.dump();
     return a.body;
   }
-  // The bot's run on the seed handed out, to its game over.
-  DailyRunPlayed run_of(const json& daily) {
+  // The bot's run on the seed handed out, to its game over; another variant plays another run.
+  DailyRunPlayed run_of(const json& daily, std::uint32_t variant = 0) {
     const std::uint64_t seed = std::stoull(daily["seed"].get<std::string>(), nullptr, 16);
-    const BotGame game = play_bot_game(seed, 3000, 0, daily["ticket"], daily["date"]);
+    const BotGame game = play_bot_game(seed, 3000, 0, daily["ticket"], daily["date"], variant);
     return {rules::to_text(game.log), game.score};
   }
   ApiAnswer submit(const std::string& date, const std::string& token, long long score,
@@ -51,9 +53,9 @@ class DailyTest : public ::testing::Test {
                     json{{"score", score}, {"log", log}}.dump(), token);
   }
   // Plays today's run and sends it.
-  ApiAnswer play(const std::string& token) {
+  ApiAnswer play(const std::string& token, std::uint32_t variant = 0) {
     const json daily = today(token);
-    const DailyRunPlayed run = run_of(daily);
+    const DailyRunPlayed run = run_of(daily, variant);
     return submit(daily["date"], token, run.score, run.log);
   }
   long long redis_integer(const std::vector<std::string_view>& command) {
@@ -103,8 +105,14 @@ TEST_F(DailyTest, TheFirstRunOfTheDayIsRankedAndLaterOnesArePractice) {
                               {"score", run.score},
                               {"rank", 1},
                               {"streak", 1}}));
-  // A second run that day, even a better one, is practice and leaves the board.
-  const ApiAnswer again = submit(daily["date"], ann_token, run.score - 1, without_last(run.log, 0));
+  // The same run sent again (its answer lost) is the same ranked run, its day counted once.
+  const ApiAnswer resent = submit(daily["date"], ann_token, run.score, run.log);
+  EXPECT_EQ(resent.status, 200);
+  EXPECT_EQ(resent.body, first.body);
+  // A second run that day, better or not, is practice and leaves the board.
+  const DailyRunPlayed second = run_of(daily, 1);
+  ASSERT_NE(second.log, run.log);
+  const ApiAnswer again = submit(daily["date"], ann_token, second.score, second.log);
   EXPECT_EQ(again.status, 200);
   EXPECT_EQ(again.body["ranked"], false);
   EXPECT_EQ(again.body["practice"], true);
@@ -127,6 +135,10 @@ TEST_F(DailyTest, TheFirstRunOfTheDayIsRankedAndLaterOnesArePractice) {
   EXPECT_EQ(after["played"], true);
   EXPECT_EQ(after["score"], run.score);
   EXPECT_EQ(after["rank"], 1);
+  // The ranked run is remembered as long as its board.
+  const long long day = *day_of("2027-03-05");
+  EXPECT_EQ(redis_integer({"TTL", DailyStore::runs_key(day)}),
+            redis_integer({"TTL", DailyStore::board_key(day)}));
 }
 
 TEST_F(DailyTest, ForgedOrOutOfDayRunsAreRefusedAndStoreNothing) {
@@ -199,8 +211,8 @@ TEST_F(DailyTest, StreaksCountDaysInARowAndARunSentTheDayAfterJoinsThem) {
   const auto [ann, token] = api.new_player("Ann");
   EXPECT_EQ(play(token).body["streak"], 1);  // 03-05
   next_day();
-  EXPECT_EQ(play(token).body["streak"], 2);  // 03-06
-  EXPECT_EQ(play(token).body["streak"], 2);  // practice counts no day
+  EXPECT_EQ(play(token).body["streak"], 2);     // 03-06
+  EXPECT_EQ(play(token, 1).body["streak"], 2);  // practice counts no day
   next_day(2);
   EXPECT_EQ(today(token)["streak"], 0);  // 03-08: 03-07 was missed
   EXPECT_EQ(play(token).body["streak"], 1);

@@ -4,7 +4,9 @@
 
 #include <thread>
 
+#include "rules/game_log.h"
 #include "server/tests/leaderboard_fixture.h"
+#include "tests/bot_game.h"
 
 namespace server::testing {
 namespace {
@@ -62,6 +64,41 @@ TEST_F(ReplicatedWrites, AScoreNoReplicaHoldsIsPendingUntilTheSameGameComesAgain
   const Reply best = copy.command({"ZSCORE", Store::board_key(kBoard), id});
   ASSERT_EQ(best->type, REDIS_REPLY_STRING);
   EXPECT_EQ(std::string(best->str, best->len), "200");
+}
+
+TEST_F(ReplicatedWrites, ADailyRunNoReplicaHeldIsRankedWhenTheSameRunComesAgain) {
+  follow();
+  const std::string token = api.new_player("Daily").second;
+  const ApiAnswer today = api.get("/api/v1/daily", token);
+  ASSERT_EQ(today.status, 200) << today.body.dump();
+  const std::uint64_t seed = std::stoull(today.body["seed"].get<std::string>(), nullptr, 16);
+  const BotGame run = play_bot_game(seed, 3000, 0, today.body["ticket"], today.body["date"]);
+  const BotGame other = play_bot_game(seed, 3000, 0, today.body["ticket"], today.body["date"], 1);
+  ASSERT_NE(rules::to_text(other.log), rules::to_text(run.log));
+  const auto send = [&](const BotGame& game) {
+    // A new connection each time: the one before may have idled past the server's deadline.
+    return ApiClient(server.port())
+        .post("/api/v1/daily/" + today.body["date"].get<std::string>() + "/scores",
+              nlohmann::json{{"score", game.score}, {"log", rules::to_text(game.log)}}.dump(),
+              token);
+  };
+
+  replica.kill();
+  EXPECT_EQ(send(run).status, 503);
+  follow();
+  // A replica just back may still miss the deadline under load: sent again, as the game does.
+  ApiAnswer again = send(run);
+  for (int tries = 0; again.status == 503 && tries < 20; ++tries) again = send(run);
+  ASSERT_EQ(again.status, 200) << again.body.dump();
+  EXPECT_EQ(again.body["ranked"], true);
+  EXPECT_FALSE(again.body.contains("practice"));
+  EXPECT_EQ(again.body["score"], run.score);
+  EXPECT_EQ(again.body["streak"], 1);
+  // Another run of that player that day is still practice.
+  const ApiAnswer later = send(other);
+  ASSERT_EQ(later.status, 200) << later.body.dump();
+  EXPECT_EQ(later.body["practice"], true);
+  EXPECT_EQ(later.body["score"], run.score);
 }
 
 TEST_F(ReplicatedWrites, TheReadinessCheckFailsWithoutThePrimary) {

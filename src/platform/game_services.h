@@ -37,8 +37,10 @@ struct DailySeed {
   int streak = 1;
   // Today's ranked run is in: another run today is practice.
   bool played = false;
-  // Seconds from the server's answer to the next day's run.
+  // Seconds from the server's answer to the next day's run; 0 when not told.
   long long next_in_seconds = 0;
+
+  friend bool operator==(const DailySeed&, const DailySeed&) = default;
 };
 
 // A line of a daily board.
@@ -74,6 +76,9 @@ class GameServices {
   virtual bool ranks_issued_seeds_only() const { return false; }
   // Today's daily run when the service has it (it needs the server); none offline.
   virtual std::optional<DailySeed> daily_seed() { return std::nullopt; }
+  // The day may have turned: today's daily is asked for again, and daily_seed()
+  // gives the answer once it has come.
+  virtual void refresh_daily() {}
   // Today's board and the day before's, told to `done` on the main loop;
   // none from a service without a server.
   virtual void daily_boards(std::function<void(std::vector<DailyBoard>)> done) { done({}); }

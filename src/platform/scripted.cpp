@@ -92,17 +92,26 @@ bool ScriptedAds::report_close() {
   return true;
 }
 
-std::optional<DailySeed> ScriptedGameServices::daily_seed() {
-  if (daily_offline_ || calendar_ == nullptr) return std::nullopt;
+std::string ScriptedGameServices::calendar_date() const {
+  if (calendar_ == nullptr) return {};
   const Date d = calendar_->today();
   std::array<char, 16> date{};
   std::snprintf(date.data(), date.size(), "%04d-%02d-%02d", d.year, d.month, d.day);
+  return date.data();
+}
+
+void ScriptedGameServices::set_daily_played(long long next_in_seconds, int streak) {
+  daily_played_ = DailyPlayed{next_in_seconds, streak, calendar_date()};
+}
+
+std::optional<DailySeed> ScriptedGameServices::daily_seed() {
+  if (daily_offline_ || calendar_ == nullptr) return std::nullopt;
+  const std::string date = calendar_date();
   // FNV-1a of the date: fixed for a day, another the next.
   std::uint64_t seed = 14695981039346656037ULL;
-  for (const char* c = date.data(); *c != '\0'; ++c)
-    seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
-  DailySeed today{date.data(), seed, "scripted", daily_streak_};
-  if (daily_played_) {
+  for (const char c : date) seed = (seed ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  DailySeed today{date, seed, "scripted", daily_streak_};
+  if (daily_played_ && daily_played_->date == date) {
     today.played = true;
     today.next_in_seconds = daily_played_->next_in_seconds;
     today.streak = daily_played_->streak;

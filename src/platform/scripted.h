@@ -136,10 +136,9 @@ class ScriptedGameServices : public GameServices {
   std::optional<DailySeed> daily_seed() override;
   void set_calendar(const Calendar* calendar) { calendar_ = calendar; }
   void set_daily_offline(bool offline) { daily_offline_ = offline; }
-  // Today's run as played, the next `next_in_seconds` away, with the streak it made.
-  void set_daily_played(long long next_in_seconds, int streak) {
-    daily_played_ = DailyPlayed{next_in_seconds, streak};
-  }
+  // Today's run (the calendar's day) as played, the next `next_in_seconds`
+  // away, with the streak it made; another day's run is not played.
+  void set_daily_played(long long next_in_seconds, int streak);
   // The streak today's run would make, before it is played.
   void set_daily_streak(int streak) { daily_streak_ = streak; }
   // A small fixed board for the calendar's day and the day before.
@@ -163,7 +162,10 @@ class ScriptedGameServices : public GameServices {
   struct DailyPlayed {
     long long next_in_seconds = 0;
     int streak = 1;
+    std::string date;
   };
+  // The calendar's day as "YYYY-MM-DD", empty without a calendar.
+  std::string calendar_date() const;
   std::optional<DailyPlayed> daily_played_;
   int daily_streak_ = 1;
   std::vector<GameServicesListener*> listeners_;

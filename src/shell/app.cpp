@@ -36,7 +36,8 @@ data::Globals& App::globals() {
 }
 
 bool App::play_daily() {
-  std::optional<platform::DailySeed> seed = services_.game_services.daily_seed();
+  daily_today_.update(true);
+  std::optional<platform::DailySeed> seed = daily_today_.seed();
   if (!seed) return false;
   retire_daily();
   daily_ = std::make_unique<DailyRun>(services_, *globals_, std::move(*seed));
@@ -58,6 +59,8 @@ void App::settle() {
   scene_.root().fit_joined(shape_);
   hovered_ = hover_ ? scene_.hit(*hover_) : nullptr;
   panel_motion_.update();
+  // An answer the services took while the game was elsewhere counts from about when it came.
+  daily_today_.update();
 }
 
 void App::hover(std::optional<scene::Vec2> p) {

@@ -14,6 +14,7 @@
 #include "scene/geometry.h"
 #include "scene/scene.h"
 #include "scene/shape.h"
+#include "shell/daily_today.h"
 #include "shell/panel_motion.h"
 
 namespace shell {
@@ -101,6 +102,8 @@ class App {
   void retire_daily();
   // The daily run on screen, or null in the main game.
   DailyRun* daily() const { return daily_.get(); }
+  // Today's daily as the game services last told it, looked at after inputs and time.
+  DailyToday& daily_today() { return daily_today_; }
 
  private:
   void settle();
@@ -108,6 +111,7 @@ class App {
   platform::Services services_;
   scene::Scene scene_;
   PanelMotion panel_motion_{scene_};
+  DailyToday daily_today_{services_.game_services, services_.calendar, scene_.clock()};
   std::unique_ptr<data::Globals> globals_;
   data::GameData game_data_;
   Screen* screen_ = nullptr;

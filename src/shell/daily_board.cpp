@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "board/panel_layout.h"
 #include "board/style.h"
 #include "shell/app.h"
+#include "shell/overlay_card.h"
 #include "shell/score_rows.h"
 
 namespace shell {
@@ -16,8 +16,6 @@ using score_rows::kCardW;
 using score_rows::kRowH;
 using score_rows::text;
 
-// Above every screen and everything on it, as the leaderboard is.
-constexpr int kZOverlay = 100;
 constexpr float kRowsTop = 196;
 constexpr float kCaptionH = 36;
 constexpr float kHeadH = 26;
@@ -83,25 +81,12 @@ bool DailyBoardPanel::close() {
 
 void DailyBoardPanel::show(const std::vector<platform::DailyBoard>& boards) {
   close();
-  // The whole screen is one button: any tap closes the panel.
-  auto screen = scene::make_button(kName, {0, 0}, {App::kWidth, App::kHeight});
-  screen->z = kZOverlay;
-  screen->pins = scene::Pins::panel();
-  screen->on_pressed = [this] { close(); };
-  auto dim = scene::make_group("DailyBoard_shade", {0, 0}, {App::kWidth, App::kHeight});
-  dim->pins = scene::Pins::whole_screen();
-  dim->draw_box = true;
-  dim->tint = style::shade();
-  screen->add(std::move(dim));
-
   float height = kRowsTop + 76;
   for (const platform::DailyBoard& board : boards) height += section_height(board);
   if (boards.empty()) height += kRowH * 2;
-  Node& card = *board::panel_layout::add_card(*screen, "DailyBoard_card",
-                                              {36, (App::kHeight - height) / 2, kCardW, height});
-  card.add(scene::make_sprite("DailyBoard_trophy", "trophy", {kCardW / 2, 72}, {84, 84}));
-  board::panel_layout::add_title(card, "DailyBoard_title", {0, 124, kCardW, 50}, "DAILY BOARD",
-                                 style::kTitle);
+  // Any tap closes the panel.
+  OverlayCard overlay(kName, "DAILY BOARD", height, [this] { close(); });
+  Node& card = overlay.card();
   float y = kRowsTop;
   if (boards.empty())
     text(card, "DailyBoard_empty", {24, y}, {kCardW - 48, kRowH * 2},
@@ -112,9 +97,7 @@ void DailyBoardPanel::show(const std::vector<platform::DailyBoard>& boards) {
     section(card, kDays[i][0], kDays[i][1], boards[i], y);
     y += section_height(boards[i]);
   }
-  text(card, "DailyBoard_hint", {0, height - 56}, {kCardW, 36}, "Tap anywhere to close",
-       style::kBody - 2, style::dim(), false);
-  node_ = app_.scene().root().add(std::move(screen));
+  node_ = overlay.show(app_.scene().root());
 }
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/daily_entry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "shell/app.h"
@@ -13,21 +14,29 @@ namespace shell {
 namespace {
 
 constexpr const char* kNeedsConnection = "The daily needs a connection";
+constexpr const char* kOnItsWay = "The new daily is on its way";
+// How often the entry looks at the daily while it shows.
+constexpr double kLookEvery = 1.0;
 
-// "5 h 12 min", "12 min": whole minutes, rounded up so none reads "0 min".
-std::string wait_text(long long seconds) {
-  const long long minutes = std::max((seconds + 59) / 60, 1LL);
+// Whole minutes, rounded up so none reads "0 min".
+long long minutes_of(double seconds) {
+  return std::max(static_cast<long long>(std::ceil(seconds / 60)), 1LL);
+}
+
+// "5 h 12 min", "12 min".
+std::string wait_text(double seconds) {
+  const long long minutes = minutes_of(seconds);
   const std::string rest = std::to_string(minutes % 60) + " min";
   return minutes < 60 ? rest : std::to_string(minutes / 60) + " h " + rest;
 }
 
 // How today's run stands, and the days in a row so far.
-std::string entry_status(const platform::DailySeed& today) {
+std::string entry_status(const platform::DailySeed& today, double seconds_to_next) {
   // The seed's streak counts today's run; before it is played, the days so far are one fewer.
   const int days = today.played ? today.streak : today.streak - 1;
   const std::string streak =
       days > 0 ? "\nStreak: " + std::to_string(days) + (days == 1 ? " day" : " days") : "";
-  if (today.played) return "Done \u00b7 next in " + wait_text(today.next_in_seconds) + streak;
+  if (today.played) return "Done \u00b7 next in " + wait_text(seconds_to_next) + streak;
   return "Same blocks for all today" + streak;
 }
 
@@ -54,6 +63,10 @@ DailyEntry::DailyEntry(screen::Home& home, App& app, DailyRun* run)
   }
   btn_dailyShare->on_pressed = [this] { _on_btn_dailyShare_pressed(); };
   btn_daily->on_pressed = [this] { _on_btn_daily_pressed(); };
+  btn_dailySettings = h_.node("btn_dailySettings");
+  btn_dailySettings->find("btn_dailySettings_caption")->text =
+      run_ == nullptr ? "Today's daily" : "Leave the daily";
+  btn_dailySettings->on_pressed = [this] { _on_btn_dailySettings_pressed(); };
   btn_dailyBack->on_pressed = [this] {
     h_.play("click");
     // This screen is discarded here: nothing may follow.
@@ -64,9 +77,9 @@ DailyEntry::DailyEntry(screen::Home& home, App& app, DailyRun* run)
 void DailyEntry::show() {
   if (run_ == nullptr) {
     btn_daily->find("btn_daily_caption")->text = "DAILY";
-    const std::optional<platform::DailySeed> today = h_.sv.game_services.daily_seed();
-    lbl_dailyStatus->text = today ? entry_status(*today) : kNeedsConnection;
-    btn_dailyBoard->visible = today.has_value();
+    app_.daily_today().update(true);
+    tell();
+    look_again();
     return;
   }
   btn_daily->find("btn_daily_caption")->text = "BACK TO THE GAME";
@@ -85,6 +98,27 @@ void DailyEntry::show() {
   }
 }
 
+void DailyEntry::tell() {
+  const DailyToday& today = app_.daily_today();
+  const std::optional<platform::DailySeed> seed = today.seed();
+  if (today.day_over()) {
+    lbl_dailyStatus->text = kOnItsWay;
+  } else {
+    lbl_dailyStatus->text = seed ? entry_status(*seed, today.seconds_to_next()) : kNeedsConnection;
+  }
+  btn_dailyBoard->visible = seed.has_value() || today.day_over();
+}
+
+// While the entry shows, its countdown runs and a new day or answer is taken up.
+void DailyEntry::look_again() {
+  h_.clock().after(kLookEvery, lbl_dailyStatus, [this] {
+    if (!btn_daily->shown()) return;
+    app_.daily_today().update(true);
+    tell();
+    look_again();
+  });
+}
+
 void DailyEntry::_on_btn_daily_pressed() {
   h_.play("click");
   if (run_ != nullptr) {
@@ -92,7 +126,21 @@ void DailyEntry::_on_btn_daily_pressed() {
     app_.leave_daily();
     return;
   }
-  if (!app_.play_daily()) lbl_dailyStatus->text = kNeedsConnection;
+  if (!app_.play_daily()) tell();
+}
+
+void DailyEntry::_on_btn_dailySettings_pressed() {
+  h_.play("click");
+  h_.node("Node_restartDialog")->visible = false;
+  // Leaving the run, or starting one, discards this screen here: nothing may follow.
+  if (run_ != nullptr) {
+    app_.leave_daily();
+    return;
+  }
+  if (app_.play_daily()) return;
+  const DailyToday& today = app_.daily_today();
+  btn_dailySettings->find("btn_dailySettings_caption")->text =
+      today.day_over() ? kOnItsWay : kNeedsConnection;
 }
 
 void DailyEntry::_on_btn_dailyShare_pressed() {

@@ -107,6 +107,7 @@ void HomeScreen::take_up_what_is_owed() {
 }
 
 void HomeScreen::on_back() {
+  if (daily_entry_->close_board()) return;
   settings_menu_->on_back();
 }
 

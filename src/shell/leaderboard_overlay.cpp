@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "board/panel_layout.h"
 #include "board/style.h"
 #include "shell/app.h"
+#include "shell/overlay_card.h"
 #include "shell/score_rows.h"
 
 namespace shell {
@@ -16,9 +16,6 @@ using score_rows::kCardW;
 using score_rows::kRowH;
 using score_rows::text;
 
-// Above every screen and everything on it.
-constexpr int kZOverlay = 100;
-constexpr float kCardX = 36;
 constexpr float kRowsTop = 252;
 
 void add_row(Node& card, std::size_t place, const platform::ScoreEntry& e, bool mine, float y) {
@@ -52,19 +49,7 @@ bool LeaderboardOverlay::close() {
 void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ranked,
                                      const std::string& player) {
   close();
-  // The whole screen is one button: any tap closes the list.
-  auto screen = scene::make_button(kName, {0, 0}, {App::kWidth, App::kHeight});
-  screen->z = kZOverlay;
-  screen->pins = scene::Pins::panel();
-  screen->on_pressed = [this] { close(); };
-  // The shade is a box of its own: as the button's tint its alpha would thin the card too.
-  auto dim = scene::make_group("LocalLeaderboard_shade", {0, 0}, {App::kWidth, App::kHeight});
-  dim->pins = scene::Pins::whole_screen();
-  dim->draw_box = true;
-  dim->tint = style::shade();
-  screen->add(std::move(dim));
-
-  // The card grows with its rows and stays centred.
+  // The card grows with its rows.
   std::size_t lines = std::min(ranked.size(), kRows);
   for (std::size_t i = kRows; i < ranked.size(); ++i)
     if (platform::is_player(ranked[i], player)) lines += 2;
@@ -72,11 +57,9 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
   const std::string note = app_.leaderboard_note ? app_.leaderboard_note() : std::string();
   const float note_h = note.empty() ? 0 : 64;
   const float height = kRowsTop + kRowH * static_cast<float>(lines) + 76 + note_h;
-  Node& card = *board::panel_layout::add_card(
-      *screen, "LocalLeaderboard_card", {kCardX, (App::kHeight - height) / 2, kCardW, height});
-  card.add(scene::make_sprite("LocalLeaderboard_trophy", "trophy", {kCardW / 2, 72}, {84, 84}));
-  board::panel_layout::add_title(card, "LocalLeaderboard_title", {0, 124, kCardW, 50},
-                                 "LEADERBOARD", style::kTitle);
+  // Any tap closes the list.
+  OverlayCard overlay(kName, "LEADERBOARD", height, [this] { close(); });
+  Node& card = overlay.card();
   text(card, "LocalLeaderboard_subtitle", {0, 176}, {kCardW, 32}, services_.subtitle(),
        style::kBody - 2, style::dim(), false);
 
@@ -105,9 +88,7 @@ void LeaderboardOverlay::show_scores(const std::vector<platform::ScoreEntry>& ra
   if (!note.empty())
     text(card, "LocalLeaderboard_note", {24, height - 56 - note_h}, {kCardW - 48, note_h - 8}, note,
          style::kBody - 2, style::dim(), false);
-  text(card, "LocalLeaderboard_hint", {0, height - 56}, {kCardW, 36}, "Tap anywhere to close",
-       style::kBody - 2, style::dim(), false);
-  node_ = app_.scene().root().add(std::move(screen));
+  node_ = overlay.show(app_.scene().root());
 }
 
 }  // namespace shell

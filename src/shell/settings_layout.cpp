@@ -16,7 +16,11 @@ using scene::Vec2;
 constexpr float kCardW = 460;
 constexpr float kRowW = 380;
 constexpr float kRowH = 72;
-constexpr float kCardH = 720;
+// The daily's row tops the menu: the card grows upward by it, so every row
+// below it keeps its place on the screen.
+constexpr float kDailyRow = kRowH + 20;
+constexpr float kCardY = 150 - kDailyRow;
+constexpr float kCardH = 720 + kDailyRow;
 
 Color ink() {
   return Color::hex("141833");
@@ -38,14 +42,14 @@ Node* button(Node& parent, const std::string& name, Vec2 pos, Vec2 size, const s
 void build_restart_dialog(Node& menu_card) {
   // It opens over the lower rows, so sound, contact and rate stay in reach.
   const float w = kCardW - 32;
-  auto dialog = scene::make_group("Node_restartDialog", {16, 372}, {w, 296});
+  auto dialog = scene::make_group("Node_restartDialog", {16, kDailyRow + 372}, {w, 296});
   dialog->modal = true;
   dialog->visible = false;
   dialog->z = 2;
   Node& d = *menu_card.add(std::move(dialog));
   // A second shade over the menu sets the dialog apart; it takes no taps,
   // so the rows above it still close the dialog.
-  auto veil = scene::make_group("Node_restartVeil", {-16, -372}, {kCardW, kCardH});
+  auto veil = scene::make_group("Node_restartVeil", {-16, -kDailyRow - 372}, {kCardW, kCardH});
   veil->draw_box = true;
   veil->radius = style::kRadiusLarge;
   veil->tint = style::veil();
@@ -65,12 +69,15 @@ void build_restart_dialog(Node& menu_card) {
 
 Node* build_settings(Node& screen) {
   auto panel = board::panel_layout::make_panel("Node_settings", style::kZPanel);
-  Node& c = *board::panel_layout::add_card(*panel, "Node_settings_card", {58, 150, kCardW, kCardH});
+  Node& c =
+      *board::panel_layout::add_card(*panel, "Node_settings_card", {58, kCardY, kCardW, kCardH});
   const float x = (kCardW - kRowW) / 2;
   board::panel_layout::add_title(c, "Label_settings", {0, 24, kCardW, 52}, "SETTINGS",
                                  style::kTitle);
+  button(c, "btn_dailySettings", {x, 104}, {kRowW, kRowH}, "", style::raised(), style::gold(),
+         true);
 
-  auto row = scene::make_group("Node_soundRow", {x, 104}, {kRowW, kRowH});
+  auto row = scene::make_group("Node_soundRow", {x, kDailyRow + 104}, {kRowW, kRowH});
   row->draw_box = true;
   row->tint = style::slot();
   row->radius = style::kRadius;
@@ -96,16 +103,16 @@ Node* build_settings(Node& screen) {
                            {"btn_rate", "Rate the game"},
                            {"btn_restart1", "Restart the game"},
                            {"btn_device", "Your game on another device"}};
-  float y = 196;
+  float y = kDailyRow + 196;
   for (const auto& [name, words] : rows) {
     button(c, name, {x, y}, {kRowW, kRowH}, words, style::raised(), style::white(), true);
     y += kRowH + 20;
   }
   c.find("btn_restart1_caption")->text_color = Color::hex("ff8fb8");
-  button(c, "btn_settings_back", {x, 584}, {kRowW, kRowH + 8}, "Back to the game", style::good(),
-         ink());
-  board::panel_layout::add_caption(c, "lbl_version", {0, 678, kCardW, 30}, "", style::kCaption + 1,
-                                   style::dim(), false);
+  button(c, "btn_settings_back", {x, kDailyRow + 584}, {kRowW, kRowH + 8}, "Back to the game",
+         style::good(), ink());
+  board::panel_layout::add_caption(c, "lbl_version", {0, kDailyRow + 678, kCardW, 30}, "",
+                                   style::kCaption + 1, style::dim(), false);
   build_restart_dialog(c);
   return screen.add(std::move(panel));
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -130,8 +132,8 @@ class OnlineGameServices : public ::testing::Test {
     return redis.command({"HLEN", server::Store::kPlayersKey})->integer;
   }
 
-  std::string start_server() {
-    server = std::make_unique<server::testing::TestServer>();
+  std::string start_server(const std::function<void(server::Settings&)>& adjust = {}) {
+    server = std::make_unique<server::testing::TestServer>(adjust);
     return url_of(server->port());
   }
 
@@ -523,6 +525,56 @@ TEST_F(OnlineGameServices, ADailyRunFinishedOfflineIsSentWhenTheGameIsNextOnline
   EXPECT_EQ(mine["score"], run.score) << mine.dump();
   EXPECT_EQ(mine["streak"], 1);
   EXPECT_EQ(file_text(dir.path() / platform::OnlineDaily::kFileName), "null");
+}
+
+// Midnight, by the server's clock, in the middle of a run: the run is ranked
+// on its own day's board, and the entry, its countdown run out, offers the
+// new day's run, still to be played.
+TEST_F(OnlineGameServices, ARunOverMidnightIsRankedOnItsDayAndTheNewDayIsOffered) {
+  // A minute before midnight, UTC.
+  const auto midnight = std::chrono::sys_days(std::chrono::year(2027) / 3 / 6);
+  std::atomic<long long> now{std::chrono::sys_seconds(midnight).time_since_epoch().count() - 60};
+  start_server([&now](server::Settings& s) {
+    s.clock = [&now] { return std::chrono::system_clock::time_point(std::chrono::seconds(now)); };
+  });
+  OnlineGame game(dir.path(), url_of(server->port()));
+  ASSERT_TRUE(game.signed_in);
+  game.answer_all();
+  Harness& h = game.h;
+  h.launch_to_game();
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Same blocks for all today");
+  h.tap("btn_daily");
+  h.advance(0.1);
+  ASSERT_NE(h.app().daily(), nullptr);
+  h.tap("Button_start");
+  h.advance(1.0);
+  now += 120;
+  for (int i = 0; i < 400 && !home(h).game.over(); ++i) {
+    for (const char* name : {"ScnNewBlock/Button_no", "Button_yes1", "Button_yes2"})
+      if (h.app().scene().lookup(name).node != nullptr && h.shown(name)) h.tap(name);
+    for (int lane = 1; lane <= 5; ++lane) {
+      if (!home(h).game.lane_takes(lane)) continue;
+      h.tap("btn_lane" + std::to_string(lane));
+      break;
+    }
+    h.advance(4.0);
+    game.answer_all();
+  }
+  ASSERT_TRUE(home(h).game.over());
+  EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 2027-03-05");
+  game.answer_all();
+  server::testing::ApiClient api(server->port());
+  const server::testing::ApiAnswer top = api.get("/api/v1/daily/2027-03-05/top");
+  ASSERT_EQ(top.body["entries"].size(), 1U) << top.body.dump();
+  EXPECT_EQ(top.body["entries"][0]["score"], home(h).g.score);
+
+  h.tap("btn_dailyBack");
+  h.advance(0.5);
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "Same blocks for all today\nStreak: 1 day");
+  h.tap("btn_daily");
+  h.advance(0.1);
+  EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 2027-03-06");
+  EXPECT_EQ(h.text("lbl_dailyStatus"), "No videos, gifts or continues");
 }
 
 }  // namespace

@@ -156,8 +156,13 @@ void OnlineDaily::sent(const ApiAnswer& answer) {
     log_.line(std::string("Game services: the daily run was taken") +
               (ranked ? "" : " as practice (a run of that day was ranked before)"));
     if (seed_ && answer.body.contains("streak") && answer.body["streak"].is_number_integer()) {
-      seed_->streak = answer.body["streak"].get<int>();
-      seed_->played = true;
+      // A run of the day before, sent after midnight, leaves today's to be
+      // played; its day joins the streak today's run makes.
+      const bool of_today = is_text(answer.body, "date") &&
+                            answer.body["date"].get_ref<const std::string&>() == seed_->date;
+      const int streak = answer.body["streak"].get<int>();
+      seed_->streak = of_today || seed_->played ? streak : streak + 1;
+      seed_->played = seed_->played || of_today;
     }
   } else {
     // A refusal stays one: sending it again would not change it.

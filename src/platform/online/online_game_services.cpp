@@ -354,6 +354,11 @@ std::optional<DailySeed> OnlineGameServices::daily_seed() {
   return daily_->seed();
 }
 
+void OnlineGameServices::refresh_daily() {
+  // Offline, the health check that finds the server again asks for it.
+  if (player_ && available()) daily_->refresh(player_->token);
+}
+
 void OnlineGameServices::submit_daily(const std::string& date, long long score,
                                       const std::string& log) {
   daily_->submit(player_ ? player_->token : std::string(), date, score, log);

@@ -73,6 +73,7 @@ class OnlineGameServices : public ViewedGameServices, public GameTransfer {
   bool ranks_issued_seeds_only() const override { return true; }
   // Today's run as the server last handed it out, while it answers.
   std::optional<DailySeed> daily_seed() override;
+  void refresh_daily() override;
   void submit_daily(const std::string& date, long long score, const std::string& log) override;
   void daily_boards(std::function<void(std::vector<DailyBoard>)> done) override;
 
