@@ -96,7 +96,10 @@ TEST_F(LeaderboardTest, TheBackupGoesOnlyFurtherAndAShorterOrOlderGameIsBehind) 
 
 TEST_F(LeaderboardTest, ACodeMovesThePlayerAndTheirGameOnceAndIsNeverStoredInTheClear) {
   const auto [id, token] = api.new_player("Ann");
-  const Played game = play(api, token, 30);
+  // The new device's further play is the rest of the same bot game, so it is
+  // legal whatever the seed.
+  const Played whole = play(api, token, 32);
+  const Played game{without_last(whole.log, 2), whole.ticket, whole.events - 2};
   ASSERT_EQ(api.submit(kBoard, token, reached(game.log), game.log).status, 200);
 
   const ApiAnswer made = api.post(kTransfers, "", token);
@@ -131,7 +134,7 @@ TEST_F(LeaderboardTest, ACodeMovesThePlayerAndTheirGameOnceAndIsNeverStoredInThe
 
   // Both devices stay signed in as the player: the new one plays on, and the
   // old one is told it is behind rather than dropped.
-  const std::string further = with_lines(game.log, {R"(["shoot",1])", R"(["shoot",2])"});
+  const std::string& further = whole.log;
   ASSERT_EQ(api.submit(kBoard, new_token, 0, further).status, 200);
   EXPECT_EQ(api.submit(kBoard, token, 0, game.log).body["reason"], "behind");
   EXPECT_EQ(api.get(kBackup, token).body["log"], further);
