@@ -83,7 +83,7 @@ void Undo::take_back() {
 
   // The travelling block has arrived: it stands in for the preview's growth.
   Sprite_next->scale = 0.01f;
-  Sprite_next->stood_in = face_ != nullptr;
+  Sprite_next->stood_in = true;
   h_.board->show_preview(h_.game.next());
   h_.clock().tween(
       0.2, Node_undo,
@@ -100,7 +100,7 @@ void Undo::travel(scene::Node& cell, int id) {
   const scene::Rect origin = Node_undo->world_rect();
   const scene::Vec2 at{origin.x, origin.y};
   from_ = centre_of(cell.world_rect()) - at;
-  // The preview's place at its full size, whatever its scale now.
+  // The preview's middle, which its scale does not move.
   const scene::Rect next = Sprite_next->world_rect();
   to_ = centre_of(next) - at;
   const scene::Vec2 half{style::kCell / 2, style::kCell / 2};
@@ -109,7 +109,6 @@ void Undo::travel(scene::Node& cell, int id) {
 }
 
 void Undo::carry(float u) {
-  if (face_ == nullptr) return;
   // Lifted off the board, it eases out of its cell and settles into the slot.
   const float s = u * u * (3 - 2 * u);
   const auto lift = static_cast<float>(std::sin(std::numbers::pi * s));
@@ -119,13 +118,12 @@ void Undo::carry(float u) {
 }
 
 void Undo::land(float u) {
-  if (face_ == nullptr) return;
   // A small give as it lands, back to the preview's size.
   face_->scale = 1 + kGive * static_cast<float>(std::sin(std::numbers::pi * u));
 }
 
 void Undo::done() {
-  if (face_ != nullptr) h_.scene.discard(face_);
+  h_.scene.discard(face_);
   face_ = nullptr;
   Sprite_next->stood_in = false;
   running_ = false;
