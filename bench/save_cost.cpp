@@ -104,11 +104,12 @@ std::map<int, std::vector<Turn>> saved_turns(const std::filesystem::path& dir) {
   platform::ScriptedLog log(recorder, false);
   platform::ScriptedRandom random(1);
   platform::ScriptedCalendar calendar({2027, 3, 5});
+  platform::ScriptedDayClock day_clock;
   platform::ScriptedAds ads(recorder);
   platform::ScriptedGameServices game_services(recorder);
   platform::ScriptedSystem system(recorder);
-  platform::Services services{sound, storage,       log,    random, calendar,
-                              ads,   game_services, system, true};
+  platform::Services services{sound,     storage, log,           random, calendar,
+                              day_clock, ads,     game_services, system, true};
   data::Globals g;
   rules::Draws unused(0);
   rules::Game game(g, unused);

@@ -73,8 +73,9 @@ scene() {
   mkdir -p "$dir"
   [ -n "$save_text" ] && printf '%s' "$save_text" >"$dir/mn6.json"
   [ -n "${LEADERBOARD:-}" ] && printf '%s' "$LEADERBOARD" >"$dir/leaderboard.json"
+  # The clock's time of day is fixed too, for the gift's countdown.
   # shellcheck disable=SC2086
-  printf '%b\nquit\n' "$commands" |
+  printf 'time 18:47:12\n%b\nquit\n' "$commands" |
     "$program" --headless --data-dir "$dir" --seed 7 --date 2027-03-05 $options \
       >"$dir/answers" 2>"$dir/log"
   if grep -qv '^{"ok":true[,}]' "$dir/answers"; then
@@ -143,6 +144,8 @@ run() {
       "$(play 0)\ntap btn_dailyGift\nadvance 0.75\ntap btn_DG\nadvance 1.2\n$(shot daily_gift_won)" ;;
     gift_steps) scene gift_steps "$(mid_game)" "" \
       "$(play 0)\ntap btn_dailyGift\nadvance 0.75\ntap btn_DG\n$(steps gift reveal 1.30)" ;;
+    undo_steps) scene undo_steps "$(mid_game)" "" \
+      "$(play 0)\ntap btn_lane5\nadvance 1\ntap btn_undo\n$(steps undo back 1.10)" ;;
     settings) scene settings "$(mid_game)" "" "$(play 0)\ntap btn_menu\nadvance 0.3\n$(shot settings)" ;;
     panel_steps) scene panel_steps "$(mid_game)" "" \
       "$(play 0)\ntap btn_menu\n$(steps panel open 0.25)\ntap btn_settings_back\n$(steps panel close 0.20)" ;;
@@ -165,6 +168,6 @@ run() {
 
 all=(splash loading loading_steps start tutorial tutorial_merge game merge combo combo_gems popup popup_loading
   reward notice_new notice_removed game_over game_over_final hammer hammer_strike swap hint
-  daily_gift daily_gift_won daily_gift_claimed gift_steps settings panel_steps restart_dialog device quit play_ad test_advert leaderboard)
+  daily_gift daily_gift_won daily_gift_claimed gift_steps undo_steps settings panel_steps restart_dialog device quit play_ad test_advert leaderboard)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for s in "$@"; do run "$s"; done

@@ -131,6 +131,57 @@ TEST(DailyGift, TheGiftWaitsWhenTheDayOrTheMonthDiffersButTheYearIsNotCompared) 
   }
 }
 
+TEST(DailyGift, TheClaimedGiftCountsDownToTheNextDayInGameTime) {
+  struct Case {
+    platform::ClockTime now;
+    double later;  // seconds of play after the opening
+    const char* first;
+    const char* then;
+  };
+  const Case cases[] = {{{12, 0, 0}, 1.0, "Next gift in 12:00:00", "Next gift in 11:59:59"},
+                        {{0, 0, 0}, 61.5, "Next gift in 24:00:00", "Next gift in 23:58:59"},
+                        {{23, 59, 58}, 1.5, "Next gift in 0:00:02", "Next gift in 0:00:01"},
+                        {{23, 59, 59}, 5, "Next gift in 0:00:01", "Next gift in 0:00:00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    Harness h;
+    h.day_clock().set(c.now);
+    SaveSpec save;
+    save.day = 5;  // the harness's day: claimed today
+    save.month = 3;
+    start_game(h, save);
+    h.tap("btn_dailyGift");
+    EXPECT_EQ(h.text("lbl_daily_1"), "Come back\ntomorrow");
+    EXPECT_TRUE(h.shown("lbl_daily_next"));
+    EXPECT_EQ(h.text("lbl_daily_next"), c.first);
+    h.advance(c.later);
+    EXPECT_EQ(h.text("lbl_daily_next"), c.then);
+    h.tap("btn_DG_back");
+    EXPECT_FALSE(h.node("lbl_daily_next")["visible"].get<bool>());
+  }
+}
+
+TEST(DailyGift, AWaitingGiftShowsNoCountdownAndAClosedOneStopsCounting) {
+  Harness h;
+  start_game(h, unclaimed());
+  h.tap("btn_dailyGift");
+  EXPECT_FALSE(h.shown("lbl_daily_next"));
+  h.tap("btn_DG_back");
+
+  h.g().day = 5;
+  h.g().month = 3;
+  h.day_clock().set({20, 0, 0});
+  h.tap("btn_dailyGift");
+  h.advance(2);
+  EXPECT_EQ(h.text("lbl_daily_next"), "Next gift in 3:59:58");
+  h.tap("btn_DG_back");
+  h.advance(30);
+  // Opened again, it reads the clock again.
+  h.day_clock().set({21, 0, 0});
+  h.tap("btn_dailyGift");
+  EXPECT_EQ(h.text("lbl_daily_next"), "Next gift in 3:00:00");
+}
+
 TEST(DailyGift, BackingOutRecordsNothingAndTheNextOpeningSpinsOnFromThere) {
   Harness h;
   start_game(h, unclaimed());

@@ -34,6 +34,10 @@ TEST(Driver, BadCommandsAnswerOneErrorAndTheGameGoesOn) {
                  Case{"date 2027-02-30", "YYYY-MM-DD"},
                  Case{"date 2027-02-29", "YYYY-MM-DD"},
                  Case{"date tomorrow", "YYYY-MM-DD"},
+                 Case{"time 24:00:00", "HH:MM:SS"},
+                 Case{"time 7:05:00", "HH:MM:SS"},
+                 Case{"time 12:60:00", "HH:MM:SS"},
+                 Case{"time -1:00:00", "HH:MM:SS"},
                  Case{"ad dance", "load"},
                  Case{"gs dance", "signed"},
                  Case{"screenshot shot.bmp", "png"},
@@ -96,6 +100,8 @@ TEST(Driver, ScriptedCommandsWithNothingPendingAreIgnoredNotFailed) {
   EXPECT_TRUE(h.cmd("rand 1 2 3")["ok"].get<bool>());
   EXPECT_TRUE(h.cmd("date 2027-03-05")["ok"].get<bool>());
   EXPECT_EQ(h.calendar().today().day, 5);
+  EXPECT_TRUE(h.cmd("time 23:59:07")["ok"].get<bool>());
+  EXPECT_EQ(h.day_clock().now().second, 7);
 }
 
 TEST(Driver, QuitFinishesAndAnswersOk) {

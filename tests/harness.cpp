@@ -33,14 +33,15 @@ Harness::Harness(Options options)
       system_(recorder_) {
   platform::GameServices& game_services =
       options.game_services != nullptr ? *options.game_services : game_services_;
-  platform::Services services{sound_, storage_,      log_,    random_,           calendar_,
-                              ads_,   game_services, system_, options.game_draws};
+  platform::Services services{sound_,     storage_, log_,          random_, calendar_,
+                              day_clock_, ads_,     game_services, system_, options.game_draws};
   game_services_.set_calendar(&calendar_);
   app_ = std::make_unique<shell::App>(services);
   app::DriverHooks hooks;
   hooks.recorder = &recorder_;
   hooks.random = &random_;
   hooks.calendar = &calendar_;
+  hooks.day_clock = &day_clock_;
   hooks.ads = &ads_;
   hooks.game_services = &game_services_;
   driver_ = std::make_unique<app::Driver>(*app_, hooks);

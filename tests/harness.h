@@ -57,6 +57,7 @@ class Harness {
   platform::ScriptedGameServices& game_services() { return game_services_; }
   platform::ScriptedRandom& random() { return random_; }
   platform::ScriptedCalendar& calendar() { return calendar_; }
+  platform::ScriptedDayClock& day_clock() { return day_clock_; }
   platform::ScriptedSound& sound() { return sound_; }
   const std::filesystem::path& dir() const { return dir_; }
 
@@ -68,6 +69,7 @@ class Harness {
   platform::ScriptedLog log_;
   platform::ScriptedRandom random_;
   platform::ScriptedCalendar calendar_;
+  platform::ScriptedDayClock day_clock_;
   platform::ScriptedAds ads_;
   platform::ScriptedGameServices game_services_;
   platform::ScriptedSystem system_;

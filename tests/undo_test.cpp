@@ -81,6 +81,51 @@ TEST(Undo, TakesBackALandingThatMergedNothing) {
   EXPECT_EQ(fields(h)["nextNumber"], 3);
 }
 
+// Where "32A" is drawn: the centre of each text item that says it.
+std::vector<scene::Vec2> drawn_32A(Harness& h) {
+  std::vector<scene::Vec2> at;
+  for (const scene::DrawItem& d : h.app().draw())
+    if (d.kind == scene::DrawItem::Kind::Text && d.text == "32A")
+      at.push_back({d.rect.x + d.rect.w / 2, d.rect.y + d.rect.h / 2});
+  return at;
+}
+
+scene::Vec2 centre_of(Harness& h, const std::string& name) {
+  const scene::Rect r = h.app().scene().lookup(name).node->world_rect();
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+TEST(Undo, TheBlockTravelsFromItsCellToTheNextSlotOnce) {
+  Harness h;
+  shoot_32A_into_lane_2(h, undo_board(1000));
+  const scene::Vec2 cell = centre_of(h, "btn_2_2");
+  h.tap("btn_undo");
+  const scene::Vec2 slot = centre_of(h, "Sprite_next");
+  // Labels sit a few pixels off their boxes' middles.
+  constexpr float kNear = 5;
+  struct Moment {
+    double at;
+    float along;  // of the way from the cell to the slot
+    float within;
+  };
+  double now = 0;
+  for (const Moment m : {Moment{0, 0, kNear}, Moment{0.4, 0.5f, 0.2f}, Moment{0.75, 1, 0.1f},
+                         Moment{0.9, 1, 0}, Moment{1.05, 1, 0}}) {
+    h.advance(m.at - now);
+    now = m.at;
+    const std::vector<scene::Vec2> at = drawn_32A(h);
+    ASSERT_EQ(at.size(), 1u) << "drawn once at " << m.at << " s";
+    const scene::Vec2 want = cell + (slot - cell) * m.along;
+    const float slack = kNear + m.within * std::hypot(slot.x - cell.x, slot.y - cell.y);
+    EXPECT_NEAR(at[0].x, want.x, slack) << m.at << " s";
+    EXPECT_NEAR(at[0].y, want.y, slack) << m.at << " s";
+  }
+  // Its node states kept their moments while it travelled; at rest nothing stands in.
+  EXPECT_FLOAT_EQ(scale_of(h, "Sprite_next"), 1);
+  EXPECT_FALSE(h.app().scene().lookup("Sprite_next").node->stood_in);
+  EXPECT_FALSE(h.app().scene().lookup("btn_2_2").node->stood_in);
+}
+
 struct NoUndoCase {
   const char* what;
   Board board;

@@ -27,6 +27,7 @@ int run_headless(const Startup& startup) {
   platform::ScriptedLog log(recorder, true);
   platform::ScriptedRandom random(startup.seed);
   platform::ScriptedCalendar calendar(options.date.value_or(platform::LocalCalendar().today()));
+  platform::ScriptedDayClock day_clock(platform::LocalDayClock().now());
   platform::ScriptedAds scripted_ads(recorder);
   platform::AbsentAds absent_ads;
   shell::TestAds test_ads(log);
@@ -47,8 +48,8 @@ int run_headless(const Startup& startup) {
       : local_services  ? static_cast<platform::GameServices&>(*local_services)
                         : absent_services;
 
-  shell::App app(platform::Services{sound, storage, log, random, calendar, ads, game_services,
-                                    system, options.game_draws});
+  shell::App app(platform::Services{sound, storage, log, random, calendar, day_clock, ads,
+                                    game_services, system, options.game_draws});
   test_ads.attach(app.scene());
   std::optional<shell::LeaderboardOverlay> leaderboard;
   if (local_services) leaderboard.emplace(app, *local_services);
@@ -59,6 +60,7 @@ int run_headless(const Startup& startup) {
   hooks.recorder = &recorder;
   hooks.random = &random;
   hooks.calendar = &calendar;
+  hooks.day_clock = &day_clock;
   hooks.ads = ads_scripted ? &scripted_ads : nullptr;
   hooks.game_services = services_scripted ? &scripted_services : nullptr;
   hooks.screenshot = [&](const scene::DrawList& list, const std::string& file, std::string& error) {

@@ -50,6 +50,7 @@ int run_windowed(const Startup& startup) {
   if (options.date) fixed_calendar.emplace(*options.date);
   platform::Calendar& calendar =
       fixed_calendar ? static_cast<platform::Calendar&>(*fixed_calendar) : local_calendar;
+  platform::LocalDayClock day_clock;
   platform::AbsentAds absent_ads;
   shell::TestAds test_ads(log);
   platform::Ads& ads =
@@ -77,8 +78,8 @@ int run_windowed(const Startup& startup) {
       viewed != nullptr ? static_cast<platform::GameServices&>(*viewed) : absent_services;
   platform::SdlSystem system(log);
 
-  shell::App app(
-      platform::Services{sound, storage, log, random, calendar, ads, game_services, system, true});
+  shell::App app(platform::Services{sound, storage, log, random, calendar, day_clock, ads,
+                                    game_services, system, true});
   test_ads.attach(app.scene());
   std::optional<shell::LeaderboardOverlay> leaderboard;
   if (viewed != nullptr) leaderboard.emplace(app, *viewed);

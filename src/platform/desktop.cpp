@@ -21,4 +21,12 @@ Date LocalCalendar::today() const {
   return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+ClockTime LocalDayClock::now() const {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  // A leap second reads as the minute's last.
+  return ClockTime{local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec};
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/calendar.h"
+#include "platform/day_clock.h"
 #include "platform/log.h"
 #include "platform/random.h"
 
@@ -27,6 +28,11 @@ class SeededRandom : public Random {
 class LocalCalendar : public Calendar {
  public:
   Date today() const override;
+};
+
+class LocalDayClock : public DayClock {
+ public:
+  ClockTime now() const override;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/ads.h"
 #include "platform/calendar.h"
+#include "platform/day_clock.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -71,6 +72,18 @@ class ScriptedCalendar : public Calendar {
 
  private:
   Date date_;
+};
+
+// Holds one time of day until told another: the game counts on from it in
+// its own (virtual) time.
+class ScriptedDayClock : public DayClock {
+ public:
+  explicit ScriptedDayClock(ClockTime t = {}) : time_(t) {}
+  ClockTime now() const override { return time_; }
+  void set(ClockTime t) { time_ = t; }
+
+ private:
+  ClockTime time_;
 };
 
 // A requested load completes or fails on command; the video on screen

@@ -2,6 +2,7 @@
 
 #include "platform/ads.h"
 #include "platform/calendar.h"
+#include "platform/day_clock.h"
 #include "platform/game_services.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -18,6 +19,7 @@ struct Services {
   Log& log;
   Random& random;
   Calendar& calendar;
+  DayClock& day_clock;
   Ads& ads;
   GameServices& game_services;
   System& system;

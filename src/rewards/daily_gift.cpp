@@ -1,6 +1,7 @@
 #include "rewards/daily_gift.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rewards/daily_gift_layout.h"
 #include "rewards/wallet.h"
@@ -20,6 +21,7 @@ DailyGift::DailyGift(screen::Home& home)
   lbl_daily_00 = p.require("lbl_daily_00");
   lbl_daily_1 = p.require("lbl_daily_1");
   lbl_daily_2 = p.require("lbl_daily_2");
+  lbl_daily_next = p.require("lbl_daily_next");
   Node_btn_claim = p.require("Node_btn_claim");
   Sprite_diamond = p.require("Sprite_diamond");
   Label_1 = p.require("Label_1");
@@ -111,6 +113,9 @@ void DailyGift::_on_btn_dailyGift_pressed() {
     Label_100->text = "-";
     lbl_daily_1->text = "Come back\ntomorrow";
     lbl_daily_1->visible = true;
+    next_gift_at_ = h_.clock().now() + platform::seconds_to_midnight(h_.sv.day_clock.now());
+    lbl_daily_next->visible = true;
+    count_down();
     Sprite_diamond->visible = false;
     set_spin(0);
   }
@@ -140,8 +145,20 @@ void DailyGift::cross_labels() {
   Node_btn_claim->look_alpha = a > 0 ? std::clamp(2 * a - 1, 0.0f, 1.0f) / a : 0.0f;
 }
 
+// Shows the whole seconds left and wakes when the next one has gone: the
+// clock's time is read once, at the opening, and counted on in game time.
+void DailyGift::count_down() {
+  const double left = std::max(0.0, next_gift_at_ - h_.clock().now());
+  const int shown = static_cast<int>(std::ceil(left - 1e-6));
+  lbl_daily_next->text = daily_gift_layout::next_gift_text(shown);
+  if (shown > 0)
+    count_down_ = h_.clock().after(left - (shown - 1), lbl_daily_next, [this] { count_down(); });
+}
+
 void DailyGift::close() {
   h_.clock().cancel(cross_frame_);
+  h_.clock().cancel(count_down_);
+  lbl_daily_next->visible = false;
   btn_DG->look_alpha = 1;
   Node_btn_claim->look_alpha = 1;
   Node_dailyGift->visible = false;

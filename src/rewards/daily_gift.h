@@ -56,6 +56,7 @@ class DailyGift {
   // What closing the panel undoes, whichever button closes it.
   void close();
   void cross_labels();
+  void count_down();
 
   screen::Home& h_;
   scene::Node* Node_dailyGift = nullptr;
@@ -65,6 +66,8 @@ class DailyGift {
   scene::Node* lbl_daily_00 = nullptr;
   scene::Node* lbl_daily_1 = nullptr;
   scene::Node* lbl_daily_2 = nullptr;
+  // Under "Come back tomorrow": how long until the calendar's next day.
+  scene::Node* lbl_daily_next = nullptr;
   scene::Node* Node_btn_claim = nullptr;
   scene::Node* Sprite_diamond = nullptr;
   scene::Node* Label_1 = nullptr;
@@ -77,6 +80,8 @@ class DailyGift {
   std::unique_ptr<scene::Anim> Anim_DG_1;
   scene::Clock::Id spin_frame_ = 0;
   scene::Clock::Id cross_frame_ = 0;
+  scene::Clock::Id count_down_ = 0;
+  double next_gift_at_ = 0;
 };
 
 }  // namespace rewards

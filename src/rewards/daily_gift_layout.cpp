@@ -1,5 +1,6 @@
 #include "rewards/daily_gift_layout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/panel_layout.h"
@@ -82,11 +83,16 @@ Node* build(Node& screen) {
   spin_text->text_color = style::white();
   spin_text->visible = false;
   card.add(std::move(spin_text));
-  auto come_back = scene::make_label("lbl_daily_1", {0, 478}, {kCardW, 76}, "", style::kBody + 6);
+  // Raised a little over the others, to leave room for the wait under it.
+  auto come_back = scene::make_label("lbl_daily_1", {0, 468}, {kCardW, 68}, "", style::kBody + 6);
   come_back->bold = true;
   come_back->text_color = style::white();
   come_back->visible = false;
   card.add(std::move(come_back));
+  auto wait = scene::make_label("lbl_daily_next", {0, 536}, {kCardW, 28}, "", style::kBody - 2);
+  wait->text_color = style::gold();
+  wait->visible = false;
+  card.add(std::move(wait));
   auto bonus = scene::make_label("lbl_daily_2", {0, 478}, {kCardW / 2 + 34, 76}, "", 60);
   bonus->bold = true;
   bonus->text_color = style::gold();
@@ -134,6 +140,13 @@ void build_anims(Node& panel, scene::Anim& rays, scene::Anim& reveal) {
       .track(bonus, P::Scale, {{0.3, 0.2f}, {0.55, 1.2f}, {0.7, 1}})
       .track(claim, P::Visible, {{0, 0}, {0.49, 0}, {0.5, 1}})
       .track(claim, P::Alpha, {{0.5, 0}, {kReveal, 1}});
+}
+
+std::string next_gift_text(int seconds) {
+  seconds = std::max(seconds, 0);
+  const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+  return "Next gift in " + std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" +
+         two(seconds % 60);
 }
 
 void show_stop(Node& btn_DG) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "scene/anim.h"
 #include "scene/node.h"
 
@@ -15,5 +17,7 @@ scene::Node* build(scene::Node& screen);
 void build_anims(scene::Node& panel, scene::Anim& rays, scene::Anim& reveal);
 // The stop button looks pressable only while it is enabled.
 void show_stop(scene::Node& btn_DG);
+// "Next gift in 5:04:09", from the seconds left.
+std::string next_gift_text(int seconds);
 
 }  // namespace rewards::daily_gift_layout

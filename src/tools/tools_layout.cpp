@@ -117,7 +117,10 @@ Node* build_hint(Node& screen) {
 }
 
 Node* build_undo(Node& screen) {
-  return screen.add(scene::make_group("Node_undo", {0, 0}, {0, 0}));
+  // Over the board and the tool strip, which the travelling block crosses,
+  // and under every panel.
+  return screen.add_before(scene::make_group("Node_undo", {0, 0}, {0, 0}),
+                           screen.find("Node_combo_gems"));
 }
 
 void build_hammer_anims(Node& panel, scene::Anim& hammer1, scene::Anim& hammer2) {

@@ -28,7 +28,8 @@ scene::Node* build_explosion(scene::Node& frame);
 scene::Node* build_swap(scene::Node& frame);
 // Node_communication on the screen: the card that says diamonds are short; hidden.
 scene::Node* build_hint(scene::Node& screen);
-// Node_undo on the screen: the owner of the undo's animations; draws nothing.
+// Node_undo on the screen: the owner of the undo's animations, and the layer
+// its block travels in from the cell to the preview.
 scene::Node* build_undo(scene::Node& screen);
 
 // The strike swing of the big hammer, and the idle pulse of the smash effects.

@@ -22,6 +22,11 @@ class Undo {
  private:
   void take_back();
   void done();
+  // The undone block's face travels from its cell to the preview, standing
+  // in for the cell while it shrinks and for the preview while it grows.
+  void travel(scene::Node& cell, int id);
+  void carry(float u);
+  void land(float u);
 
   screen::Home& h_;
   Hint& hint_;
@@ -29,7 +34,9 @@ class Undo {
   scene::Node* Node_undo = nullptr;
   scene::Node* Sprite_next = nullptr;
   bool running_ = false;
-  // The lane buttons' enabled states at the tap, given back at the end.
+  scene::Node* face_ = nullptr;
+  scene::Vec2 from_;
+  scene::Vec2 to_;
 };
 
 }  // namespace tools

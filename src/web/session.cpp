@@ -12,7 +12,7 @@ Session::Session(const Options& options, platform::FileMirror& mirror, platform:
       calendar_(options.date),
       test_ads_(log_),
       app_(platform::Services{
-          sound_, storage_, log_, random_, calendar_,
+          sound_, storage_, log_, random_, calendar_, day_clock_,
           options.test_ads ? static_cast<platform::Ads&>(test_ads_) : absent_ads_, game_services_,
           system, true}),
       leaderboard_(app_, game_services_) {

@@ -12,6 +12,7 @@
 #include "shell/leaderboard_overlay.h"
 #include "shell/test_ads.h"
 #include "web/console_log.h"
+#include "web/page_day_clock.h"
 #include "web/page_game_services.h"
 #include "web/web_sound.h"
 
@@ -20,7 +21,8 @@ namespace web {
 // One game in a browser tab: the app and the services a browser gives it.
 // Game services are the page's (see PageGameServices), their list drawn in
 // the scene; adverts absent or the test adverts drawn in the scene; the random source is seeded
-// (and takes queued draws for tests); the calendar holds the date the page was opened on; files and
+// (and takes queued draws for tests); the calendar holds the date the page was opened on, the
+// clock reads the browser's time of day; files and
 // the share sheet are the page's.
 class Session {
  public:
@@ -55,6 +57,7 @@ class Session {
   platform::MemoryStorage storage_;
   platform::ScriptedRandom random_;
   platform::ScriptedCalendar calendar_;
+  PageDayClock day_clock_;
   platform::AbsentAds absent_ads_;
   // Declared before the app: it must outlive the scene it draws in.
   shell::TestAds test_ads_;

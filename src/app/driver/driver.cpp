@@ -152,6 +152,13 @@ json Driver::run(const std::string& raw) {
     hooks_.calendar->set(*d);
     return ok();
   }
+  if (cmd == "time") {
+    if (hooks_.day_clock == nullptr) return error("clock is not scripted");
+    std::optional<platform::ClockTime> t = parse_clock_time(arg);
+    if (!t) return error("time needs HH:MM:SS");
+    hooks_.day_clock->set(*t);
+    return ok();
+  }
   if (cmd == "screenshot") {
     if (arg.size() < 5 || arg.substr(arg.size() - 4) != ".png")
       return error("screenshot needs a FILE.png");

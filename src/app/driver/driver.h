@@ -17,6 +17,7 @@ struct DriverHooks {
   platform::Recorder* recorder = nullptr;
   platform::ScriptedRandom* random = nullptr;
   platform::ScriptedCalendar* calendar = nullptr;
+  platform::ScriptedDayClock* day_clock = nullptr;
   platform::ScriptedAds* ads = nullptr;
   platform::ScriptedGameServices* game_services = nullptr;
   // Renders the current scene into a PNG; false with a reason when it cannot.

@@ -240,6 +240,17 @@ std::optional<platform::Date> parse_date(const std::string& text) {
   return platform::Date{*year, *month, *day};
 }
 
+std::optional<platform::ClockTime> parse_clock_time(const std::string& text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  const auto hour = parse_number<int>(text.substr(0, 2));
+  const auto minute = parse_number<int>(text.substr(3, 2));
+  const auto second = parse_number<int>(text.substr(6, 2));
+  if (!hour || !minute || !second || *hour < 0 || *hour > 23 || *minute < 0 || *minute > 59 ||
+      *second < 0 || *second > 59)
+    return std::nullopt;
+  return platform::ClockTime{*hour, *minute, *second};
+}
+
 std::string usage() {
   return "Usage: blockrise [options]\n"
          "\n"

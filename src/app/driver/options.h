@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/calendar.h"
+#include "platform/day_clock.h"
 
 namespace app {
 
@@ -64,6 +65,8 @@ std::optional<bool> server_url_is_loopback(const std::string& url);
 
 // "YYYY-MM-DD" with a real day of a real month, or empty.
 std::optional<platform::Date> parse_date(const std::string& text);
+// "HH:MM:SS", a time of day on a 24-hour clock.
+std::optional<platform::ClockTime> parse_clock_time(const std::string& text);
 
 // The --help text.
 std::string usage();

@@ -9,6 +9,7 @@ DriverHooks scripted_hooks(ScriptedApp& s) {
   h.recorder = &s.recorder;
   h.random = &s.random;
   h.calendar = &s.calendar;
+  h.day_clock = &s.day_clock;
   h.ads = &s.ads;
   h.game_services = &s.game_services;
   return h;
@@ -25,8 +26,8 @@ ScriptedApp::ScriptedApp(platform::Storage& storage, std::uint64_t seed, platfor
       ads(recorder),
       game_services(recorder),
       system(recorder),
-      app(platform::Services{sound, storage, log, random, calendar, ads, game_services, system,
-                             game_draws}),
+      app(platform::Services{sound, storage, log, random, calendar, day_clock, ads, game_services,
+                             system, game_draws}),
       driver(app, scripted_hooks(*this)) {
   game_services.set_calendar(&calendar);
 }

@@ -22,6 +22,7 @@ struct ScriptedApp {
   platform::ScriptedLog log;
   platform::ScriptedRandom random;
   platform::ScriptedCalendar calendar;
+  platform::ScriptedDayClock day_clock;
   platform::ScriptedAds ads;
   platform::ScriptedGameServices game_services;
   platform::ScriptedSystem system;

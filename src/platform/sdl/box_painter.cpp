@@ -145,73 +145,6 @@ PixelBox on_pixels(const BoxShape& box) {
   return p;
 }
 
-// The four quarter discs of the rounded corners, centred on `centre_x` and
-// `centre_y`, as a fan inside and rings out to the outline.
-void add_corners(Mesh& mesh, const std::vector<Ring>& all, SDL_Color inside, int r,
-                 const float centre_x[4], const float centre_y[4]) {
-  const int steps = corner_steps(static_cast<float>(r));
-  for (int k = 0; k < 4; ++k) {
-    const auto arc = [&](const Ring& ring) {
-      const float radius = std::max(static_cast<float>(r) + ring.d, 0.0f);
-      int first = -1;
-      for (int i = 0; i <= steps; ++i) {
-        const float a = (180.0f + 90.0f * k + 90.0f * i / steps) * kPi / 180;
-        const int v = mesh.add(centre_x[k] + radius * std::cos(a),
-                               centre_y[k] + radius * std::sin(a), ring.color);
-        if (first < 0) first = v;
-      }
-      return first;
-    };
-    int previous = arc(all[0]);
-    for (std::size_t i = 1; i < all.size(); ++i) {
-      const int next = arc(all[i]);
-      mesh.strip(previous, next, steps + 1, false);
-      previous = next;
-    }
-    if (inside.a > 0)
-      mesh.fan(mesh.add(centre_x[k], centre_y[k], inside), previous, steps + 1, false);
-  }
-}
-
-// An upright box on whole pixels with triangles for its corners: straight
-// parts are plain rectangles, the rounded corners have their soft edge.
-void paint_meshed(SDL_Renderer* renderer, const BoxShape& box, float border) {
-  const PixelBox p = on_pixels(box);
-  const auto [left, top, right, bottom, radius] = p;
-  if (right <= left || bottom <= top) return;
-  const int b = border > 0 ? std::max(1, static_cast<int>(std::lround(border))) : 0;
-  // A corner rounder than nothing but thinner than the border is drawn as round as the border.
-  const int r = radius > 0 ? std::max(radius, b) : 0;
-  const int edge = std::max(r, b);
-
-  if (b > 0) {
-    fill(renderer, box.border, left + r, top, right - r, top + b);
-    fill(renderer, box.border, left + r, bottom - b, right - r, bottom);
-    fill(renderer, box.border, left, top + edge, left + b, bottom - edge);
-    fill(renderer, box.border, right - b, top + edge, right, bottom - edge);
-    if (r == 0) {
-      // Square corners belong to the top and bottom strips.
-      fill(renderer, box.border, left, top, left + b, top + b);
-      fill(renderer, box.border, right - b, top, right, top + b);
-      fill(renderer, box.border, left, bottom - b, left + b, bottom);
-      fill(renderer, box.border, right - b, bottom - b, right, bottom);
-    }
-  }
-  fill(renderer, box.fill, left + edge, top + b, right - edge, bottom - b);
-  fill(renderer, box.fill, left + b, top + edge, left + edge, bottom - edge);
-  fill(renderer, box.fill, right - edge, top + edge, right - b, bottom - edge);
-  if (r == 0) return;
-
-  const float centre_x[4] = {static_cast<float>(left + r), static_cast<float>(right - r),
-                             static_cast<float>(right - r), static_cast<float>(left + r)};
-  const float centre_y[4] = {static_cast<float>(top + r), static_cast<float>(top + r),
-                             static_cast<float>(bottom - r), static_cast<float>(bottom - r)};
-  Mesh mesh;
-  add_corners(mesh, rings(box, static_cast<float>(b)), box.fill, r, centre_x, centre_y);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  mesh.render(renderer);
-}
-
 }  // namespace
 
 void BoxPainter::paint(const BoxShape& box) {
@@ -222,7 +155,7 @@ void BoxPainter::paint(const BoxShape& box) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     paint_turned(renderer_, box, bordered ? std::max(box.border_width, 1.0f) : 0.0f);
   } else if (bordered) {
-    paint_meshed(renderer_, box, std::max(box.border_width, 1.0f));
+    paint_rimmed(box, std::max(box.border_width, 1.0f));
   } else {
     paint_plain(box);
   }
@@ -256,6 +189,63 @@ void BoxPainter::paint_plain(const BoxShape& box) {
   for (const auto& [from, to] : quarter) SDL_RenderCopy(renderer_, corners, &from, &to);
 }
 
+// An upright box on whole pixels with a rim: straight parts are plain
+// rectangles, and each rounded corner is copied from the same kind of discs
+// as an unbordered box's, so the rim keeps its width round the curve and
+// meets the sides without a step.
+void BoxPainter::paint_rimmed(const BoxShape& box, float border) {
+  const PixelBox p = on_pixels(box);
+  const auto [left, top, right, bottom, radius] = p;
+  if (right <= left || bottom <= top) return;
+  const int b = std::max(1, static_cast<int>(std::lround(border)));
+  // A corner rounder than nothing but thinner than the rim is drawn as round as the rim.
+  const int r = radius > 0 ? std::max(radius, b) : 0;
+  const int edge = std::max(r, b);
+
+  fill(renderer_, box.border, left + r, top, right - r, top + b);
+  fill(renderer_, box.border, left + r, bottom - b, right - r, bottom);
+  fill(renderer_, box.border, left, top + edge, left + b, bottom - edge);
+  fill(renderer_, box.border, right - b, top + edge, right, bottom - edge);
+  if (r == 0) {
+    // Square corners belong to the top and bottom strips.
+    fill(renderer_, box.border, left, top, left + b, top + b);
+    fill(renderer_, box.border, right - b, top, right, top + b);
+    fill(renderer_, box.border, left, bottom - b, left + b, bottom);
+    fill(renderer_, box.border, right - b, bottom - b, right, bottom);
+  }
+  fill(renderer_, box.fill, left + edge, top + b, right - edge, bottom - b);
+  fill(renderer_, box.fill, left + b, top + edge, left + edge, bottom - edge);
+  fill(renderer_, box.fill, right - edge, top + edge, right - b, bottom - edge);
+  if (r == 0) return;
+
+  // Opaque, the fill's disc goes over a whole disc of the rim's colour and
+  // the two blend exactly; otherwise the rim is a ring of its own.
+  const bool opaque = box.fill.a == 255 && box.border.a == 255;
+  const int inner = r - b;
+  copy_corners(opaque ? disc(r) : ring(r, b), box.border, {left, top, right, bottom}, r);
+  if (inner > 0 && box.fill.a > 0)
+    copy_corners(disc(inner), box.fill, {left + b, top + b, right - b, bottom - b}, inner);
+}
+
+void BoxPainter::copy_corners(SDL_Texture* texture, SDL_Color tint, Edges box, int r) {
+  if (texture == nullptr) return;
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  const auto [left, top, right, bottom] = box;
+  const SDL_Rect quarter[4][2] = {{{0, 0, r, r}, {left, top, r, r}},
+                                  {{r, 0, r, r}, {right - r, top, r, r}},
+                                  {{r, r, r, r}, {right - r, bottom - r, r, r}},
+                                  {{0, r, r, r}, {left, bottom - r, r, r}}};
+  for (const auto& [from, to] : quarter) SDL_RenderCopy(renderer_, texture, &from, &to);
+}
+
+SDL_Texture* BoxPainter::ring(int radius, int width) {
+  const int key = radius * 1024 + width;
+  if (TexturePtr* t = rings_.find(key)) return t->get();
+  TexturePtr made = make_disc(radius, width);
+  return made ? rings_.put(key, std::move(made)).get() : nullptr;
+}
+
 // A white disc of `radius` with a one-pixel soft edge: each pixel covered as
 // far as its centre lies inside the outline, fading from half a pixel
 // inside it to half a pixel outside, as the triangles' soft edge does.
@@ -272,8 +262,10 @@ SDL_Texture* BoxPainter::disc(int radius) {
   return made ? discs_.put(radius, std::move(made)).get() : nullptr;
 }
 
-TexturePtr BoxPainter::make_disc(int radius) const {
+TexturePtr BoxPainter::make_disc(int radius, int ring) const {
   const int side = 2 * radius;
+  // A ring leaves out the disc inside it, soft edge for soft edge.
+  const float hole = ring > 0 ? static_cast<float>(radius - ring) : -1.0f;
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) return nullptr;
   const float r = static_cast<float>(radius);
@@ -286,11 +278,13 @@ TexturePtr BoxPainter::make_disc(int radius) const {
     const float solid = std::max(0.0f, std::floor(inner) - 1);
     for (int x = 0; x < side; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - r;
-      if (std::abs(dx) < solid) {
+      if (hole < 0 && std::abs(dx) < solid) {
         row[x] = 0xffffffffu;
         continue;
       }
-      const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float cover = std::clamp(r + 0.5f - d, 0.0f, 1.0f) -
+                          (hole < 0 ? 0.0f : std::clamp(hole + 0.5f - d, 0.0f, 1.0f));
       row[x] = static_cast<Uint32>(std::lround(cover * 255)) << 24 | 0xffffffu;
     }
   }

@@ -25,8 +25,9 @@ struct BoxShape {
 // Draws boxes. An upright box without a border, nearly every box a frame
 // holds, is plain rectangles and four corners copied from a white disc made
 // once per radius (every radius up to 64 px kept) and tinted at copy time;
-// opaque rectangles are filled without blending. Turned and bordered boxes
-// have triangles for corners.
+// opaque rectangles are filled without blending. A bordered upright box is
+// drawn the same way, its rim's corners from discs or rings of the same
+// making, so the rim is one even outline. Turned boxes are triangles.
 class BoxPainter {
  public:
   explicit BoxPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -38,6 +39,7 @@ class BoxPainter {
   void forget_textures() {
     discs_.clear();
     round_discs_.clear();
+    rings_.clear();
   }
 
  private:
@@ -46,11 +48,23 @@ class BoxPainter {
     bool drawn = false;
   };
   void paint_plain(const BoxShape& box);
+  void paint_rimmed(const BoxShape& box, float border);
+  struct Edges {
+    int left;
+    int top;
+    int right;
+    int bottom;
+  };
+  // The four quarters of a texture of side 2r into the box's corners.
+  void copy_corners(SDL_Texture* texture, SDL_Color tint, Edges box, int r);
   SDL_Texture* disc(int radius);
-  TexturePtr make_disc(int radius) const;
+  SDL_Texture* ring(int radius, int width);
+  // A disc, or with `ring` a ring of that width.
+  TexturePtr make_disc(int radius, int ring = 0) const;
 
   SDL_Renderer* renderer_;
   LruCache<int, TexturePtr> discs_{64};
+  LruCache<int, TexturePtr> rings_{32};
   std::map<int, RoundDisc> round_discs_;
 };
 
