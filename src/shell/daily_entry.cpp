@@ -17,6 +17,8 @@ constexpr const char* kNeedsConnection = "The daily needs a connection";
 constexpr const char* kOnItsWay = "The new daily is on its way";
 // How often the entry looks at the daily while it shows.
 constexpr double kLookEvery = 1.0;
+constexpr float kDailyCaptionSize = 24;
+constexpr float kBackCaptionSize = 18;
 
 // Whole minutes, rounded up so none reads "0 min".
 long long minutes_of(double seconds) {
@@ -76,13 +78,18 @@ DailyEntry::DailyEntry(screen::Home& home, App& app, DailyRun* run)
 
 void DailyEntry::show() {
   if (run_ == nullptr) {
-    btn_daily->find("btn_daily_caption")->text = "DAILY";
+    scene::Node* caption = btn_daily->find("btn_daily_caption");
+    caption->text = "DAILY";
+    caption->font_size = kDailyCaptionSize;
     app_.daily_today().update(true);
     tell();
     look_again();
     return;
   }
-  btn_daily->find("btn_daily_caption")->text = "BACK TO THE GAME";
+  scene::Node* caption = btn_daily->find("btn_daily_caption");
+  caption->text = "BACK TO THE GAME";
+  // The longer words, smaller, keep clear of the pill's round ends.
+  caption->font_size = kBackCaptionSize;
   lbl_dailyStatus->text =
       run_->seed().played ? "Practice: today's run is ranked" : "No videos, gifts or continues";
   lbl_dailyTag->text = run_->tag();
