@@ -241,17 +241,6 @@ window.BlockrisePainter = (canvas, onPicture) => {
     });
   }
 
-  // A line seen for the first time is drawn as text: a score counting up
-  // would make a bitmap a frame, each used once. Seen again, it gets one.
-  const seen = new Set();
-  function firstSight(line, px, bold, rgb) {
-    const key = `${px}|${bold}|${rgb}|${line}`;
-    if (lines.has(key) || seen.has(key)) return false;
-    if (seen.size >= LINES_KEPT) seen.clear();
-    seen.add(key);
-    return true;
-  }
-
   // Text being scaled is drawn from the bitmap of its size class, scaled.
   function drawText(w, h, rgba, text, size, bold, halign, valign, upright, scale) {
     if (text === '' || (rgba & 255) === 0) return;
@@ -267,14 +256,6 @@ window.BlockrisePainter = (canvas, onPicture) => {
     ctx.globalAlpha = (rgba & 255) / 255;
     rows.forEach((line, i) => {
       if (line === '') return;
-      if (k === 1 && firstSight(line, px, bold, rgba >>> 8)) {
-        ctx.font = font(px, bold);
-        ctx.fillStyle = colour(((rgba >>> 8 << 8) | 255) >>> 0);
-        ctx.textBaseline = 'middle';
-        ctx.textAlign = ['left', 'center', 'right'][halign];
-        ctx.fillText(line, x, top + i * skip + skip / 2);
-        return;
-      }
       const l = lineBitmap(line, drawn, bold, rgba >>> 8);
       let left = x - [0, l.width / 2, l.width][halign] * k - l.pad * k;
       let y = top + i * skip - l.pad * k;
@@ -580,8 +561,6 @@ window.BlockrisePainter = (canvas, onPicture) => {
   function message(text) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#ccc';
-    ctx.textAlign = 'left';
-    ctx.textBaseline = 'alphabetic';
     ctx.font = `${Math.round(16 * (window.devicePixelRatio || 1))}px sans-serif`;
     ctx.fillText(text, 16, canvas.height / 2);
   }
