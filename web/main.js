@@ -814,6 +814,12 @@
         wake();
       },
       state: () => JSON.parse(core.state()),
+      // The frame drawn again without the static layer, every item in order.
+      drawAfresh() {
+        painter.forgetLayer();
+        dirty = true;
+        drawIfChanged();
+      },
       rand: (index) => core.rand(index),
       audioState: () => (audio.ctx ? audio.ctx.state : 'none'),
       node: (path) => JSON.parse(core.node(path)),

@@ -20,6 +20,10 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // Boxes up to this many device pixels a side are kept as bitmaps.
   const BITMAP_SIDE = 400;
   const WORDS = 13;
+  // Frames an item stays the same before it joins the static layer: a score
+  // counting up stays out, and the layer, whose every change costs a copy of
+  // the whole canvas, changes in fewer waves.
+  const JOIN_AFTER = 6;
 
   // Every pixel is painted each frame, so the canvas is opaque; desynchronized,
   // it is shown without the compositor's copy of the whole canvas each frame,
@@ -385,13 +389,17 @@ window.BlockrisePainter = (canvas, onPicture) => {
       y + f32[4] * view.scale >= canvas.height;
   }
 
-  // By item: its words the frame before, whether it is at rest (the same
-  // words at its place), in the layer, and the box its pixels may land in
-  // (x0, y0, x1, y1 in canvas pixels, never less than they cover).
+  // By item: its words the frame before, how many frames it has been at
+  // rest (the same words, matched across frames by the runs of items that
+  // lead and end both lists), whether it is in the layer, and the box its
+  // pixels may land in (x0, y0, x1, y1 in canvas pixels, never less than they
+  // cover). The next frame's rests and holds are made in the spare arrays.
   let before = new Uint32Array(0);
   let beforeCount = 0;
-  let atRest = new Uint8Array(0);
+  let rest = new Uint8Array(0);
   let held = new Uint8Array(0);
+  let nextRest = new Uint8Array(0);
+  let nextHeld = new Uint8Array(0);
   let extents = new Float32Array(0);
   let heldCount = 0;
   let layerBlank = true;
@@ -402,11 +410,24 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const b = new Uint32Array(n * WORDS);
     b.set(before);
     before = b;
-    atRest = new Uint8Array(n);
-    const h = new Uint8Array(n);
-    h.set(held);
-    held = h;
+    const keep = (a) => {
+      const m = new Uint8Array(n);
+      m.set(a);
+      return m;
+    };
+    rest = keep(rest);
+    held = keep(held);
+    nextRest = new Uint8Array(n);
+    nextHeld = new Uint8Array(n);
     extents = new Float32Array(n * 4);
+  }
+
+  // Whether item i now has the words item j had the frame before.
+  function same(u32, i, j) {
+    for (let a = i * WORDS, b = j * WORDS, end = a + WORDS; a < end; a += 1, b += 1) {
+      if (u32[a] !== before[b]) return false;
+    }
+    return true;
   }
 
   function dropLayer() {
@@ -484,22 +505,31 @@ window.BlockrisePainter = (canvas, onPicture) => {
       layer.height = canvas.height;
       dropLayer();
     }
+    // An item that comes, goes or changes leaves those before and after it
+    // where they were: only an item of the layer that went takes it down.
+    let lead = 0;
+    while (lead < count && lead < beforeCount && same(u32, lead, lead)) lead += 1;
+    let tail = 0;
+    while (tail < count - lead && tail < beforeCount - lead &&
+      same(u32, count - 1 - tail, beforeCount - 1 - tail)) tail += 1;
+    for (let j = lead; j < beforeCount - tail; j += 1) if (held[j] !== 0) dropLayer();
     for (let i = 0; i < count; i += 1) {
-      let same = i < beforeCount;
-      for (let w = i * WORDS, end = w + WORDS; same && w < end; w += 1) same = u32[w] === before[w];
-      atRest[i] = same ? 1 : 0;
+      const j = i < lead ? i : i >= count - tail ? i - count + beforeCount : -1;
+      nextRest[i] = j < 0 ? 0 : Math.min(255, rest[j] + 1);
+      nextHeld[i] = j < 0 ? 0 : held[j];
       extent(u32, f32, i, text);
     }
-    for (let w = 0; w < count * WORDS; w += 1) before[w] = u32[w];
-    for (let i = count; i < beforeCount; i += 1) if (held[i] !== 0) dropLayer();
+    [rest, nextRest] = [nextRest, rest];
+    [held, nextHeld] = [nextHeld, held];
+    before.set(u32.subarray(0, count * WORDS));
     beforeCount = count;
     for (let i = 0; i < count && heldCount > 0; i += 1) {
-      if (held[i] !== 0 && (atRest[i] === 0 || underMoving(i))) dropLayer();
+      if (held[i] !== 0 && underMoving(i)) dropLayer();
     }
     // In draw order, so each joins over those before it.
     ctx = layerCtx;
     for (let i = 0; i < count; i += 1) {
-      if (held[i] !== 0 || atRest[i] === 0 || underMoving(i)) continue;
+      if (held[i] !== 0 || rest[i] < JOIN_AFTER || underMoving(i)) continue;
       if (layerBlank) {
         layerBlank = false;
         ctx.setTransform(1, 0, 0, 1, 0, 0);

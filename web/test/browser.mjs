@@ -616,6 +616,33 @@ async function frameCost(query, from, seconds) {
   }
 }
 
+test('the static layer keeps the picture: autoplayed frames look as drawing every item gives', async () => {
+  await page.goto(`${server.url}${QUERY}`);
+  await forget();
+  await page.goto(`${server.url}${QUERY}&autoplay`);
+  await page.waitForFunction(() => window.blockrise && window.blockrise.firstFrame !== null);
+  await advance(12);
+  const differing = await hook(() => {
+    const c = document.getElementById('game');
+    const ctx = c.getContext('2d');
+    const pixels = () => ctx.getImageData(0, 0, c.width, c.height).data;
+    const frames = [];
+    for (let frame = 1; frame <= 900; frame += 1) {
+      window.blockrise.advance(1 / 60);
+      if (frame % 10 !== 0) continue;
+      const kept = pixels();
+      window.blockrise.drawAfresh();
+      const afresh = pixels();
+      let n = 0;
+      for (let i = 0; i < kept.length; i += 1) if (kept[i] !== afresh[i]) n += 1;
+      frames.push(n);
+    }
+    return frames;
+  });
+  assert.equal(differing.length, 90);
+  assert.deepEqual(differing, differing.map(() => 0), 'channels that differ, frame by frame');
+});
+
 test('frame cost on the phone: the launch animation and autoplay', async () => {
   const report = (what, c) => {
     const line =

@@ -32,7 +32,16 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
 }  // namespace
 
 PicturePainter::PicturePainter(SDL_Renderer* renderer, std::filesystem::path assets, Log& log)
-    : renderer_(renderer), assets_(std::move(assets)), log_(log) {}
+    : renderer_(renderer), assets_(std::move(assets)), log_(log) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    turner_ = std::make_unique<PictureTurner>(renderer);
+}
+
+void PicturePainter::forget_textures() {
+  textures_.clear();
+  if (turner_) turner_->forget_textures();
+}
 
 const std::string* PicturePainter::svg(const std::string& name) {
   auto it = files_.find(name);
@@ -44,19 +53,36 @@ const std::string* PicturePainter::svg(const std::string& name) {
   return it->second ? &*it->second : nullptr;
 }
 
-SDL_Texture* PicturePainter::texture(const std::string& name, int w, int h) {
-  auto key = std::make_tuple(name, w, h);
-  if (TexturePtr* t = textures_.find(key)) return t->get();
+SurfacePtr PicturePainter::rasterise(const std::string& name, int w, int h) {
   const std::string* text = svg(name);
   if (text == nullptr) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
   SurfacePtr surface(rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
   if (rw) SDL_RWclose(rw);
-  TexturePtr made(surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr);
+  if (!surface && raster_failures_.insert(name).second)
+    log_.line("Picture: cannot draw " + name + ".svg: " + IMG_GetError());
+  return surface;
+}
+
+const TurnablePicture* PicturePainter::turnable(const std::string& name, int w, int h) {
+  auto key = std::make_tuple(name, w, h);
+  if (auto* p = turnables_.find(key)) return p->get();
+  SurfacePtr surface = rasterise(name, w, h);
+  if (!surface) return nullptr;
+  std::unique_ptr<TurnablePicture> made = PictureTurner::prepare(std::move(surface));
+  if (!made) return nullptr;
+  return turnables_.put(key, std::move(made)).get();
+}
+
+SDL_Texture* PicturePainter::texture(const std::string& name, int w, int h) {
+  auto key = std::make_tuple(name, w, h);
+  if (TexturePtr* t = textures_.find(key)) return t->get();
+  SurfacePtr surface = rasterise(name, w, h);
+  if (!surface) return nullptr;
+  TexturePtr made(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!made) {
-    if (raster_failures_.insert(name).second) {
-      log_.line("Picture: cannot draw " + name + ".svg: " + IMG_GetError());
-    }
+    if (raster_failures_.insert(name).second)
+      log_.line("Picture: cannot draw " + name + ".svg: " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
@@ -82,13 +108,21 @@ bool PicturePainter::paint(const scene::DrawItem& item, const Viewport& viewport
   const bool plain = at_rest && item.rotation == 0;
   const float w_wanted = plain ? std::trunc(r.w) : std::round(r.w * raster);
   const float h_wanted = plain ? std::trunc(r.h) : std::round(r.h * raster);
+  const SDL_FRect dst{r.x, r.y, r.w, r.h};
+  if (turner_ && item.rotation != 0) {
+    const float k = static_cast<float>(PictureTurner::reduction(std::max(r.w, r.h)));
+    const int w = std::clamp(static_cast<int>(std::round(w_wanted / k)), 1, 4096);
+    const int h = std::clamp(static_cast<int>(std::round(h_wanted / k)), 1, 4096);
+    const TurnablePicture* p = turnable(item.picture, w, h);
+    return p != nullptr && turner_->paint(*p, dst, item.rotation,
+                                          {item.color.r, item.color.g, item.color.b, item.color.a});
+  }
   const int w = std::clamp(static_cast<int>(w_wanted), 1, 4096);
   const int h = std::clamp(static_cast<int>(h_wanted), 1, 4096);
   SDL_Texture* t = texture(item.picture, w, h);
   if (t == nullptr) return false;
   SDL_SetTextureColorMod(t, item.color.r, item.color.g, item.color.b);
   SDL_SetTextureAlphaMod(t, item.color.a);
-  const SDL_FRect dst{r.x, r.y, r.w, r.h};
   if (plain) {
     const SDL_Rect at{static_cast<int>(r.x), static_cast<int>(r.y), w, h};
     SDL_RenderCopy(renderer_, t, nullptr, &at);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/log.h"
 #include "platform/sdl/lru_cache.h"
+#include "platform/sdl/picture_turner.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/viewport.h"
 #include "scene/draw_list.h"
@@ -26,11 +28,13 @@ class PicturePainter {
 
   // False when the picture cannot be had; the caller draws a stand-in.
   bool paint(const scene::DrawItem& item, const Viewport& viewport);
-  void forget_textures() { textures_.clear(); }
+  void forget_textures();
 
  private:
   const std::string* svg(const std::string& name);
+  SurfacePtr rasterise(const std::string& name, int w, int h);
   SDL_Texture* texture(const std::string& name, int w, int h);
+  const TurnablePicture* turnable(const std::string& name, int w, int h);
 
   SDL_Renderer* renderer_;
   std::filesystem::path assets_;
@@ -38,6 +42,9 @@ class PicturePainter {
   std::map<std::string, std::optional<std::string>> files_;
   std::set<std::string> raster_failures_;
   LruCache<std::tuple<std::string, int, int>, TexturePtr> textures_{192};
+  // On the software renderer only: elsewhere the GPU turns pictures for free.
+  std::unique_ptr<PictureTurner> turner_;
+  LruCache<std::tuple<std::string, int, int>, std::unique_ptr<TurnablePicture>> turnables_{16};
 };
 
 // Where the pictures live: an assets folder next to the program in a build
