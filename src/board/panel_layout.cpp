@@ -46,8 +46,9 @@ scene::Node* add_caption(scene::Node& parent, const std::string& name, scene::Re
 
 namespace {
 
-// The rays repeat every 22.5 degrees: turns by whole repeats loop seamlessly.
-constexpr float kRaysRepeat = 22.5f;
+// Long and short rays alternate, so the picture repeats every 45 degrees:
+// turns by whole repeats loop seamlessly.
+constexpr float kRaysRepeat = 45.0f;
 
 }  // namespace
 
@@ -55,7 +56,8 @@ scene::Node* add_rays(scene::Node& parent, const std::string& name, scene::Vec2 
                       float size) {
   parent.add(scene::make_sprite(name + "Glow", "glow", centre, {size * 0.9f, size * 0.9f}));
   auto back = scene::make_sprite(name + "Back", "rays", centre, {size * 0.78f, size * 0.78f});
-  back->rotation = kRaysRepeat / 2;
+  // A quarter repeat off, so its rays fall between the front's.
+  back->rotation = kRaysRepeat / 4;
   back->tint = style::white().with_alpha(0.45f);
   parent.add(std::move(back));
   auto rays = scene::make_sprite(name, "rays", centre, {size, size});
@@ -66,9 +68,9 @@ scene::Node* add_rays(scene::Node& parent, const std::string& name, scene::Vec2 
 void track_rays(scene::Anim& anim, scene::Node& parent, const std::string& name, double length) {
   scene::Node* glow = parent.find(name + "Glow");
   scene::Node* back = parent.find(name + "Back");
-  anim.track(parent.find(name), scene::Anim::Prop::Rotation, {{0, 0}, {length, 2 * kRaysRepeat}})
+  anim.track(parent.find(name), scene::Anim::Prop::Rotation, {{0, 0}, {length, kRaysRepeat}})
       .track(back, scene::Anim::Prop::Rotation,
-             {{0, kRaysRepeat / 2}, {length, kRaysRepeat / 2 - kRaysRepeat}})
+             {{0, kRaysRepeat / 4}, {length, kRaysRepeat / 4 - kRaysRepeat}})
       .track(glow, scene::Anim::Prop::Scale, {{0, 1}, {length / 2, 1.06f}, {length, 1}});
 }
 
