@@ -17,6 +17,10 @@ class ReplicatedWrites : public ::testing::Test {
  protected:
   // The replica, started on its data and following the server's Redis.
   void follow() {
+    // Redis waits 5 s by default for more replicas before a full sync; one is
+    // all there is, and the wait alone came near the 10 s bound under load.
+    RedisConnection(server.redis().address())
+        .command({"CONFIG", "SET", "repl-diskless-sync-delay", "0"});
     replica.start();
     RedisConnection connection(replica.address());
     connection.command({"CONFIG", "SET", "masterauth", server.secrets().redis_password});
