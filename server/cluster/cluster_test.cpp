@@ -249,13 +249,14 @@ TEST_F(Cluster, KillingThePrimaryLosesNoAcknowledgedSubmission) {
   const int before = tally.acknowledged;
   const Clock::time_point killed = Clock::now();
   cluster.signal("redis-" + std::to_string(primary), SIGKILL);
-  // Until the clients have been answered again for a while.
+  // Until the Sentinels name another primary and the clients have been
+  // answered again for a while.
   std::optional<Clock::time_point> switched;
   wait_for(
       [&] {
         if (!switched && cluster.primary_port() != primary) switched = Clock::now();
         const std::lock_guard lock(tally.mutex);
-        return !tally.failures.empty() && tally.last_ack > tally.failures.back() + 2s;
+        return switched && !tally.failures.empty() && tally.last_ack > tally.failures.back() + 2s;
       },
       kFaultDeadline);
   over = true;

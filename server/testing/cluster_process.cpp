@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -143,16 +144,21 @@ ClusterProcess::~ClusterProcess() {
 }
 
 int ClusterProcess::primary_port() const {
+  // The port most Sentinels name: one that missed a failover for a moment
+  // does not speak for them all.
+  std::map<int, int> named;
   for (int port : sentinel_ports_) {
     try {
       RedisConnection sentinel(redis(port));
       const Reply reply = sentinel.command({"SENTINEL", "get-master-addr-by-name", "blockrise"});
       if (reply->type == REDIS_REPLY_ARRAY && reply->elements == 2)
-        return std::stoi(std::string(reply->element[1]->str, reply->element[1]->len));
+        ++named[std::stoi(std::string(reply->element[1]->str, reply->element[1]->len))];
     } catch (const StoreError&) {
     }
   }
-  return 0;
+  const auto most = std::max_element(
+      named.begin(), named.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  return most == named.end() ? 0 : most->first;
 }
 
 void ClusterProcess::signal(const std::string& name, int signal) const {

@@ -28,7 +28,7 @@ class ClusterProcess {
   int https_port() const { return https_port_; }
   int server_port(int index) const { return server_port_ + index; }
   int servers() const { return servers_; }
-  // The Redis primary's port as the first Sentinel that answers names it; 0 for none.
+  // The Redis primary's port as most Sentinels name it; 0 for none.
   int primary_port() const;
   RedisAddress redis(int port) const { return RedisAddress{"127.0.0.1", port, password_}; }
   // Sends `signal` to one of its processes by name: "redis-PORT", "server-PORT".

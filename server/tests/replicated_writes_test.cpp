@@ -19,8 +19,8 @@ class ReplicatedWrites : public ::testing::Test {
   void follow() {
     // Redis waits 5 s by default for more replicas before a full sync; one is
     // all there is, and the wait alone came near the 10 s bound under load.
-    RedisConnection(server.redis().address())
-        .command({"CONFIG", "SET", "repl-diskless-sync-delay", "0"});
+    RedisConnection primary(server.redis().address());
+    primary.command({"CONFIG", "SET", "repl-diskless-sync-delay", "0"});
     replica.start();
     RedisConnection connection(replica.address());
     connection.command({"CONFIG", "SET", "masterauth", server.secrets().redis_password});
@@ -29,15 +29,22 @@ class ReplicatedWrites : public ::testing::Test {
     while (std::chrono::steady_clock::now() < until) {
       const Reply info = connection.command({"INFO", "replication"});
       if (std::string(info->str, info->len).find("master_link_status:up") != std::string::npos)
-        return;
+        break;
       std::this_thread::sleep_for(20ms);
+    }
+    // Linked is not yet acknowledging: the first write the server makes must
+    // not be the one that finds out.
+    while (std::chrono::steady_clock::now() < until) {
+      const Reply held = primary.command({"WAIT", "1", "200"});
+      if (held->type == REDIS_REPLY_INTEGER && held->integer >= 1) return;
     }
     FAIL() << "the replica did not catch up";
   }
 
   TestServer server{[](Settings& s) {
     s.wait_replicas = 1;
-    s.wait_ms = 200;
+    // Long enough for a loaded machine's replica, short for the pending cases.
+    s.wait_ms = 1000;
   }};
   RedisProcess replica{server.folder() / "replica", server.secrets().redis_password};
   ApiClient api{server.port()};
