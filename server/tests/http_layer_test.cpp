@@ -214,13 +214,17 @@ TEST(CheapRefusals, ARefusedRequestLeavesRedisUnchanged) {
   const auto [id, token] = api.new_player("Ann");
   const GenuineGame game = api.genuine_game(token, 100);
   const std::string illegal = with_lines(game.log, {R"(["shoot",1])", R"(["smash",0,0])"});
+  // One character of the signature changed, to one it surely is not: a fixed
+  // ending would be the token itself once in a few hundred.
+  std::string forged = token;
+  char& changed = forged[forged.size() - 5];
+  changed = changed == 'A' ? 'B' : 'A';
   const Durable before = durable_now(server.redis().address());
   const std::vector<std::pair<std::string, ApiAnswer>> refused = {
       {"a name that is no string", api.post("/api/v1/players", R"({"displayName":5})")},
       {"not JSON", api.post("/api/v1/players", "{")},
       {"no token", api.post(kScores, json{{"score", 100}, {"log", game.log}}.dump())},
-      {"a forged token", api.post(kScores, json{{"score", 100}, {"log", game.log}}.dump(),
-                                  token.substr(0, token.size() - 2) + "AA")},
+      {"a forged token", api.post(kScores, json{{"score", 100}, {"log", game.log}}.dump(), forged)},
       {"an illegal log", api.post(kScores, json{{"score", 100}, {"log", illegal}}.dump(), token)},
       {"a score the log does not reach",
        api.post(kScores, json{{"score", 1 << 30}, {"log", game.log}}.dump(), token)},
