@@ -245,7 +245,7 @@ TEST_F(Cluster, KillingThePrimaryLosesNoAcknowledgedSubmission) {
   Tally tally;
   std::atomic<bool> over{false};
   std::vector<std::thread> clients = load(cluster.http_port(), players, tally, over);
-  wait_for([&] { return tally.acknowledged >= 100; }, 20s);
+  wait_for([&] { return tally.acknowledged >= 100 && cluster.sentinels_know_a_replica(); }, 20s);
   const int before = tally.acknowledged;
   const Clock::time_point killed = Clock::now();
   cluster.signal("redis-" + std::to_string(primary), SIGKILL);

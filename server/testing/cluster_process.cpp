@@ -161,6 +161,19 @@ int ClusterProcess::primary_port() const {
   return most == named.end() ? 0 : most->first;
 }
 
+bool ClusterProcess::sentinels_know_a_replica() const {
+  for (int port : sentinel_ports_) {
+    try {
+      RedisConnection sentinel(redis(port));
+      const Reply reply = sentinel.command({"SENTINEL", "replicas", "blockrise"});
+      if (reply->type != REDIS_REPLY_ARRAY || reply->elements == 0) return false;
+    } catch (const StoreError&) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void ClusterProcess::signal(const std::string& name, int signal) const {
   std::ifstream in(dir_ / "run" / (name + ".pid"));
   pid_t pid = 0;

@@ -30,6 +30,9 @@ class ClusterProcess {
   int servers() const { return servers_; }
   // The Redis primary's port as most Sentinels name it; 0 for none.
   int primary_port() const;
+  // Whether every Sentinel has learnt of a replica: before that, a failover
+  // finds none to promote.
+  bool sentinels_know_a_replica() const;
   RedisAddress redis(int port) const { return RedisAddress{"127.0.0.1", port, password_}; }
   // Sends `signal` to one of its processes by name: "redis-PORT", "server-PORT".
   void signal(const std::string& name, int signal) const;
