@@ -32,6 +32,22 @@
 
 namespace {
 
+// Plays the run on screen towards game over by taps: the popups answered,
+// each shot up the first lane that takes it, `after_shot` after each.
+void play_to_game_over(Harness& h, const std::function<void()>& after_shot = {}) {
+  for (int i = 0; i < 400 && !home(h).game.over(); ++i) {
+    for (const char* name : {"ScnNewBlock/Button_no", "Button_yes1", "Button_yes2"})
+      if (h.app().scene().lookup(name).node != nullptr && h.shown(name)) h.tap(name);
+    for (int lane = 1; lane <= 5; ++lane) {
+      if (!home(h).game.lane_takes(lane)) continue;
+      h.tap("btn_lane" + std::to_string(lane));
+      break;
+    }
+    h.advance(4.0);
+    if (after_shot) after_shot();
+  }
+}
+
 using nlohmann::json;
 using namespace std::chrono_literals;
 
@@ -463,16 +479,7 @@ TEST_F(OnlineGameServices, ADailyRunIsPlayedOnTheServersSeedAndRankedOnItsDaysBo
   EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 " + seed->date);
   h.tap("Button_start");
   h.advance(1.0);
-  for (int i = 0; i < 400 && !home(h).game.over(); ++i) {
-    for (const char* name : {"ScnNewBlock/Button_no", "Button_yes1", "Button_yes2"})
-      if (h.app().scene().lookup(name).node != nullptr && h.shown(name)) h.tap(name);
-    for (int lane = 1; lane <= 5; ++lane) {
-      if (!home(h).game.lane_takes(lane)) continue;
-      h.tap("btn_lane" + std::to_string(lane));
-      break;
-    }
-    h.advance(4.0);
-  }
+  play_to_game_over(h);
   ASSERT_TRUE(home(h).game.over());
   game.answer_all();
   const long long score = home(h).g.score;
@@ -549,17 +556,7 @@ TEST_F(OnlineGameServices, ARunOverMidnightIsRankedOnItsDayAndTheNewDayIsOffered
   h.tap("Button_start");
   h.advance(1.0);
   now += 120;
-  for (int i = 0; i < 400 && !home(h).game.over(); ++i) {
-    for (const char* name : {"ScnNewBlock/Button_no", "Button_yes1", "Button_yes2"})
-      if (h.app().scene().lookup(name).node != nullptr && h.shown(name)) h.tap(name);
-    for (int lane = 1; lane <= 5; ++lane) {
-      if (!home(h).game.lane_takes(lane)) continue;
-      h.tap("btn_lane" + std::to_string(lane));
-      break;
-    }
-    h.advance(4.0);
-    game.answer_all();
-  }
+  play_to_game_over(h, [&] { game.answer_all(); });
   ASSERT_TRUE(home(h).game.over());
   EXPECT_EQ(h.text("lbl_dailyTag"), "DAILY \u00b7 2027-03-05");
   game.answer_all();
