@@ -86,24 +86,27 @@ TEST_F(LeaderboardTest, EveryFramingWithTwoReadingsIsRefused400AndTheConnectionC
 }
 
 TEST_F(LeaderboardTest, AHeaderBlockOverItsBoundsIsRefused431AndCostsNoMemory) {
-  const long long before = resident_bytes();
-  {
-    RawClient client(server.port());
-    const std::string line = "X-Pad: " + std::string(100, 'p') + "\r\n";
-    std::string block = "GET /api/v1/health HTTP/1.1\r\nHost: x\r\n";
-    while (block.size() < (1 << 20)) block += line;
-    // Ten megabytes of header lines, while the server takes them.
-    for (int sent = 0; sent < 10 && client.send(block);) ++sent;
-    const std::string answer = client.answer();
-    EXPECT_EQ(status_line(answer), "HTTP/1.1 431 Request Header Fields Too Large") << answer;
-    EXPECT_EQ(body_of(answer)["ok"], false);
-  }
-  EXPECT_LT(resident_bytes() - before, 10 << 20);
   RawClient lines(server.port());
   std::string many = "GET /api/v1/health HTTP/1.1\r\nHost: x\r\n";
   for (int i = 0; i < 100; ++i) many += "X-" + std::to_string(i) + ": a\r\n";
   lines.send(many + "\r\n");
   EXPECT_EQ(status_line(lines.answer()), "HTTP/1.1 431 Request Header Fields Too Large");
+
+  const std::string line = "X-Pad: " + std::string(100, 'p') + "\r\n";
+  std::string block = "GET /api/v1/health HTTP/1.1\r\nHost: x\r\n";
+  while (block.size() < (1 << 20)) block += line;
+  {
+    RawClient client(server.port());
+    // Only the server's memory is measured, after a first refusal: the block is
+    // made, the connection open and the refusal's path taken before.
+    const long long before = resident_bytes();
+    // Ten megabytes of header lines, while the server takes them.
+    for (int sent = 0; sent < 10 && client.send(block);) ++sent;
+    const std::string answer = client.answer();
+    EXPECT_EQ(status_line(answer), "HTTP/1.1 431 Request Header Fields Too Large") << answer;
+    EXPECT_EQ(body_of(answer)["ok"], false);
+    EXPECT_LT(resident_bytes() - before, 10 << 20);
+  }
   EXPECT_EQ(ApiClient(server.port()).get("/api/v1/health").status, 200);
 }
 
