@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -242,10 +243,13 @@ TEST_F(Cluster, KillingThePrimaryLosesNoAcknowledgedSubmission) {
   std::vector<Player> players = new_players(cluster.http_port(), kFaultClients, 600);
   const int primary = cluster.primary_port();
   ASSERT_NE(primary, 0);
+  // The Sentinels learn of the replica from the primary's INFO, up to 10 s
+  // after their start: the load starts after, so it still runs at the kill.
+  wait_for([&] { return cluster.sentinels_know_a_replica(); }, 20s);
   Tally tally;
   std::atomic<bool> over{false};
   std::vector<std::thread> clients = load(cluster.http_port(), players, tally, over);
-  wait_for([&] { return tally.acknowledged >= 100 && cluster.sentinels_know_a_replica(); }, 20s);
+  wait_for([&] { return tally.acknowledged >= 100; }, 20s);
   const int before = tally.acknowledged;
   const Clock::time_point killed = Clock::now();
   cluster.signal("redis-" + std::to_string(primary), SIGKILL);
@@ -263,7 +267,11 @@ TEST_F(Cluster, KillingThePrimaryLosesNoAcknowledgedSubmission) {
   for (std::thread& client : clients) client.join();
 
   ASSERT_GE(before, 100);
-  ASSERT_FALSE(tally.failures.empty()) << "the kill went unnoticed";
+  const auto out_of_games = std::count_if(players.begin(), players.end(), [](const Player& p) {
+    return p.acknowledged + 1 >= static_cast<int>(p.games.size());
+  });
+  ASSERT_FALSE(tally.failures.empty())
+      << "the kill went unnoticed; clients out of games: " << out_of_games;
   const auto window = std::chrono::duration<double>(tally.failures.back() - killed).count();
   const double promoted_after =
       switched ? std::chrono::duration<double>(*switched - killed).count() : -1;
