@@ -77,7 +77,13 @@ const TurnablePicture* PicturePainter::turnable(const std::string& name, int w, 
 SDL_Texture* PicturePainter::texture(const std::string& name, int w, int h) {
   auto key = std::make_tuple(name, w, h);
   if (TexturePtr* t = textures_.find(key)) return t->get();
-  SurfacePtr surface = rasterise(name, w, h);
+  SurfacePtr rasterised = rasterise(name, w, h);
+  if (!rasterised) return nullptr;
+  // The rasteriser gives RGBA bytes; SDL's software blitter blends only
+  // ARGB onto the output at speed, other orders through a generic path
+  // several times slower.
+  SurfacePtr surface(SDL_ConvertSurfaceFormat(rasterised.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  rasterised.reset();
   if (!surface) return nullptr;
   TexturePtr made(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!made) {
