@@ -80,8 +80,7 @@ void OnlineGameServices::redeemed(const ApiAnswer& answer) {
                    b["token"].get<std::string>()};
   save();
   // Seeds issued to the device's player before are of no use to this one.
-  seeds_.clear();
-  save_seeds();
+  seeds_->start_over(player_->id);
   top_up_seeds();
   log_.line("Game services: signed in as " + player_->display_name + " from another device");
   const std::optional<HeldGame> game = b.contains("backup") ? held_of(b["backup"]) : std::nullopt;
