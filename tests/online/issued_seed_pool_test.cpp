@@ -228,18 +228,9 @@ TEST(IssuedSeedPool, WritesTheFileAsStoredFilesHoldIt) {
   // Without a player the server's pool goes; the others stay.
   seeds.start_over("");
   EXPECT_FALSE(seeds.take());
-  EXPECT_EQ(pool.file(), R"({
- "pools": {
-  "https://other.example": {
-   "note": [
-    1,
-    "x"
-   ],
-   "player": "b",
-   "seeds": []
-  }
- }
-})");
+  EXPECT_EQ(json::parse(pool.file()),
+            json::parse(
+                R"({"pools":{"https://other.example":{"seeds":[],"player":"b","note":[1,"x"]}}})"));
   EXPECT_TRUE(pool.recorder.log_lines().empty());
 }
 

@@ -5,16 +5,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/online/json_fields.h"
+
 namespace platform {
 
 namespace {
 
 using nlohmann::json;
-
-bool has_string(const json& object, const char* key) {
-  const auto it = object.find(key);
-  return it != object.end() && it->is_string() && !it->get<std::string>().empty();
-}
 
 // The server's tickets are base64url and shorter than a log's header allows.
 constexpr std::size_t kMaxTicket = 512;

@@ -3,6 +3,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/online/json_fields.h"
 #include "platform/online/log_stage.h"
 
 namespace platform {
@@ -10,11 +11,6 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
-
-bool has_string(const json& object, const char* key) {
-  const auto it = object.find(key);
-  return it != object.end() && it->is_string() && !it->get<std::string>().empty();
-}
 
 bool has_count(const json& object, const char* key) {
   const auto it = object.find(key);
