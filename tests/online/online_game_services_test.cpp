@@ -15,19 +15,12 @@
 
 #include "data/comma_sep.h"
 #include "game_fixture.h"
-#include "platform/file_storage.h"
-#include "platform/recorder.h"
-#include "platform/scripted.h"
+#include "online/online_services_fixture.h"
 #include "rules/game_log.h"
 #include "screen/logged_game.h"
-#include "server/redis.h"
-#include "server/store.h"
 #include "server/testing/api_client.h"
 #include "server/testing/loopback.h"
-#include "server/testing/test_server.h"
-#include "server/tickets.h"
 #include "shell/leaderboard_overlay.h"
-#include "temp_dir.h"
 #include "tests/bot_game.h"
 
 namespace {
@@ -49,52 +42,8 @@ void play_to_game_over(Harness& h, const std::function<void()>& after_shot = {})
 }
 
 using nlohmann::json;
+using namespace online_testing;
 using namespace std::chrono_literals;
-
-constexpr const char* kBoard = "leaderboard-placeholder";
-// Every wait on the server is bounded by this; a hang fails the test instead.
-constexpr auto kAnswerWithin = 10s;
-
-std::string url_of(int port) {
-  return "http://127.0.0.1:" + std::to_string(port);
-}
-
-struct Listener : platform::GameServicesListener {
-  void on_sign_in_succeeded(const std::string& profile) override { profiles.push_back(profile); }
-  void on_sign_in_failed(int) override { ++sign_in_failures; }
-  void on_score_submitted(const std::string&) override { ++submitted; }
-  void on_score_submit_failed(const std::string&) override { ++failed; }
-  std::vector<std::string> profiles;
-  int sign_in_failures = 0;
-  int submitted = 0;
-  int failed = 0;
-};
-
-// The service as the window makes it, on a data folder of its own; results
-// are reported as soon as the test pumps them.
-struct Online {
-  explicit Online(const std::filesystem::path& dir, std::string url,
-                  platform::ClientTimeouts timeouts = {},
-                  std::function<std::string()> game_log = {})
-      : storage(dir),
-        log(recorder, false),
-        services(
-            storage, log,
-            {std::move(url), timeouts, std::chrono::milliseconds(10000), std::move(game_log)}) {
-    services.subscribe(&listener);
-  }
-  void answer() { ASSERT_TRUE(services.settle(kAnswerWithin)) << "the service hangs"; }
-  // Signs in and lets the player's seeds arrive.
-  void sign_in() {
-    services.sign_in();
-    for (int round = 0; round < 3; ++round) answer();
-  }
-  platform::FileStorage storage;
-  platform::Recorder recorder;
-  platform::ScriptedLog log;
-  platform::OnlineGameServices services;
-  Listener listener;
-};
 
 // The game with the online service drawing its list over the app. The
 // player is made before the game starts, so its first game is on an issued seed.
@@ -125,36 +74,6 @@ struct OnlineGame {
   bool signed_in;
   Harness h;
   shell::LeaderboardOverlay overlay;
-};
-
-// The player the service's file holds for `url`: id and token.
-std::pair<std::string, std::string> stored_player(const std::filesystem::path& dir,
-                                                  const std::string& url) {
-  const json all = json::parse(file_text(dir / platform::OnlineGameServices::kFileName));
-  const json& player = all["players"][url];
-  return {player["id"].get<std::string>(), player["token"].get<std::string>()};
-}
-
-// The seeds the pool file holds for `url`.
-json stored_seeds(const std::filesystem::path& dir, const std::string& url) {
-  const json all = json::parse(file_text(dir / platform::OnlineGameServices::kSeedsFileName));
-  return all["pools"].contains(url) ? all["pools"][url]["seeds"] : json::array();
-}
-
-class OnlineGameServices : public ::testing::Test {
- protected:
-  long long players_stored() {
-    server::RedisConnection redis(server->redis().address());
-    return redis.command({"HLEN", server::Store::kPlayersKey})->integer;
-  }
-
-  std::string start_server(const std::function<void(server::Settings&)>& adjust = {}) {
-    server = std::make_unique<server::testing::TestServer>(adjust);
-    return url_of(server->port());
-  }
-
-  TempDir dir;
-  std::unique_ptr<server::testing::TestServer> server;
 };
 
 TEST_F(OnlineGameServices, TheFirstSignInMakesThePlayerAndLaterOnesReuseIt) {
@@ -287,143 +206,6 @@ TEST_F(OnlineGameServices, AServerGoneMidSessionIsReportedAsFailuresNotAHang) {
   game.h.tap("btn_ranking");
   game.answer_all();
   EXPECT_EQ(game.online.listener.failed, 2);
-}
-
-TEST_F(OnlineGameServices, KeepsAPoolOfIssuedSeedsInAFileOfItsOwnAndGivesEachOnce) {
-  const std::string url = start_server();
-  const std::filesystem::path file = dir.path() / platform::OnlineGameServices::kSeedsFileName;
-  std::vector<platform::IssuedSeed> taken;
-  std::vector<std::string> lines;
-  {
-    Online online(dir.path(), url);
-    EXPECT_TRUE(online.services.ranks_issued_seeds_only());
-    online.answer();
-    EXPECT_FALSE(online.services.take_seed()) << "no seed before there is a player";
-    online.sign_in();
-    ASSERT_EQ(stored_seeds(dir.path(), url).size(), 3u);
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    for (int i = 0; i < 2; ++i) {
-      std::optional<platform::IssuedSeed> seed = online.services.take_seed();
-      ASSERT_TRUE(seed);
-      // Out of the file at once, so a crash cannot hand it out again.
-      EXPECT_EQ(file_text(file).find(seed->ticket), std::string::npos);
-      taken.push_back(*seed);
-    }
-    // One left, fewer than the service keeps: more are on their way.
-    EXPECT_EQ(stored_seeds(dir.path(), url).size(), 1u);
-    online.answer();
-    EXPECT_EQ(stored_seeds(dir.path(), url).size(), 4u);
-    lines = online.recorder.log_lines();
-  }
-  {
-    // The next session takes up where this one ended, asking for nothing.
-    Online again(dir.path(), url);
-    std::optional<platform::IssuedSeed> seed = again.services.take_seed();
-    ASSERT_TRUE(seed);
-    taken.push_back(*seed);
-    again.answer();
-    const auto more = again.recorder.log_lines();
-    lines.insert(lines.end(), more.begin(), more.end());
-  }
-  const auto [id, token] = stored_player(dir.path(), url);
-  for (size_t i = 0; i < taken.size(); ++i) {
-    const std::optional<server::Ticket> ticket =
-        server::read_ticket(server->secrets().signing_key, taken[i].ticket);
-    ASSERT_TRUE(ticket) << i;
-    EXPECT_EQ(*ticket, (server::Ticket{id, taken[i].seed, static_cast<long long>(i + 1)}));
-  }
-  // The server ranks a game played on one of them, for this player.
-  server::testing::ApiClient api(server->port());
-  const BotGame game = play_bot_game(taken.back().seed, 100, 10, taken.back().ticket);
-  EXPECT_EQ(api.submit(kBoard, token, game.score, rules::to_text(game.log)).status, 200);
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.find(token), std::string::npos) << line;
-    for (const platform::IssuedSeed& seed : taken)
-      EXPECT_EQ(line.find(seed.ticket), std::string::npos) << line;
-  }
-}
-
-TEST_F(OnlineGameServices, APoolThatIsNotThePlayersIsSetAsideOrLeftAndFreshSeedsAreAsked) {
-  const std::string url = start_server();
-  struct Case {
-    const char* what;
-    std::function<std::string(const std::string& id)> text;
-    bool set_aside;
-  };
-  const std::string forged = std::string(86, 'A');
-  const std::vector<Case> cases = {
-      {"not JSON", [](auto&) { return "{\"pools\":"; }, true},
-      {"pools that are no object", [](auto&) { return R"({"pools":[]})"; }, true},
-      {"another player's pool",
-       [&](auto&) {
-         return json{{"pools",
-                      {{url,
-                        {{"player", std::string(32, 'a')},
-                         {"seeds", {{{"seed", "0000000000000007"}, {"ticket", forged}}}}}}}}}
-             .dump();
-       },
-       false},
-      {"entries that are no seeds",
-       [&](auto& id) {
-         const json seeds = {{{"seed", "xyz"}, {"ticket", forged}},
-                             {{"seed", "00000000000000007"}, {"ticket", forged}},
-                             {{"seed", "0000000000000007"}, {"ticket", "has space"}},
-                             {{"seed", "0000000000000007"}, {"ticket", ""}},
-                             {{"seed", "0000000000000007"}, {"ticket", std::string(513, 'A')}},
-                             {{"seed", 7}, {"ticket", forged}},
-                             5};
-         return json{{"pools", {{url, {{"player", id}, {"seeds", seeds}}}}}}.dump();
-       },
-       false},
-  };
-  for (const Case& c : cases) {
-    TempDir own;
-    {
-      Online first(own.path(), url);
-      first.sign_in();
-    }
-    const auto [id, token] = stored_player(own.path(), url);
-    platform::FileStorage(own.path())
-        .write(platform::OnlineGameServices::kSeedsFileName, c.text(id));
-    Online online(own.path(), url);
-    online.answer();
-    online.answer();
-    std::optional<platform::IssuedSeed> seed = online.services.take_seed();
-    ASSERT_TRUE(seed) << c.what;
-    const auto ticket = server::read_ticket(server->secrets().signing_key, seed->ticket);
-    ASSERT_TRUE(ticket) << c.what;
-    EXPECT_EQ(ticket->player_id, id) << c.what;
-    EXPECT_EQ(ticket->seed, seed->seed) << c.what;
-    EXPECT_EQ(
-        std::filesystem::exists(own.path() / platform::OnlineGameServices::kSeedsSetAsideName),
-        c.set_aside)
-        << c.what;
-  }
-}
-
-TEST_F(OnlineGameServices, ATokenTheServerRefusesForSeedsDropsThePlayer) {
-  const std::string url = start_server();
-  platform::FileStorage(dir.path())
-      .write(
-          platform::OnlineGameServices::kFileName,
-          json{{"players",
-                {{url, {{"id", std::string(32, 'a')}, {"displayName", "Ann"}, {"token", "x.y"}}}}}}
-              .dump());
-  Online online(dir.path(), url);
-  EXPECT_TRUE(online.services.is_signed_in());
-  online.answer();
-  online.answer();
-  EXPECT_FALSE(online.services.is_signed_in());
-  EXPECT_FALSE(online.services.take_seed());
-  const auto& lines = online.recorder.log_lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.back().find("no longer knows Ann"), std::string::npos) << lines.back();
-  // The next sign-in makes a player the server knows, with seeds of their own.
-  online.sign_in();
-  EXPECT_TRUE(online.services.is_signed_in());
-  EXPECT_TRUE(online.services.take_seed());
 }
 
 // A loopback port that takes connections and never answers.

@@ -1,11 +1,9 @@
 #include "platform/online/online_game_services.h"
 
-#include <charconv>
-#include <cinttypes>
-#include <cstdio>
 #include <random>
 #include <utility>
 
+#include "platform/online/json_fields.h"
 #include "platform/online/log_stage.h"
 
 namespace platform {
@@ -14,40 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-bool has_string(const json& object, const char* key) {
-  const auto it = object.find(key);
-  return it != object.end() && it->is_string() && !it->get<std::string>().empty();
-}
-
 bool has_count(const json& object, const char* key) {
   const auto it = object.find(key);
   return it != object.end() && it->is_number_integer() && it->get<long long>() >= 0;
-}
-
-// The server's tickets are base64url and shorter than a log's header allows.
-constexpr std::size_t kMaxTicket = 512;
-
-// A pool's or an answer's seed, or nothing when it is not one the server issues.
-std::optional<IssuedSeed> seed_of(const json& entry) {
-  if (!entry.is_object() || !has_string(entry, "seed") || !has_string(entry, "ticket"))
-    return std::nullopt;
-  const std::string& hex = entry["seed"].get_ref<const std::string&>();
-  const std::string& ticket = entry["ticket"].get_ref<const std::string&>();
-  std::uint64_t seed = 0;
-  const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), seed, 16);
-  if (hex.size() != 16 || error != std::errc() || end != hex.data() + hex.size())
-    return std::nullopt;
-  if (ticket.size() > kMaxTicket ||
-      ticket.find_first_not_of(
-          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") != std::string::npos)
-    return std::nullopt;
-  return IssuedSeed{seed, ticket};
-}
-
-json json_of(const IssuedSeed& seed) {
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016" PRIx64, seed.seed);
-  return {{"seed", hex}, {"ticket", seed.ticket}};
 }
 
 // A name for a new anonymous player; the system's user name stays private.
@@ -66,7 +33,8 @@ OnlineGameServices::OnlineGameServices(Storage& storage, Log& log, OnlineSetting
       worker_(std::make_unique<RequestWorker>()),
       daily_(std::make_unique<OnlineDaily>(storage_, log_, *worker_, client_)) {
   load();
-  load_seeds();
+  seeds_ = std::make_unique<IssuedSeedPool>(storage_, log_, settings_.url,
+                                            player_ ? player_->id : std::string());
   check_health();
   top_up_seeds();
 }
@@ -119,58 +87,14 @@ bool OnlineGameServices::save() {
   return false;
 }
 
-void OnlineGameServices::load_seeds() {
-  const ReadResult file = storage_.read(kSeedsFileName, kMaxBytes);
-  if (file.status == ReadResult::Status::Missing) return;
-  const json all =
-      file.status == ReadResult::Status::Ok ? json::parse(file.text, nullptr, false) : json();
-  if (!all.is_object() || !all.contains("pools") || !all["pools"].is_object()) {
-    const bool aside = storage_.set_aside(kSeedsFileName, kSeedsSetAsideName);
-    log_.line(
-        std::string("Game services: ") + kSeedsFileName + " is damaged; " +
-        (aside ? std::string("set aside as ") + kSeedsSetAsideName : "it could not be set aside") +
-        ", new seeds are asked for");
-    return;
-  }
-  pools_ = all["pools"];
-  const auto mine = pools_.find(settings_.url);
-  // Tickets are the player's own: a pool of another player is of no use.
-  if (!player_ || mine == pools_.end() || !mine->is_object() || !has_string(*mine, "player") ||
-      (*mine)["player"] != player_->id || !mine->contains("seeds") || !(*mine)["seeds"].is_array())
-    return;
-  for (const json& entry : (*mine)["seeds"]) {
-    if (std::optional<IssuedSeed> seed = seed_of(entry)) seeds_.push_back(std::move(*seed));
-  }
-}
-
-void OnlineGameServices::save_seeds() {
-  if (player_) {
-    json seeds = json::array();
-    for (const IssuedSeed& seed : seeds_) seeds.push_back(json_of(seed));
-    pools_[settings_.url] = {{"player", player_->id}, {"seeds", std::move(seeds)}};
-  } else {
-    pools_.erase(settings_.url);
-  }
-  if (!storage_.write(kSeedsFileName, json{{"pools", pools_}}.dump(1)))
-    log_.line(std::string("Game services: cannot write ") + kSeedsFileName + " in " +
-              storage_.location() + "; the seeds last until the game closes");
-}
-
 std::optional<IssuedSeed> OnlineGameServices::take_seed() {
-  if (seeds_.empty()) {
-    top_up_seeds();
-    return std::nullopt;
-  }
-  IssuedSeed seed = std::move(seeds_.front());
-  seeds_.pop_front();
-  // Gone from the file before the game starts on it: a seed plays one game.
-  save_seeds();
+  std::optional<IssuedSeed> seed = seeds_->take();
   top_up_seeds();
   return seed;
 }
 
 void OnlineGameServices::top_up_seeds() {
-  if (!player_ || asking_seeds_ || seeds_.size() >= kFewSeeds) return;
+  if (!player_ || asking_seeds_ || !seeds_->few()) return;
   asking_seeds_ = true;
   worker_->queue([this, client = client_, token = player_->token, id = player_->id] {
     ApiAnswer answer = client->seeds(token);
@@ -182,33 +106,19 @@ void OnlineGameServices::seeds_issued(const ApiAnswer& answer, const std::string
   asking_seeds_ = false;
   // A player made anew meanwhile has seeds of their own to ask for.
   if (!player_ || player_->id != player_id) return top_up_seeds();
-  const json& b = answer.body;
-  bool whole = answer.status == 200 && b.is_object() && b.contains("seeds") &&
-               b["seeds"].is_array() && !b["seeds"].empty();
-  std::deque<IssuedSeed> issued;
-  for (const json& entry : whole ? b["seeds"] : json::array()) {
-    std::optional<IssuedSeed> seed = seed_of(entry);
-    whole = whole && seed.has_value();
-    if (seed) issued.push_back(std::move(*seed));
-  }
-  if (!whole) {
-    if (!answer.answered()) return lost(answer, "issue seeds");
-    if (answer.status == 401) return forget_player();
-    log_.line("Game services: the server did not issue seeds (" +
-              (answer.ok() ? std::string("an answer that is not seeds") : answer.reason()) + ")");
-    return;
-  }
-  for (IssuedSeed& seed : issued) seeds_.push_back(std::move(seed));
-  save_seeds();
+  if (answer.status == 200 && seeds_->add(answer.body)) return;
+  if (!answer.answered()) return lost(answer, "issue seeds");
+  if (answer.status == 401) return forget_player();
+  log_.line("Game services: the server did not issue seeds (" +
+            (answer.ok() ? std::string("an answer that is not seeds") : answer.reason()) + ")");
 }
 
 void OnlineGameServices::forget_player() {
   log_.line("Game services: the server no longer knows " + player_->display_name +
             "; the next sign-in makes a new player");
   player_.reset();
-  seeds_.clear();
   save();
-  save_seeds();
+  seeds_->start_over("");
 }
 
 bool OnlineGameServices::available() const {
@@ -298,8 +208,7 @@ void OnlineGameServices::signed_in(const ApiAnswer& answer) {
                    b["token"].get<std::string>()};
   save();
   // Another player's seeds, if the file held any, cannot be played for this one.
-  seeds_.clear();
-  save_seeds();
+  seeds_->start_over(player_->id);
   log_.line("Game services: signed in as a new player, " + player_->display_name);
   report([text = profile()](GameServicesListener& l) { l.on_sign_in_succeeded(text); });
   top_up_seeds();

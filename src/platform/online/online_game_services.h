@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "platform/leaderboard_view.h"
 #include "platform/listener_list.h"
 #include "platform/log.h"
+#include "platform/online/issued_seed_pool.h"
 #include "platform/online/leaderboard_client.h"
 #include "platform/online/online_daily.h"
 #include "platform/online/request_worker.h"
@@ -35,17 +35,13 @@ struct OnlineSettings {
 // pump(), which reports them through the attached post. The player is made
 // anonymously at the first sign-in, and their id and token are kept in the
 // service's own file in the data folder, never handed to the game's save.
-// The server ranks only games on seeds it issued: a few of them wait in a
-// pool of their own file beside it, for the next games.
+// The server ranks only games on seeds it issued: a few of them wait in the
+// player's IssuedSeedPool, for the next games.
 class OnlineGameServices : public ViewedGameServices, public GameTransfer {
  public:
   static constexpr const char* kFileName = "online_player.json";
   static constexpr const char* kSetAsideName = "online_player.damaged.json";
-  static constexpr const char* kSeedsFileName = "online_seeds.json";
-  static constexpr const char* kSeedsSetAsideName = "online_seeds.damaged.json";
   static constexpr std::size_t kMaxBytes = 64 * 1024;
-  // More seeds are asked for when fewer than this are left.
-  static constexpr std::size_t kFewSeeds = 2;
   // The list's rows; the player's own comes after them when it ranks below.
   static constexpr int kTop = 10;
 
@@ -102,8 +98,6 @@ class OnlineGameServices : public ViewedGameServices, public GameTransfer {
 
   void load();
   bool save();
-  void load_seeds();
-  void save_seeds();
   // Asks for seeds when the player has few and none are on their way.
   void top_up_seeds();
   void seeds_issued(const ApiAnswer& answer, const std::string& player_id);
@@ -134,9 +128,8 @@ class OnlineGameServices : public ViewedGameServices, public GameTransfer {
   // Every server's player as the file holds them, this one's among them.
   nlohmann::json players_ = nlohmann::json::object();
   bool making_player_ = false;
-  // The player's seeds, oldest issue first, and every server's pool as the file holds them.
-  std::deque<IssuedSeed> seeds_;
-  nlohmann::json pools_ = nlohmann::json::object();
+  // Made once the stored player is read: the file's pool is kept only for them.
+  std::unique_ptr<IssuedSeedPool> seeds_;
   bool asking_seeds_ = false;
   TransferListener* transfer_listener_ = nullptr;
   // The server's game the player said no to, by its log's hash.

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "platform/online/json_fields.h"
 #include "platform/online/log_stage.h"
 #include "platform/online/online_game_services.h"
 
@@ -9,14 +10,9 @@ namespace {
 
 using nlohmann::json;
 
-bool has_text(const json& object, const char* key) {
-  return object.is_object() && object.contains(key) && object[key].is_string() &&
-         !object[key].get<std::string>().empty();
-}
-
 // The backup in an answer, when it holds one.
 std::optional<HeldGame> held_of(const json& backup) {
-  if (!has_text(backup, "log")) return std::nullopt;
+  if (!has_string(backup, "log")) return std::nullopt;
   const bool counted = backup.contains("turns") && backup["turns"].is_number_integer();
   return HeldGame{backup["log"].get<std::string>(), counted ? backup["turns"].get<int>() : 0};
 }
@@ -41,7 +37,7 @@ void OnlineGameServices::make_code() {
   worker_->queue([this, client = client_, token = player_->token] {
     ApiAnswer answer = client->make_transfer(token);
     return [this, answer = std::move(answer)] {
-      if (answer.status == 201 && has_text(answer.body, "code")) {
+      if (answer.status == 201 && has_string(answer.body, "code")) {
         tell([code = answer.body["code"].get<std::string>()](TransferListener& l) {
           l.on_transfer_code(code, "");
         });
@@ -65,8 +61,8 @@ void OnlineGameServices::redeem_code(const std::string& code) {
 
 void OnlineGameServices::redeemed(const ApiAnswer& answer) {
   const json& b = answer.body;
-  if (answer.status != 200 || !has_text(b, "id") || !has_text(b, "displayName") ||
-      !has_text(b, "token")) {
+  if (answer.status != 200 || !has_string(b, "id") || !has_string(b, "displayName") ||
+      !has_string(b, "token")) {
     if (!answer.answered()) lost(answer, "take the transfer code");
     log_.line("Game services: the transfer code was not taken (" + answer.reason() + ")");
     std::string error = "The server is not answering. Try again later.";
@@ -80,8 +76,7 @@ void OnlineGameServices::redeemed(const ApiAnswer& answer) {
                    b["token"].get<std::string>()};
   save();
   // Seeds issued to the device's player before are of no use to this one.
-  seeds_.clear();
-  save_seeds();
+  seeds_->start_over(player_->id);
   top_up_seeds();
   log_.line("Game services: signed in as " + player_->display_name + " from another device");
   const std::optional<HeldGame> game = b.contains("backup") ? held_of(b["backup"]) : std::nullopt;
