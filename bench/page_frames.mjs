@@ -43,6 +43,7 @@ const context = await chromium.launchPersistentContext(profile, {
 });
 
 // The counters a page keeps: frames drawn and ms of its own work.
+const kind = (name) => (name.startsWith('game') ? 'game' : 'bare');
 const counters = {
   game: () => ({ frames: window.blockrise.frames, work: window.blockrise.work }),
   bare: () => ({ frames: window.bare.frames, work: window.bare.work }),
@@ -63,16 +64,16 @@ async function measure(name, url, ready, rate) {
   await cdp.send('Performance.enable');
   const task = async () =>
     (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-  const a = await page.evaluate(counters[name]);
+  const a = await page.evaluate(counters[kind(name)]);
   const taskA = await task();
   const t0 = Date.now();
   await page.waitForTimeout(seconds * 1000);
-  const b = await page.evaluate(counters[name]);
+  const b = await page.evaluate(counters[kind(name)]);
   const taskB = await task();
   const wall = (Date.now() - t0) / 1000;
   const frames = b.frames - a.frames;
   console.log(JSON.stringify({
-    page: name.startsWith('game') ? 'game' : name,
+    page: kind(name),
     ...(name.startsWith('game-') ? { build: name.slice(5) } : {}),
     throttling: rate,
     fps: +(frames / wall).toFixed(1),
@@ -101,7 +102,7 @@ function sites(profile) {
 
 async function heap(name, url, ready) {
   const { page, cdp } = await open(url, ready);
-  const frames = () => page.evaluate(counters[name.startsWith('game') ? 'game' : 'bare']).then((c) => c.frames);
+  const frames = () => page.evaluate(counters[kind(name)]).then((c) => c.frames);
   const used = async () => {
     await cdp.send('HeapProfiler.collectGarbage');
     return (await cdp.send('Runtime.getHeapUsage')).usedSize;
@@ -122,7 +123,7 @@ async function heap(name, url, ready) {
   const all = sites(profile);
   const total = all.reduce((t, [, bytes]) => t + bytes, 0);
   console.log(JSON.stringify({
-    page: name.startsWith('game') ? 'game' : name,
+    page: kind(name),
     ...(name.startsWith('game-') ? { build: name.slice(5) } : {}),
     heap_frames: drawn,
     allocated_bytes_per_frame: Math.round(total / drawn),

@@ -789,7 +789,6 @@
       drawText: f('br_draw_text', 'string', ['number']),
       drawGeneration: () => module._br_draw_generation(),
       autoplay: f('br_autoplay', null, []),
-      sounds: f('br_sounds', 'string', []),
       animating: () => module._br_animating(),
       nextDue: () => module._br_next_due(),
       revision: () => module._br_revision(),

@@ -17,6 +17,10 @@ window.BlockrisePainter = (canvas, onPicture) => {
   const TINTED_KEPT = 300;
   const SHAPES_KEPT = 400;
   const LINES_KEPT = 400;
+  const TURNED_KEPT = 64;
+  // Large boxes too round to slice are kept as bitmaps up to this size, a few.
+  const LARGE_PIXELS = 2e6;
+  const LARGE_KEPT = 6;
   // Boxes up to this many device pixels a side are kept as bitmaps.
   const BITMAP_SIDE = 400;
   const WORDS = 13;
@@ -121,6 +125,8 @@ window.BlockrisePainter = (canvas, onPicture) => {
   const outlines = keptCache(SHAPES_KEPT);
   const rings = keptCache(SHAPES_KEPT);
   const lines = keptCache(LINES_KEPT);
+  const turned = keptCache(TURNED_KEPT);
+  const large = keptCache(LARGE_KEPT);
   // A text's rows, split once.
   const rowsOf = new Map();
   const measure = document.createElement('canvas').getContext('2d');
@@ -283,6 +289,23 @@ window.BlockrisePainter = (canvas, onPicture) => {
           alpha);
         return;
       }
+      // Too round to slice (a disc): from a bitmap of its own, kept apart.
+      if (upright && scale === 1 && W * H <= LARGE_PIXELS) {
+        let c = large.get(W, H, Math.round(r * 2) / 2, solid, b, border, '');
+        if (c === undefined) {
+          c = document.createElement('canvas');
+          c.width = W;
+          c.height = H;
+          const t = c.getContext('2d');
+          t.translate(W / 2, H / 2);
+          paintBox(t, W, H, solid, Math.round(r * 2) / 2, b, border);
+          large.set(c);
+        }
+        ctx.globalAlpha = alpha / 255;
+        ctx.drawImage(c, Math.round(centre[0] - W / 2) - centre[0], Math.round(centre[1] - H / 2) - centre[1]);
+        ctx.globalAlpha = 1;
+        return;
+      }
       paintBox(ctx, w, h, fill, r, b, border);
       return;
     }
@@ -297,11 +320,41 @@ window.BlockrisePainter = (canvas, onPicture) => {
       ctx.globalAlpha = 1;
       return;
     }
+    if (!upright) {
+      drawTurned(W, H, solid, Math.round(r * 2) / 2, b, border, alpha);
+      return;
+    }
     // Upright, the bitmap lands on whole pixels, as sharp as it was drawn.
     const dx = upright ? Math.round(centre[0] - W / 2) - centre[0] : -W / 2;
     const dy = upright ? Math.round(centre[1] - H / 2) - centre[1] : -H / 2;
     ctx.globalAlpha = alpha / 255;
     ctx.drawImage(boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, border), dx, dy);
+    ctx.globalAlpha = 1;
+  }
+
+  // A turned box, turned once into a bitmap of its own at the fraction of a
+  // pixel its centre lies at, and copied to whole pixels: its pixels then do
+  // not depend on where the canvas it lands on starts.
+  function drawTurned(W, H, fill, r, b, border, alpha) {
+    const side = 2 * Math.ceil(Math.hypot(W, H) / 2) + 4;
+    const x0 = Math.round(centre[0] - side / 2);
+    const y0 = Math.round(centre[1] - side / 2);
+    const px = Math.round((centre[0] - x0) * 256);
+    const py = Math.round((centre[1] - y0) * 256);
+    let c = turned.get(W * 1024 + H, r * 4096 + b, fill, border, centre[2], px * 131072 + py, '');
+    if (c === undefined) {
+      c = document.createElement('canvas');
+      c.width = side;
+      c.height = side;
+      const t = c.getContext('2d');
+      const a = (centre[2] * Math.PI) / 180;
+      t.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), px / 256, py / 256);
+      t.drawImage(boxBitmap(W, H, fill, r, b, border), -W / 2, -H / 2);
+      turned.set(c);
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, -shiftY);
+    ctx.globalAlpha = alpha / 255;
+    ctx.drawImage(c, x0, y0);
     ctx.globalAlpha = 1;
   }
 
@@ -486,9 +539,9 @@ window.BlockrisePainter = (canvas, onPicture) => {
     }
   }
 
-  // The centre of the item being drawn, in device pixels (in an array, so
-  // that setting it makes no number object).
-  const centre = new Float64Array(2);
+  // The centre of the item being drawn, in device pixels, and its turn in
+  // degrees (in an array, so that setting them makes no number object).
+  const centre = new Float64Array(3);
 
   function drawItem(u32, f32, at, text) {
     const kind = u32[at];
@@ -504,6 +557,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     // too, whichever band they are drawn into.
     centre[0] = Math.round((view.x + f32[at + 1] * s + w / 2) * 256) / 256;
     centre[1] = Math.round((view.y + f32[at + 2] * s + h / 2) * 256) / 256;
+    centre[2] = rotation;
     if (rotation === 0) {
       ctx.setTransform(1, 0, 0, 1, centre[0], centre[1] - shiftY);
     } else {
@@ -540,13 +594,12 @@ window.BlockrisePainter = (canvas, onPicture) => {
   let before = new Uint32Array(0);
   let beforeCount = 0;
   let rest = new Uint8Array(0);
-  let held = new Uint8Array(0);
+  let held = new Uint32Array(0);
   let nextRest = new Uint8Array(0);
-  let nextHeld = new Uint8Array(0);
+  let nextHeld = new Uint32Array(0);
   let extents = new Float32Array(0);
   let bandsOf = new Uint32Array(0);
   let nextBandsOf = new Uint32Array(0);
-  let heldCount = 0;
 
   function grow(count) {
     if (held.length >= count) return;
@@ -560,12 +613,14 @@ window.BlockrisePainter = (canvas, onPicture) => {
       return m;
     };
     rest = keep(rest);
-    held = keep(held);
+    const heldWider = new Uint32Array(n);
+    heldWider.set(held);
+    held = heldWider;
     const wider = new Uint32Array(n);
     wider.set(bandsOf);
     bandsOf = wider;
     nextRest = new Uint8Array(n);
-    nextHeld = new Uint8Array(n);
+    nextHeld = new Uint32Array(n);
     nextBandsOf = new Uint32Array(n);
     extents = new Float32Array(n * 4);
   }
@@ -580,25 +635,13 @@ window.BlockrisePainter = (canvas, onPicture) => {
 
   function dropLayer() {
     held.fill(0);
-    heldCount = 0;
     for (let k = 0; k < bands.length; k += 1) bands[k].blank = true;
   }
 
-  // The bands in `mask` start blank, and every held item in them lets go:
-  // those items' other bands with them, and so on.
+  // The bands in `mask` start blank: no item is held in them any more.
   function dropBands(mask, count) {
-    for (let more = true; more;) {
-      more = false;
-      for (let i = 0; i < count; i += 1) {
-        if (held[i] === 0 || (bandsOf[i] & mask) === 0) continue;
-        held[i] = 0;
-        heldCount -= 1;
-        if ((bandsOf[i] & ~mask) !== 0) {
-          mask |= bandsOf[i];
-          more = true;
-        }
-      }
-    }
+    if (mask === 0) return;
+    for (let i = 0; i < count; i += 1) held[i] &= ~mask;
     for (let k = 0; k < bands.length; k += 1) if ((mask & (1 << k)) !== 0) bands[k].blank = true;
   }
 
@@ -682,27 +725,30 @@ window.BlockrisePainter = (canvas, onPicture) => {
   }
 
   // Whether the item's pixels do not depend on where the canvas it is drawn
-  // on starts: upright, at its size, and drawn from bitmaps on whole pixels
-  // (or a large plain rectangle, also on whole pixels).
+  // on starts: at its size, drawn from bitmaps on whole pixels (upright, or
+  // a small turned box) or a large plain rectangle, also on whole pixels.
   function joinable(u32, f32, at) {
-    if (f32[at + 5] !== 0 || f32[at + 12] !== 1) return false;
-    if (u32[at] !== 0) return true;
+    if (f32[at + 12] !== 1) return false;
     const W = Math.round(f32[at + 3] * view.scale);
     const H = Math.round(f32[at + 4] * view.scale);
-    if (W <= BITMAP_SIDE && H <= BITMAP_SIDE) return true;
+    const small = W <= BITMAP_SIDE && H <= BITMAP_SIDE;
+    if (f32[at + 5] !== 0) return u32[at] === 0 && small;
+    if (u32[at] !== 0 || small) return true;
     const radius = f32[at + 7];
     const bordered = f32[at + 8] > 0 && (u32[at + 9] & 255) > 0;
     if (radius < 0.5 && !bordered) return true;
     const r = radius < 0.5 ? 0 : radius * view.scale;
     const b = bordered ? Math.max(f32[at + 8] * view.scale, 1) : 0;
     const corner = Math.ceil(Math.max(r, b)) + 1;
-    return W > 2 * corner && H > 2 * corner;
+    return (W > 2 * corner && H > 2 * corner) || W * H <= LARGE_PIXELS;
   }
 
-  // Whether an item outside the layer, drawn before item j, may touch it.
+  // The bands in which an item drawn before item j on the screen, outside
+  // the layer there, may touch it.
   function underMoving(j) {
-    for (let i = 0; i < j; i += 1) if (held[i] === 0 && overlap(i, j)) return true;
-    return false;
+    let mask = 0;
+    for (let i = 0; i < j; i += 1) if ((bandsOf[i] & ~held[i]) !== 0 && overlap(i, j)) mask |= bandsOf[i] & ~held[i];
+    return mask;
   }
 
   // Marks what is at rest, lets go of the layer when an item in it changed
@@ -721,7 +767,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     while (tail < count - lead && tail < beforeCount - lead &&
       same(u32, count - 1 - tail, beforeCount - 1 - tail)) tail += 1;
     let drop = 0;
-    for (let j = lead; j < beforeCount - tail; j += 1) if (held[j] !== 0) drop |= bandsOf[j];
+    for (let j = lead; j < beforeCount - tail; j += 1) drop |= held[j];
     dropBands(drop, beforeCount);
     for (let i = 0; i < count; i += 1) {
       const j = i < lead ? i : i >= count - tail ? i - count + beforeCount : -1;
@@ -740,20 +786,18 @@ window.BlockrisePainter = (canvas, onPicture) => {
     nextBandsOf = spareBands;
     for (let a = 0, end = count * WORDS; a < end; a += 1) before[a] = u32[a];
     beforeCount = count;
-    // Items that overlap share a band, so what lets go with these bands
-    // leaves none held under an item that moves.
+    // A band goes where an item drawn on the screen there comes over one of it.
     drop = 0;
-    for (let i = 0; i < count && heldCount > 0; i += 1) {
-      if (held[i] !== 0 && underMoving(i)) drop |= bandsOf[i];
-    }
+    for (let i = 0; i < count; i += 1) if (held[i] !== 0) drop |= held[i] & underMoving(i);
     dropBands(drop, count);
-    // In draw order, so each joins over those before it.
+    // In draw order, so each joins a band over those before it there.
     for (let i = 0; i < count; i += 1) {
-      if (held[i] !== 0 || rest[i] < JOIN_AFTER || !joinable(u32, f32, i * WORDS) || underMoving(i)) continue;
-      held[i] = 1;
-      heldCount += 1;
+      if (held[i] === bandsOf[i] || rest[i] < JOIN_AFTER || !joinable(u32, f32, i * WORDS)) continue;
+      const joins = bandsOf[i] & ~held[i] & ~underMoving(i);
+      if (joins === 0) continue;
+      held[i] |= joins;
       for (let k = 0; k < bands.length; k += 1) {
-        if ((bandsOf[i] & (1 << k)) === 0) continue;
+        if ((joins & (1 << k)) === 0) continue;
         const band = bands[k];
         ctx = band.ctx;
         if (band.blank) {
@@ -775,7 +819,9 @@ window.BlockrisePainter = (canvas, onPicture) => {
   function draw(count, u32, f32, text) {
     updateLayer(count, u32, f32, text);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    if (heldCount > 0) {
+    let used = false;
+    for (let k = 0; k < bands.length; k += 1) used = used || !bands[k].blank;
+    if (used) {
       ctx.fillStyle = BACKDROP;
       for (let k = 0; k < bands.length; k += 1) {
         const band = bands[k];
@@ -787,7 +833,25 @@ window.BlockrisePainter = (canvas, onPicture) => {
       ctx.fillStyle = BACKDROP;
       ctx.fillRect(0, 0, canvas.width, canvas.height);
     }
-    for (let i = 0; i < count; i += 1) if (held[i] === 0) drawItem(u32, f32, i * WORDS, text);
+    for (let i = 0; i < count; i += 1) {
+      if (held[i] === 0) drawItem(u32, f32, i * WORDS, text);
+      else if (held[i] !== bandsOf[i]) drawClipped(u32, f32, i, text);
+    }
+  }
+
+  // An item held in some of its bands, drawn on the screen in the others:
+  // band edges lie on whole rows, so the clip leaves its pixels as they are.
+  function drawClipped(u32, f32, i, text) {
+    const outside = bandsOf[i] & ~held[i];
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    for (let k = 0; k < bands.length; k += 1) {
+      if ((outside & (1 << k)) !== 0) ctx.rect(0, bands[k].top, bands[k].canvas.width, bands[k].canvas.height);
+    }
+    ctx.clip();
+    drawItem(u32, f32, i * WORDS, text);
+    ctx.restore();
   }
 
   function message(text) {
