@@ -1,11 +1,13 @@
 // Draws the game's draw list (records of 32-bit words, see
 // src/web/draw_buffer.h) on a canvas with the Canvas 2D API, as the desktop
 // renderer does: the design space where the core placed it (setView), the
-// screen round it the backdrop, each item turned about its own centre. Boxes
-// and text lines are drawn once into small offscreen canvases and copied from
-// there; large boxes keep their outline as a Path2D. Items at rest are drawn
-// once into an offscreen canvas, the static layer, copied under each frame
-// (the desktop's StaticLayer, src/platform/sdl/static_layer.h).
+// screen round it the backdrop, each item turned about its own centre. Boxes,
+// turned boxes, pictures and text lines are drawn once into small offscreen
+// canvases and copied from there to whole pixels; large boxes from the
+// slices of a small one. Items at rest are drawn once into the static layer,
+// bands of offscreen canvases copied under each frame (the desktop's
+// StaticLayer, src/platform/sdl/static_layer.h). Caches are found without
+// making keys, so a frame makes no strings, arrays or closures.
 'use strict';
 
 window.BlockrisePainter = (canvas, onPicture) => {
@@ -26,7 +28,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
   const WORDS = 13;
   // Frames an item stays the same before it joins the static layer: a score
   // counting up stays out, and the layer, whose every change costs a copy of
-  // the whole canvas, changes in fewer waves.
+  // the band it changes, changes in fewer waves.
   const JOIN_AFTER = 6;
 
   // Every pixel is painted each frame, so the canvas is opaque; desynchronized,
@@ -409,6 +411,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     return l;
   }
 
+  // A text of one row comes back in this one array, the others split once.
   const ONE_ROW = [''];
   function rows(text) {
     if (text.indexOf('\n') < 0) {
@@ -430,17 +433,17 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const px = Math.max(1, Math.round(size * view.scale));
     const drawn = scale === 1 ? px : sizeClass(px);
     const k = px / drawn;
-    const lines = rows(text);
+    const texts = rows(text);
     const skip = Math.round(px * LINE_EMS);
     let top = -h / 2;
-    if (valign === 1) top += (h - lines.length * skip) / 2;
-    if (valign === 2) top += h - lines.length * skip;
+    if (valign === 1) top += (h - texts.length * skip) / 2;
+    if (valign === 2) top += h - texts.length * skip;
     // Left, centre or right: 0, 1 or 2 halves of the width along.
     const x = (halign * w) / 2 - w / 2;
     ctx.globalAlpha = (rgba & 255) / 255;
-    for (let i = 0; i < lines.length; i += 1) {
-      if (lines[i] === '') continue;
-      const l = lineBitmap(lines[i], drawn, bold, rgba >>> 8);
+    for (let i = 0; i < texts.length; i += 1) {
+      if (texts[i] === '') continue;
+      const l = lineBitmap(texts[i], drawn, bold, rgba >>> 8);
       let left = x - ((halign * l.width) / 2) * k - l.pad * k;
       let y = top + i * skip - l.pad * k;
       if (k !== 1) {
@@ -659,11 +662,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
     }
   }
 
-  // The bands rows y0 to y1 touch, a bit each.
-  function bandMask(y0, y1) {
+  // The bands item i's extent touches, a bit each.
+  function bandMask(i) {
     const rows = bands.length > 0 ? bands[0].canvas.height : 1;
-    const first = Math.max(0, Math.floor(y0 / rows));
-    const last = Math.min(bands.length - 1, Math.floor(y1 / rows));
+    const first = Math.max(0, Math.floor(extents[i * 4 + 1] / rows));
+    const last = Math.min(bands.length - 1, Math.floor(extents[i * 4 + 3] / rows));
     let mask = 0;
     for (let k = first; k <= last; k += 1) mask |= 1 << k;
     return mask >>> 0;
@@ -714,7 +717,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     extents[e + 1] = y0 - 2;
     extents[e + 2] = x1 + 2;
     extents[e + 3] = y1 + 2;
-    nextBandsOf[i] = bandMask(y0 - 2, y1 + 2);
+    nextBandsOf[i] = bandMask(i);
   }
 
   function overlap(i, j) {
