@@ -610,18 +610,15 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const b = new Uint32Array(n * WORDS);
     b.set(before);
     before = b;
+    // Of the same kind, with what it held.
     const keep = (a) => {
-      const m = new Uint8Array(n);
+      const m = new a.constructor(n);
       m.set(a);
       return m;
     };
     rest = keep(rest);
-    const heldWider = new Uint32Array(n);
-    heldWider.set(held);
-    held = heldWider;
-    const wider = new Uint32Array(n);
-    wider.set(bandsOf);
-    bandsOf = wider;
+    held = keep(held);
+    bandsOf = keep(bandsOf);
     nextRest = new Uint8Array(n);
     nextHeld = new Uint32Array(n);
     nextBandsOf = new Uint32Array(n);
