@@ -172,6 +172,13 @@ page_figure() {
     sed -n "s/.*\"$3\":\([-0-9.]*\).*/\1/p")
   echo "${v:-n/a}"
 }
+# A figure of the page's heap over 600 drawn frames: page_heap game|bare KEY.
+page_heap() {
+  local v
+  v=$(grep "\"page\":\"$1\",\"heap_frames\"" "$work/page.json" 2>/dev/null |
+    sed -n "s/.*\"$2\":\([-0-9.]*\).*/\1/p")
+  echo "${v:-n/a}"
+}
 
 echo "== the leaderboard server under load on loopback, at most 20000 submissions or 5 s" >&2
 if [ -x "$build/bench/bench_server" ]; then
@@ -259,6 +266,10 @@ for rate in 1 4; do
   row "  of it the page's own" "$(page_figure game $rate own_ms_per_frame)" \
     "$(page_figure bare $rate own_ms_per_frame)" ""
 done
+row "page: JS heap allocated a drawn frame" "$(page_heap game allocated_bytes_per_frame) B" \
+  "$(page_heap bare allocated_bytes_per_frame) B" "600 frames, sampled, GC'd objects too"
+row "  kept after 600 frames and a GC" "$(page_heap game retained_kb) KB" \
+  "$(page_heap bare retained_kb) KB" "caches filling"
 server_ratio=n/a
 server_verdict=""
 if [[ "$(server_figure zadd_per_second)" =~ ^[1-9] && "$(server_figure accepted_per_second)" =~ ^[0-9] ]]; then

@@ -181,7 +181,11 @@
   // Each cue has its own voice: playing it again starts it afresh. A
   // suspended context starts it once the touch that woke it lifts.
   function playSounds() {
-    for (const [what, cue] of JSON.parse(core.sounds())) {
+    // Most frames have none: "[]" is seen in the core's memory, no string made.
+    const p = core.module._br_sounds();
+    const heap = core.module.HEAPU8;
+    if (heap[p] === 0x5b && heap[p + 1] === 0x5d && heap[p + 2] === 0) return;
+    for (const [what, cue] of JSON.parse(core.module.UTF8ToString(p))) {
       stopCue(cue);
       if (what === 'play') buzz(cue);
       const buffer = what === 'play' && audio.ctx ? cueBuffer(cue) : null;
@@ -763,6 +767,8 @@
 
   function bind(module) {
     const f = (name, ret, args) => module.cwrap(name, ret, args);
+    // Those called every frame straight from the module, whose first call
+    // puts the wasm function there: cwrap's kept stub would pass `arguments` on.
     return {
       module,
       create: f('br_create', 'number', ['number', 'number', 'number', 'number', 'number']),
@@ -772,21 +778,20 @@
       tap: f('br_tap', null, ['number', 'number']),
       back: f('br_back', null, []),
       press: f('br_press', 'number', ['string']),
-      advance: f('br_advance', null, ['number']),
+      advance: (seconds) => module._br_advance(seconds),
       setScreen: f('br_set_screen', null, ['number', 'number', 'number', 'number', 'number', 'number']),
       view: f('br_view', 'string', []),
       buttons: f('br_buttons', 'string', []),
       setHidden: f('br_set_hidden', null, ['number']),
       rand: f('br_rand', null, ['number']),
-      drawItems: f('br_draw_items', 'number', []),
-      drawWords: f('br_draw_words', 'number', []),
+      drawItems: () => module._br_draw_items(),
+      drawWords: () => module._br_draw_words(),
       drawText: f('br_draw_text', 'string', ['number']),
-      drawGeneration: f('br_draw_generation', 'number', []),
+      drawGeneration: () => module._br_draw_generation(),
       autoplay: f('br_autoplay', null, []),
-      sounds: f('br_sounds', 'string', []),
-      animating: f('br_animating', 'number', []),
-      nextDue: f('br_next_due', 'number', []),
-      revision: f('br_revision', 'number', []),
+      animating: () => module._br_animating(),
+      nextDue: () => module._br_next_due(),
+      revision: () => module._br_revision(),
       screen: f('br_screen', 'string', []),
       state: f('br_state', 'string', []),
       node: f('br_node', 'string', ['string']),
