@@ -4,7 +4,7 @@
 // manifest rewritten to ask for those names, so that a server may let
 // browsers keep them for good. Copies of earlier builds are removed.
 //   node content_names.mjs SOURCE CORE ICONS DIST
-//     SOURCE: web/ (index.html, main.js, painter.js, store.js, transfer.js, daily.js, manifest.webmanifest);
+//     SOURCE: web/ (index.html, manifest.webmanifest and the scripts listed below);
 //     CORE: the linker's blockrise.js and blockrise.wasm; ICONS: the PNG icons
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -50,7 +50,9 @@ const js = Buffer.from(
 );
 
 let page = fs.readFileSync(path.join(source, 'index.html'), 'utf8');
-for (const script of ['blockrise.js', 'painter.js', 'store.js', 'transfer.js', 'daily.js', 'main.js']) {
+const SCRIPTS = ['blockrise.js', 'kept_cache.js', 'pictures.js', 'static_bands.js', 'painter.js', 'store.js',
+  'transfer.js', 'daily.js', 'main.js'];
+for (const script of SCRIPTS) {
   const bytes = script === 'blockrise.js' ? js : fs.readFileSync(path.join(source, script));
   files.set(named(script, bytes), bytes);
   page = replaceQuoted(page, script, named(script, bytes), 'index.html', 1);
@@ -69,7 +71,8 @@ files.set('index.html', Buffer.from(page));
 files.set('manifest.webmanifest', Buffer.from(manifest));
 
 // What an earlier build left: the same files under other hashes, or under plain names.
-const earlier = /^(blockrise|painter|store|transfer|daily|main)(\.[0-9a-f]{16})?\.(js|wasm)$/;
+const stems = SCRIPTS.map((script) => path.basename(script, '.js')).join('|');
+const earlier = new RegExp(`^(${stems})(\\.[0-9a-f]{16})?\\.(js|wasm)$`);
 const leftOver = (name) => (name.startsWith('icons/') || earlier.test(name)) && !files.has(name);
 for (const dir of ['', 'icons/']) {
   if (!fs.existsSync(path.join(dist, dir))) continue;

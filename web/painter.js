@@ -4,10 +4,10 @@
 // screen round it the backdrop, each item turned about its own centre. Boxes,
 // turned boxes, pictures and text lines are drawn once into small offscreen
 // canvases and copied from there to whole pixels; large boxes from the
-// slices of a small one. Items at rest are drawn once into the static layer,
-// bands of offscreen canvases copied under each frame (the desktop's
-// StaticLayer, src/platform/sdl/static_layer.h). Caches are found without
-// making keys, so a frame makes no strings, arrays or closures.
+// slices of a small one, all kept in kept_cache.js's caches, found without
+// making keys, so a frame makes no strings, arrays or closures. Pictures come
+// from pictures.js; items at rest are drawn once into the static layer
+// (static_bands.js) and copied under each frame.
 'use strict';
 
 window.BlockrisePainter = (canvas, onPicture) => {
@@ -26,109 +26,30 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // Boxes up to this many device pixels a side are kept as bitmaps.
   const BITMAP_SIDE = 400;
   const WORDS = 13;
-  // Frames an item stays the same before it joins the static layer: a score
-  // counting up stays out, and the layer, whose every change costs a copy of
-  // the band it changes, changes in fewer waves.
-  const JOIN_AFTER = 6;
 
   // Every pixel is painted each frame, so the canvas is opaque; desynchronized,
   // it is shown without the compositor's copy of the whole canvas each frame,
   // which at a phone's pixel ratio costs the main thread more than the drawing.
   const screen = canvas.getContext('2d', { alpha: false, desynchronized: true });
-  // What the items are drawn on: the screen, or the static layer while items join it.
+  // What the items are drawn on: the screen, or a band of the static layer.
   let ctx = screen;
-  // The static layer, in bands across the canvas, each a canvas of its own:
-  // Chromium copies a canvas whole on its first change after it was drawn
-  // from, so an item that joins or goes redraws and copies only its bands.
-  // `blank` bands hold nothing yet.
-  const BAND_ROWS = 256;
-  const MAX_BANDS = 32;
-  let bands = [];
-  let bandsWidth = 0;
-  let bandsHeight = 0;
-  // The band being drawn into: its top in canvas pixels.
+  // The top of what is drawn on, in canvas pixels.
   let shiftY = 0;
   const view = { scale: 1, x: 0, y: 0, h: DESIGN_H };
-  // At most `max` things, each kept under six numbers and a string: a hit
-  // makes no key. `get` finds one; `set` keeps a value under what `get` was
-  // last asked. Past `max`, the one used longest ago goes.
-  function keptCache(max) {
-    // Entries by hash, each [a, b, c, d, e, f, s, value, used, hash].
-    const buckets = new Map();
-    let size = 0;
-    let clock = 0;
-    // What `get` was last asked, in a typed array so that keeping it makes no number object.
-    const asked = new Float64Array(6);
-    let askedText = '';
-    let askedHash = 0;
-    function forgetOldest() {
-      let oldest = null;
-      let list = null;
-      for (const entries of buckets.values()) {
-        for (const e of entries) {
-          if (oldest === null || e[8] < oldest[8]) {
-            oldest = e;
-            list = entries;
-          }
-        }
-      }
-      list.splice(list.indexOf(oldest), 1);
-      if (list.length === 0) buckets.delete(oldest[9]);
-      size -= 1;
-    }
-    return {
-      get(a, b, c, d, e, f, s) {
-        let h = 0x811c9dc5;
-        h = Math.imul(h ^ ((a * 64) | 0), 0x01000193);
-        h = Math.imul(h ^ ((b * 64) | 0), 0x01000193);
-        h = Math.imul(h ^ ((c * 64) | 0), 0x01000193);
-        h = Math.imul(h ^ ((d * 64) | 0), 0x01000193);
-        h = Math.imul(h ^ ((e * 64) | 0), 0x01000193);
-        h = Math.imul(h ^ ((f * 64) | 0), 0x01000193);
-        for (let i = 0; i < s.length; i += 1) h = Math.imul(h ^ s.charCodeAt(i), 0x01000193);
-        h &= 0x3fffffff;
-        asked[0] = a;
-        asked[1] = b;
-        asked[2] = c;
-        asked[3] = d;
-        asked[4] = e;
-        asked[5] = f;
-        askedText = s;
-        askedHash = h;
-        const entries = buckets.get(h);
-        if (entries === undefined) return undefined;
-        for (let i = 0; i < entries.length; i += 1) {
-          const x = entries[i];
-          if (x[0] === a && x[1] === b && x[2] === c && x[3] === d && x[4] === e && x[5] === f && x[6] === s) {
-            clock += 1;
-            x[8] = clock;
-            return x[7];
-          }
-        }
-        return undefined;
-      },
-      set(value) {
-        if (size >= max) forgetOldest();
-        let entries = buckets.get(askedHash);
-        if (entries === undefined) {
-          entries = [];
-          buckets.set(askedHash, entries);
-        }
-        clock += 1;
-        entries.push([...asked, askedText, value, clock, askedHash]);
-        size += 1;
-      },
-    };
-  }
-
-  const pictures = new Map();
-  const tinted = keptCache(TINTED_KEPT);
-  const shapes = keptCache(SHAPES_KEPT);
-  const outlines = keptCache(SHAPES_KEPT);
-  const rings = keptCache(SHAPES_KEPT);
-  const lines = keptCache(LINES_KEPT);
-  const turned = keptCache(TURNED_KEPT);
-  const large = keptCache(LARGE_KEPT);
+  const layer = window.BlockriseStaticBands(canvas, view,
+    { words: WORDS, backdrop: BACKDROP, draw: drawOn, joinable });
+  const forgetLayer = layer.forget;
+  const picture = window.BlockrisePictures(() => {
+    forgetLayer();
+    onPicture();
+  });
+  const tinted = window.BlockriseKeptCache(TINTED_KEPT);
+  const shapes = window.BlockriseKeptCache(SHAPES_KEPT);
+  const outlines = window.BlockriseKeptCache(SHAPES_KEPT);
+  const rings = window.BlockriseKeptCache(SHAPES_KEPT);
+  const lines = window.BlockriseKeptCache(LINES_KEPT);
+  const turned = window.BlockriseKeptCache(TURNED_KEPT);
+  const large = window.BlockriseKeptCache(LARGE_KEPT);
   // A text's rows, split once.
   const rowsOf = new Map();
   const measure = document.createElement('canvas').getContext('2d');
@@ -460,39 +381,6 @@ window.BlockrisePainter = (canvas, onPicture) => {
     ctx.globalAlpha = 1;
   }
 
-  function fail(p, name, why) {
-    console.warn(`Picture: cannot draw ${name}.svg: ${why}`);
-    p.failed = true;
-    forgetLayer();
-    onPicture();
-  }
-
-  // Pictures are fetched once and drawn from a blob with an intrinsic size,
-  // which some browsers need before they draw an SVG on a canvas.
-  function picture(name) {
-    let p = pictures.get(name);
-    if (p) return p;
-    p = { image: null, failed: false };
-    pictures.set(name, p);
-    fetch(`assets/${encodeURIComponent(name)}.svg`)
-      .then((r) => (r.ok ? r.text() : Promise.reject(new Error(`HTTP ${r.status}`))))
-      .then((svg) => {
-        const sized = /<svg[^>]*\swidth=/.test(svg)
-          ? svg
-          : svg.replace(/<svg\b/, '<svg width="256" height="256"');
-        const image = new Image();
-        image.onload = () => {
-          p.image = image;
-          forgetLayer();
-          onPicture();
-        };
-        image.onerror = () => fail(p, name, 'not an image');
-        image.src = URL.createObjectURL(new Blob([sized], { type: 'image/svg+xml' }));
-      })
-      .catch((e) => fail(p, name, e.message));
-    return p;
-  }
-
   // The tint multiplies the picture's colours, as the desktop's colour mod
   // does; its alpha is applied when the result is drawn.
   // A picture being scaled is tinted at its size class and scaled.
@@ -513,8 +401,8 @@ window.BlockrisePainter = (canvas, onPicture) => {
     t.drawImage(image, 0, 0, W, H);
     if (rgb !== 0xffffff) {
       t.globalCompositeOperation = 'multiply';
-    t.fillStyle = colour(rgba | 255);
-    t.fillRect(0, 0, W, H);
+      t.fillStyle = colour(rgba | 255);
+      t.fillRect(0, 0, W, H);
       t.globalCompositeOperation = 'destination-in';
       t.drawImage(image, 0, 0, W, H);
     }
@@ -588,142 +476,6 @@ window.BlockrisePainter = (canvas, onPicture) => {
       y + f32[4] * view.scale >= canvas.height;
   }
 
-  // By item: its words the frame before, how many frames it has been at
-  // rest (the same words, matched across frames by the runs of items that
-  // lead and end both lists), whether it is in the layer, the box its
-  // pixels may land in (x0, y0, x1, y1 in canvas pixels, never less than they
-  // cover) and the bands that box touches, a bit each. The next frame's
-  // rests, holds and bands are made in the spare arrays.
-  let before = new Uint32Array(0);
-  let beforeCount = 0;
-  let rest = new Uint8Array(0);
-  let held = new Uint32Array(0);
-  let nextRest = new Uint8Array(0);
-  let nextHeld = new Uint32Array(0);
-  let extents = new Float32Array(0);
-  let bandsOf = new Uint32Array(0);
-  let nextBandsOf = new Uint32Array(0);
-
-  function grow(count) {
-    if (held.length >= count) return;
-    const n = Math.max(count, held.length * 2, 64);
-    const b = new Uint32Array(n * WORDS);
-    b.set(before);
-    before = b;
-    // Of the same kind, with what it held.
-    const keep = (a) => {
-      const m = new a.constructor(n);
-      m.set(a);
-      return m;
-    };
-    rest = keep(rest);
-    held = keep(held);
-    bandsOf = keep(bandsOf);
-    nextRest = new Uint8Array(n);
-    nextHeld = new Uint32Array(n);
-    nextBandsOf = new Uint32Array(n);
-    extents = new Float32Array(n * 4);
-  }
-
-  // Whether item i now has the words item j had the frame before.
-  function same(u32, i, j) {
-    for (let a = i * WORDS, b = j * WORDS, end = a + WORDS; a < end; a += 1, b += 1) {
-      if (u32[a] !== before[b]) return false;
-    }
-    return true;
-  }
-
-  function dropLayer() {
-    held.fill(0);
-    for (let k = 0; k < bands.length; k += 1) bands[k].blank = true;
-  }
-
-  // The bands in `mask` start blank: no item is held in them any more.
-  function dropBands(mask, count) {
-    if (mask === 0) return;
-    for (let i = 0; i < count; i += 1) held[i] &= ~mask;
-    for (let k = 0; k < bands.length; k += 1) if ((mask & (1 << k)) !== 0) bands[k].blank = true;
-  }
-
-  // Bands of BAND_ROWS rows, or taller so that at most MAX_BANDS cover the canvas.
-  function makeBands() {
-    bandsWidth = canvas.width;
-    bandsHeight = canvas.height;
-    const rows = Math.max(BAND_ROWS, Math.ceil(bandsHeight / MAX_BANDS));
-    bands = [];
-    for (let top = 0; top < bandsHeight; top += rows) {
-      const c = document.createElement('canvas');
-      c.width = bandsWidth;
-      c.height = Math.min(rows, bandsHeight - top);
-      bands.push({ canvas: c, ctx: c.getContext('2d', { alpha: false }), top, blank: true });
-    }
-  }
-
-  // The bands item i's extent touches, a bit each.
-  function bandMask(i) {
-    const rows = bands.length > 0 ? bands[0].canvas.height : 1;
-    const first = Math.max(0, Math.floor(extents[i * 4 + 1] / rows));
-    const last = Math.min(bands.length - 1, Math.floor(extents[i * 4 + 3] / rows));
-    let mask = 0;
-    for (let k = first; k <= last; k += 1) mask |= 1 << k;
-    return mask >>> 0;
-  }
-
-  // Drawn anew from the next frames on: the view moved, a picture came, or
-  // the string ids that the items' words hold were given out anew.
-  function forgetLayer() {
-    dropLayer();
-    beforeCount = 0;
-  }
-
-  // Soft edges and rounding to whole pixels; text is not measured, so it
-  // spans the canvas's width, and its rows two lines each round its box.
-  function extent(u32, f32, i, text) {
-    const at = i * WORDS;
-    const s = view.scale;
-    let x0 = view.x + f32[at + 1] * s;
-    let y0 = view.y + f32[at + 2] * s;
-    let x1 = x0 + f32[at + 3] * s;
-    let y1 = y0 + f32[at + 4] * s;
-    const turned = f32[at + 5] % 360 !== 0;
-    if (u32[at] === 1) {
-      const t = text(u32[at + 7]);
-      let rows = 1;
-      for (let k = t.indexOf('\n'); k >= 0; k = t.indexOf('\n', k + 1)) rows += 1;
-      const reach = rows * 2 * f32[at + 8] * s;
-      x0 = 0;
-      x1 = canvas.width;
-      if (turned) {
-        y0 = 0;
-        y1 = canvas.height;
-      } else {
-        y0 -= reach;
-        y1 += reach;
-      }
-    } else if (turned) {
-      const half = Math.hypot(x1 - x0, y1 - y0) / 2;
-      const mx = (x0 + x1) / 2;
-      const my = (y0 + y1) / 2;
-      x0 = mx - half;
-      x1 = mx + half;
-      y0 = my - half;
-      y1 = my + half;
-    }
-    const e = i * 4;
-    extents[e] = x0 - 2;
-    extents[e + 1] = y0 - 2;
-    extents[e + 2] = x1 + 2;
-    extents[e + 3] = y1 + 2;
-    nextBandsOf[i] = bandMask(i);
-  }
-
-  function overlap(i, j) {
-    const a = i * 4;
-    const b = j * 4;
-    return extents[a] < extents[b + 2] && extents[b] < extents[a + 2] &&
-      extents[a + 1] < extents[b + 3] && extents[b + 1] < extents[a + 3];
-  }
-
   // Whether the item's pixels do not depend on where the canvas it is drawn
   // on starts: at its size, drawn from bitmaps on whole pixels (upright, or
   // a small turned box) or a large plain rectangle, also on whole pixels.
@@ -743,73 +495,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
     return (W > 2 * corner && H > 2 * corner) || W * H <= LARGE_PIXELS;
   }
 
-  // The bands in which an item drawn before item j on the screen, outside
-  // the layer there, may touch it.
-  function underMoving(j) {
-    let mask = 0;
-    for (let i = 0; i < j; i += 1) if ((bandsOf[i] & ~held[i]) !== 0 && overlap(i, j)) mask |= bandsOf[i] & ~held[i];
-    return mask;
-  }
-
-  // Marks what is at rest, lets go of the layer when an item in it changed
-  // or a moving one came over it, and draws the items that join it.
-  function updateLayer(count, u32, f32, text) {
-    grow(count);
-    if (bandsWidth !== canvas.width || bandsHeight !== canvas.height) {
-      makeBands();
-      dropLayer();
-    }
-    // An item that comes, goes or changes leaves those before and after it
-    // where they were: only an item of the layer that went takes it down.
-    let lead = 0;
-    while (lead < count && lead < beforeCount && same(u32, lead, lead)) lead += 1;
-    let tail = 0;
-    while (tail < count - lead && tail < beforeCount - lead &&
-      same(u32, count - 1 - tail, beforeCount - 1 - tail)) tail += 1;
-    let drop = 0;
-    for (let j = lead; j < beforeCount - tail; j += 1) drop |= held[j];
-    dropBands(drop, beforeCount);
-    for (let i = 0; i < count; i += 1) {
-      const j = i < lead ? i : i >= count - tail ? i - count + beforeCount : -1;
-      nextRest[i] = j < 0 ? 0 : Math.min(255, rest[j] + 1);
-      nextHeld[i] = j < 0 ? 0 : held[j];
-      extent(u32, f32, i, text);
-    }
-    const spareRest = rest;
-    rest = nextRest;
-    nextRest = spareRest;
-    const spareHeld = held;
-    held = nextHeld;
-    nextHeld = spareHeld;
-    const spareBands = bandsOf;
-    bandsOf = nextBandsOf;
-    nextBandsOf = spareBands;
-    for (let a = 0, end = count * WORDS; a < end; a += 1) before[a] = u32[a];
-    beforeCount = count;
-    // A band goes where an item drawn on the screen there comes over one of it.
-    drop = 0;
-    for (let i = 0; i < count; i += 1) if (held[i] !== 0) drop |= held[i] & underMoving(i);
-    dropBands(drop, count);
-    // In draw order, so each joins a band over those before it there.
-    for (let i = 0; i < count; i += 1) {
-      if (held[i] === bandsOf[i] || rest[i] < JOIN_AFTER || !joinable(u32, f32, i * WORDS)) continue;
-      const joins = bandsOf[i] & ~held[i] & ~underMoving(i);
-      if (joins === 0) continue;
-      held[i] |= joins;
-      for (let k = 0; k < bands.length; k += 1) {
-        if ((joins & (1 << k)) === 0) continue;
-        const band = bands[k];
-        ctx = band.ctx;
-        if (band.blank) {
-          band.blank = false;
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
-          ctx.fillStyle = BACKDROP;
-          ctx.fillRect(0, 0, band.canvas.width, band.canvas.height);
-        }
-        shiftY = band.top;
-        drawItem(u32, f32, i * WORDS, text);
-      }
-    }
+  // The item at word `at` on `target`, whose top lies at canvas row `top`.
+  function drawOn(target, top, u32, f32, at, text) {
+    ctx = target;
+    shiftY = top;
+    drawItem(u32, f32, at, text);
     shiftY = 0;
     ctx = screen;
   }
@@ -817,41 +507,14 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // `count` records of WORDS words, read through `u32` and `f32` views of
   // the same memory; `text(id)` gives a string id's text.
   function draw(count, u32, f32, text) {
-    updateLayer(count, u32, f32, text);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    let used = false;
-    for (let k = 0; k < bands.length; k += 1) used = used || !bands[k].blank;
-    if (used) {
-      ctx.fillStyle = BACKDROP;
-      for (let k = 0; k < bands.length; k += 1) {
-        const band = bands[k];
-        if (band.blank) ctx.fillRect(0, band.top, band.canvas.width, band.canvas.height);
-        else ctx.drawImage(band.canvas, 0, band.top);
-      }
-    } else if (count === 0 || !covers(u32, f32)) {
+    layer.update(count, u32, f32, text);
+    screen.setTransform(1, 0, 0, 1, 0, 0);
+    if (!layer.copy(screen) && (count === 0 || !covers(u32, f32))) {
       // The backdrop only where nothing opaque covers the whole canvas.
-      ctx.fillStyle = BACKDROP;
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      screen.fillStyle = BACKDROP;
+      screen.fillRect(0, 0, canvas.width, canvas.height);
     }
-    for (let i = 0; i < count; i += 1) {
-      if (held[i] === 0) drawItem(u32, f32, i * WORDS, text);
-      else if (held[i] !== bandsOf[i]) drawClipped(u32, f32, i, text);
-    }
-  }
-
-  // An item held in some of its bands, drawn on the screen in the others:
-  // band edges lie on whole rows, so the clip leaves its pixels as they are.
-  function drawClipped(u32, f32, i, text) {
-    const outside = bandsOf[i] & ~held[i];
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.beginPath();
-    for (let k = 0; k < bands.length; k += 1) {
-      if ((outside & (1 << k)) !== 0) ctx.rect(0, bands[k].top, bands[k].canvas.width, bands[k].canvas.height);
-    }
-    ctx.clip();
-    drawItem(u32, f32, i * WORDS, text);
-    ctx.restore();
+    layer.drawOver(screen, count, u32, f32, text);
   }
 
   function message(text) {

@@ -104,7 +104,8 @@ function pageLoad() {
 
 test('the build names the core, the scripts and the icons after their content, and the page asks for those names', () => {
   const page = bytesOf('index.html').toString();
-  for (const script of ['blockrise', 'painter', 'store', 'transfer', 'daily', 'main']) {
+  for (const script of ['blockrise', 'kept_cache', 'pictures', 'static_bands', 'painter', 'store', 'transfer', 'daily',
+    'main']) {
     const name = FILES.find((n) => new RegExp(`^${script}\\.[0-9a-f]{16}\\.js$`).test(n));
     assert.ok(name, script);
     assert.ok(page.includes(`src="${name}"`), name);
