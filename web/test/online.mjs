@@ -579,6 +579,7 @@ test('the daily board shows the day\'s run with the player\'s row, and the day b
     await closeBoard();
   }
   await page.setViewportSize(PHONE.viewport);
+  await page.waitForFunction((w) => document.getElementById('game').width === w * 3, PHONE.viewport.width);
 
   // An answer larger than any board is read no further: the player's own row stays.
   const huge = JSON.stringify({ date: today.date, entries: Array.from({ length: 2000 }, (_, i) => ({ rank: i + 1, id: 'c'.repeat(32), displayName: 'Flood', score: 1 })) });
