@@ -146,8 +146,10 @@ async function playTutorial() {
   }
 }
 
-// The page again, the game picked up from IndexedDB with its log.
+// The page again, the game picked up from IndexedDB with its log, once what
+// it wrote has landed: a reload abandons writes still on their way.
 async function reopenGame() {
+  await hook(() => window.blockrise.stored('mn6.log'));
   await page.reload();
   await openedGame();
 }
