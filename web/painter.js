@@ -173,9 +173,9 @@ window.BlockrisePainter = (canvas, onPicture) => {
     c.stroke(paths.edge);
   }
 
-  // A box at whole device pixels, drawn once into a canvas of its own.
-  function boxBitmap(W, H, fill, r, b, border) {
-    let c = shapes.get(W, H, r, fill, b, border, '');
+  // A box at whole device pixels, drawn once into a canvas of its own kept in `cache`.
+  function boxBitmap(W, H, fill, r, b, border, cache = shapes) {
+    let c = cache.get(W, H, r, fill, b, border, '');
     if (c === undefined) {
       c = document.createElement('canvas');
       c.width = W;
@@ -183,7 +183,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
       const t = c.getContext('2d');
       t.translate(W / 2, H / 2);
       paintBox(t, W, H, fill, r, b, border);
-      shapes.set(c);
+      cache.set(c);
     }
     return c;
   }
@@ -214,16 +214,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
       }
       // Too round to slice (a disc): from a bitmap of its own, kept apart.
       if (upright && scale === 1 && W * H <= LARGE_PIXELS) {
-        let c = large.get(W, H, Math.round(r * 2) / 2, solid, b, border, '');
-        if (c === undefined) {
-          c = document.createElement('canvas');
-          c.width = W;
-          c.height = H;
-          const t = c.getContext('2d');
-          t.translate(W / 2, H / 2);
-          paintBox(t, W, H, solid, Math.round(r * 2) / 2, b, border);
-          large.set(c);
-        }
+        const c = boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, border, large);
         ctx.globalAlpha = alpha / 255;
         ctx.drawImage(c, Math.round(centre[0] - W / 2) - centre[0], Math.round(centre[1] - H / 2) - centre[1]);
         ctx.globalAlpha = 1;
