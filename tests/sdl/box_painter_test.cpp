@@ -1,11 +1,14 @@
 // A rimmed box's outline: it stays inside its box and keeps its width round
-// the corners, where the sides meet the curves without a step.
+// the corners, where the sides meet the curves without a step. A large
+// translucent box (a shade) blends as a translucent fill does, to its edges.
 #include "platform/sdl/box_painter.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -16,11 +19,12 @@ const SDL_Color kRim{255, 255, 255, 255};
 const SDL_Color kBack{0, 0, 0, 255};
 
 struct Canvas {
-  platform::SurfacePtr surface{
-      SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888)};
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
+  platform::SurfacePtr surface;
+  SDL_Renderer* renderer;
+  explicit Canvas(int side = kSide)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGB888)),
+        renderer(SDL_CreateSoftwareRenderer(surface.get())) {}
   ~Canvas() { SDL_DestroyRenderer(renderer); }
-  Canvas() = default;
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
@@ -89,5 +93,53 @@ INSTANTIATE_TEST_SUITE_P(Rims, RimmedBox,
                                          Case{"see_through", {0, 0, 0, 0}, 26, 3},
                                          Case{"translucent", {0, 0, 0, 128}, 20, 3}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ShadeBox, BlendsAsAFillDoesToItsEdges) {
+  // Over a backdrop of stripes, so every channel of every pixel is blended anew.
+  constexpr int kScreen = 600;
+  const auto stripes = [](const Canvas& c) {
+    for (int y = 0; y < kScreen; ++y) {
+      auto* row = static_cast<Uint32*>(c.surface->pixels) + y * c.surface->pitch / 4;
+      for (int x = 0; x < kScreen; ++x) row[x] = (x % 256) << 16 | (y % 256) << 8 | ((x + y) % 256);
+    }
+  };
+  // The whole screen, whole tiles and parts of them, and a box narrower than a tile.
+  const SDL_Rect boxes[] = {{0, 0, kScreen, kScreen}, {3, 7, 513, 331}, {11, 2, 197, 418}};
+  const SDL_Color shade{20, 24, 48, 200};
+  for (const SDL_Rect& box : boxes) {
+    SCOPED_TRACE(std::to_string(box.w) + "x" + std::to_string(box.h));
+    Canvas fill(kScreen);
+    stripes(fill);
+    SDL_SetRenderDrawBlendMode(fill.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(fill.renderer, shade.r, shade.g, shade.b, shade.a);
+    SDL_RenderFillRect(fill.renderer, &box);
+    SDL_RenderPresent(fill.renderer);
+
+    Canvas painted(kScreen);
+    stripes(painted);
+    platform::BoxPainter painter(painted.renderer);
+    painter.paint({{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                    static_cast<float>(box.h)},
+                   0,
+                   0,
+                   shade,
+                   0,
+                   {}});
+    SDL_RenderPresent(painted.renderer);
+
+    int worst = 0;
+    for (int y = 0; y < kScreen; ++y) {
+      const auto* a =
+          static_cast<const Uint32*>(fill.surface->pixels) + y * fill.surface->pitch / 4;
+      const auto* b =
+          static_cast<const Uint32*>(painted.surface->pixels) + y * painted.surface->pitch / 4;
+      for (int x = 0; x < kScreen; ++x)
+        for (int shift : {0, 8, 16})
+          worst = std::max(worst, std::abs(static_cast<int>((a[x] >> shift) & 0xff) -
+                                           static_cast<int>((b[x] >> shift) & 0xff)));
+    }
+    EXPECT_LE(worst, 2) << "the shade's blend strays from the fill's";
+  }
+}
 
 }  // namespace

@@ -12,6 +12,11 @@ constexpr float kPi = 3.14159265358979f;
 // Discs up to this radius are kept; rounder ones (the launch screen's glow)
 // only while they are drawn frame after frame.
 constexpr int kKeptDiscRadius = 64;
+// Translucent rectangles of at least this many pixels (a shade over the
+// screen) are copied from tiles of their colour.
+constexpr int kTiledArea = 128 * 128;
+constexpr int kTileW = 256;
+constexpr int kTileH = 64;
 
 SDL_Color clear(SDL_Color c) {
   return {c.r, c.g, c.b, 0};
@@ -119,14 +124,6 @@ void set_blend_for(SDL_Renderer* renderer, SDL_Color color) {
   SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-void fill(SDL_Renderer* renderer, SDL_Color color, int x0, int y0, int x1, int y1) {
-  if (color.a == 0 || x1 <= x0 || y1 <= y0) return;
-  set_blend_for(renderer, color);
-  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-  SDL_RenderFillRect(renderer, &r);
-}
-
 // Whole-pixel edges of an upright box.
 struct PixelBox {
   int left;
@@ -164,18 +161,11 @@ void BoxPainter::paint(const BoxShape& box) {
 void BoxPainter::paint_plain(const BoxShape& box) {
   const auto [left, top, right, bottom, r] = on_pixels(box);
   if (right <= left || bottom <= top) return;
-  set_blend_for(renderer_, box.fill);
-  SDL_SetRenderDrawColor(renderer_, box.fill.r, box.fill.g, box.fill.b, box.fill.a);
   const SDL_Rect parts[3] = {{left + r, top, right - left - 2 * r, bottom - top},
                              {left, top + r, r, bottom - top - 2 * r},
                              {right - r, top + r, r, bottom - top - 2 * r}};
-  // Renderers draw an empty rectangle as a line, so those stay out.
-  SDL_Rect filled[3];
-  int count = 0;
-  for (const SDL_Rect& part : parts) {
-    if (part.w > 0 && part.h > 0) filled[count++] = part;
-  }
-  SDL_RenderFillRects(renderer_, filled, count);
+  for (const SDL_Rect& part : parts)
+    fill(box.fill, part.x, part.y, part.x + part.w, part.y + part.h);
   if (r == 0) return;
 
   SDL_Texture* corners = disc(r);
@@ -202,20 +192,20 @@ void BoxPainter::paint_rimmed(const BoxShape& box, float border) {
   const int r = radius > 0 ? std::max(radius, b) : 0;
   const int edge = std::max(r, b);
 
-  fill(renderer_, box.border, left + r, top, right - r, top + b);
-  fill(renderer_, box.border, left + r, bottom - b, right - r, bottom);
-  fill(renderer_, box.border, left, top + edge, left + b, bottom - edge);
-  fill(renderer_, box.border, right - b, top + edge, right, bottom - edge);
+  fill(box.border, left + r, top, right - r, top + b);
+  fill(box.border, left + r, bottom - b, right - r, bottom);
+  fill(box.border, left, top + edge, left + b, bottom - edge);
+  fill(box.border, right - b, top + edge, right, bottom - edge);
   if (r == 0) {
     // Square corners belong to the top and bottom strips.
-    fill(renderer_, box.border, left, top, left + b, top + b);
-    fill(renderer_, box.border, right - b, top, right, top + b);
-    fill(renderer_, box.border, left, bottom - b, left + b, bottom);
-    fill(renderer_, box.border, right - b, bottom - b, right, bottom);
+    fill(box.border, left, top, left + b, top + b);
+    fill(box.border, right - b, top, right, top + b);
+    fill(box.border, left, bottom - b, left + b, bottom);
+    fill(box.border, right - b, bottom - b, right, bottom);
   }
-  fill(renderer_, box.fill, left + edge, top + b, right - edge, bottom - b);
-  fill(renderer_, box.fill, left + b, top + edge, left + edge, bottom - edge);
-  fill(renderer_, box.fill, right - edge, top + edge, right - b, bottom - edge);
+  fill(box.fill, left + edge, top + b, right - edge, bottom - b);
+  fill(box.fill, left + b, top + edge, left + edge, bottom - edge);
+  fill(box.fill, right - edge, top + edge, right - b, bottom - edge);
   if (r == 0) return;
 
   // Opaque, the fill's disc goes over a whole disc of the rim's colour and
@@ -225,6 +215,47 @@ void BoxPainter::paint_rimmed(const BoxShape& box, float border) {
   copy_corners(opaque ? disc(r) : ring(r, b), box.border, {left, top, right, bottom}, r);
   if (inner > 0 && box.fill.a > 0)
     copy_corners(disc(inner), box.fill, {left + b, top + b, right - b, bottom - b}, inner);
+}
+
+void BoxPainter::fill(SDL_Color color, int x0, int y0, int x1, int y1) {
+  // Renderers draw an empty rectangle as a line, so those stay out.
+  if (color.a == 0 || x1 <= x0 || y1 <= y0) return;
+  if (color.a < 255 && (x1 - x0) * (y1 - y0) >= kTiledArea) {
+    if (SDL_Texture* t = tile(color)) {
+      SDL_SetTextureAlphaMod(t, color.a);
+      for (int y = y0; y < y1; y += kTileH) {
+        for (int x = x0; x < x1; x += kTileW) {
+          const int w = std::min(kTileW, x1 - x);
+          const int h = std::min(kTileH, y1 - y);
+          const SDL_Rect from{0, 0, w, h};
+          const SDL_Rect to{x, y, w, h};
+          SDL_RenderCopy(renderer_, t, &from, &to);
+        }
+      }
+      return;
+    }
+  }
+  set_blend_for(renderer_, color);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderFillRect(renderer_, &r);
+}
+
+// An opaque tile without an alpha channel, blended at its copy by a
+// constant alpha: SDL's software renderer blends that three times faster
+// than it fills a translucent rectangle, and byte for byte the same into
+// the window and a layer.
+SDL_Texture* BoxPainter::tile(SDL_Color color) {
+  const int key = color.r << 16 | color.g << 8 | color.b;
+  if (TexturePtr* t = tiles_.find(key)) return t->get();
+  TexturePtr made(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                    kTileW, kTileH));
+  if (!made) return nullptr;
+  const std::vector<Uint32> pixels(static_cast<std::size_t>(kTileW) * kTileH,
+                                   0xff000000u | static_cast<Uint32>(key));
+  if (SDL_UpdateTexture(made.get(), nullptr, pixels.data(), kTileW * 4) != 0) return nullptr;
+  SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+  return tiles_.put(key, std::move(made)).get();
 }
 
 void BoxPainter::copy_corners(SDL_Texture* texture, SDL_Color tint, Edges box, int r) {

@@ -25,7 +25,8 @@ struct BoxShape {
 // Draws boxes. An upright box without a border, nearly every box a frame
 // holds, is plain rectangles and four corners copied from a white disc made
 // once per radius (every radius up to 64 px kept) and tinted at copy time;
-// opaque rectangles are filled without blending. A bordered upright box is
+// opaque rectangles are filled without blending, large translucent ones
+// copied from tiles of their colour. A bordered upright box is
 // drawn the same way, its rim's corners from discs or rings of the same
 // making, so the rim is one even outline. Turned boxes are triangles.
 class BoxPainter {
@@ -40,6 +41,7 @@ class BoxPainter {
     discs_.clear();
     round_discs_.clear();
     rings_.clear();
+    tiles_.clear();
   }
 
  private:
@@ -55,6 +57,9 @@ class BoxPainter {
     int right;
     int bottom;
   };
+  // An upright rectangle of whole pixels.
+  void fill(SDL_Color color, int x0, int y0, int x1, int y1);
+  SDL_Texture* tile(SDL_Color color);
   // The four quarters of a texture of side 2r into the box's corners.
   void copy_corners(SDL_Texture* texture, SDL_Color tint, Edges box, int r);
   SDL_Texture* disc(int radius);
@@ -65,6 +70,7 @@ class BoxPainter {
   SDL_Renderer* renderer_;
   LruCache<int, TexturePtr> discs_{64};
   LruCache<int, TexturePtr> rings_{32};
+  LruCache<int, TexturePtr> tiles_{4};
   std::map<int, RoundDisc> round_discs_;
 };
 

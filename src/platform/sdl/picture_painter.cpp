@@ -17,6 +17,27 @@ namespace {
 
 // Pictures are small drawings; a bigger file is not one of ours.
 constexpr std::uintmax_t kMaxSvgBytes = 4 * 1024 * 1024;
+// On the software renderer, pictures at least this many output pixels
+// across are drawn by pixman, so each raster is held once whether the
+// picture is tinted, scaled or neither; smaller ones cost SDL little.
+constexpr float kScaledFrom = 48;
+
+// Above this many pixels at rest, a picture grows from its raster at rest:
+// a class above would hold megabytes for a pop-in's moment of overshoot.
+constexpr float kSharpGrowthUpTo = 256;
+
+// The raster a picture being scaled is drawn from, by pixman. Grown beyond
+// its size at rest, a small one is drawn from the size class above, so its
+// edges stay sharp through a pulse; shrunk, from its size at rest, halved
+// until it is less than twice what is drawn, so a pop-in holds a few small
+// rasters beside the one at rest.
+int raster_for(float drawn, float at_rest) {
+  if (drawn > at_rest && at_rest <= kSharpGrowthUpTo)
+    return size_class(static_cast<int>(std::ceil(drawn)));
+  float side = std::max(at_rest, 1.0f);
+  while (side >= 2 * drawn && side >= 2) side /= 2;
+  return static_cast<int>(std::round(side));
+}
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
   std::error_code ec;
@@ -34,13 +55,16 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
 PicturePainter::PicturePainter(SDL_Renderer* renderer, std::filesystem::path assets, Log& log)
     : renderer_(renderer), assets_(std::move(assets)), log_(log) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
     turner_ = std::make_unique<PictureTurner>(renderer);
+    scaler_ = std::make_unique<PictureScaler>(renderer);
+  }
 }
 
 void PicturePainter::forget_textures() {
   textures_.clear();
   if (turner_) turner_->forget_textures();
+  if (scaler_) scaler_->forget_textures();
 }
 
 const std::string* PicturePainter::svg(const std::string& name) {
@@ -100,6 +124,22 @@ SDL_Texture* PicturePainter::texture(const std::string& name, int w, int h) {
 bool PicturePainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
   if (item.color.a == 0) return true;
   const scene::Rect r = viewport.to_output(item.rect);
+  const SDL_Color tint{item.color.r, item.color.g, item.color.b, item.color.a};
+  if (scaler_ && item.rotation == 0 && item.scale > 0 && std::max(r.w, r.h) >= kScaledFrom) {
+    if (item.scale == 1) {
+      // At rest, on the whole pixels a plain copy would cover.
+      const SDL_FRect at{std::trunc(r.x), std::trunc(r.y), std::trunc(r.w), std::trunc(r.h)};
+      const TurnablePicture* p = turnable(item.picture, static_cast<int>(std::max(at.w, 1.0f)),
+                                          static_cast<int>(std::max(at.h, 1.0f)));
+      return p != nullptr && scaler_->paint(*p, at, tint);
+    }
+    const float drawn = std::max(r.w, r.h);
+    const float side = static_cast<float>(raster_for(drawn, drawn / item.scale));
+    const int w = std::clamp(static_cast<int>(std::round(r.w * side / drawn)), 1, 4096);
+    const int h = std::clamp(static_cast<int>(std::round(r.h * side / drawn)), 1, 4096);
+    const TurnablePicture* p = turnable(item.picture, w, h);
+    return p != nullptr && scaler_->paint(*p, {r.x, r.y, r.w, r.h}, tint);
+  }
   // A picture on the move is rasterised at the size class above its size
   // of the moment and scaled, so a pop-in rasterises it a few times, not
   // once a frame.
@@ -120,8 +160,7 @@ bool PicturePainter::paint(const scene::DrawItem& item, const Viewport& viewport
     const int w = std::clamp(static_cast<int>(std::round(w_wanted / k)), 1, 4096);
     const int h = std::clamp(static_cast<int>(std::round(h_wanted / k)), 1, 4096);
     const TurnablePicture* p = turnable(item.picture, w, h);
-    return p != nullptr && turner_->paint(*p, dst, item.rotation,
-                                          {item.color.r, item.color.g, item.color.b, item.color.a});
+    return p != nullptr && turner_->paint(*p, dst, item.rotation, tint);
   }
   const int w = std::clamp(static_cast<int>(w_wanted), 1, 4096);
   const int h = std::clamp(static_cast<int>(h_wanted), 1, 4096);

@@ -12,6 +12,7 @@
 
 #include "platform/log.h"
 #include "platform/sdl/lru_cache.h"
+#include "platform/sdl/picture_scaler.h"
 #include "platform/sdl/picture_turner.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/viewport.h"
@@ -21,7 +22,9 @@ namespace platform {
 
 // Draws picture items from assets/<name>.svg, rasterised at the pixel size
 // they cover so they stay sharp at any window size; pictures being scaled
-// are rasterised at a few size classes and scaled between them.
+// are rasterised at a few size classes and scaled between them. On the
+// software renderer pixman draws the turned ones, and the scaled or tinted
+// ones from their raster at rest (or halves of it).
 class PicturePainter {
  public:
   PicturePainter(SDL_Renderer* renderer, std::filesystem::path assets, Log& log);
@@ -44,7 +47,9 @@ class PicturePainter {
   LruCache<std::tuple<std::string, int, int>, TexturePtr> textures_{192};
   // On the software renderer only: elsewhere the GPU turns pictures for free.
   std::unique_ptr<PictureTurner> turner_;
-  LruCache<std::tuple<std::string, int, int>, std::unique_ptr<TurnablePicture>> turnables_{16};
+  std::unique_ptr<PictureScaler> scaler_;
+  // Rasters pixman draws from: turned pictures, and scaled or tinted ones.
+  LruCache<std::tuple<std::string, int, int>, std::unique_ptr<TurnablePicture>> turnables_{32};
 };
 
 // Where the pictures live: an assets folder next to the program in a build
