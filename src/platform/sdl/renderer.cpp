@@ -65,8 +65,13 @@ void SdlRenderer::draw(const scene::DrawList& list) {
   int out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   at_rest_.update(list);
-  layer_.update(list, at_rest_, vp, out_w, out_h, kBackdrop,
-                [this, &vp](const scene::DrawItem& item) { draw_item(item, vp); });
+  layer_.update(
+      list, at_rest_, vp, out_w, out_h, kBackdrop,
+      [this, &vp](const scene::DrawItem& item) { draw_item(item, vp); },
+      [this, &vp](const scene::DrawItem& item) -> std::optional<scene::Rect> {
+        if (item.kind != scene::DrawItem::Kind::Text) return std::nullopt;
+        return text_.reach(item, vp);
+      });
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!layer_.empty()) {
     layer_.copy();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "scene/text_metrics.h"
 
@@ -46,9 +47,14 @@ scene::Rect extent(const scene::DrawItem& item, const Viewport& vp, int out_w, i
     return grown({x, y, w, h}, px * kGlyphOverhang + kEdge);
   }
   if (!turned) return grown(r, kEdge);
-  const float half = std::hypot(r.w, r.h) / 2;
-  const scene::Vec2 c = r.centre();
-  return grown({c.x - half, c.y - half, 2 * half, 2 * half}, kEdge);
+  // The box round the turned rectangle.
+  const float a = item.rotation * std::numbers::pi_v<float> / 180;
+  const float c = std::abs(std::cos(a));
+  const float s = std::abs(std::sin(a));
+  const float w = c * r.w + s * r.h;
+  const float h = s * r.w + c * r.h;
+  const scene::Vec2 centre = r.centre();
+  return grown({centre.x - w / 2, centre.y - h / 2, w, h}, kEdge);
 }
 
 // Moves per-item flags to the items' new places; false when a flagged item
@@ -87,14 +93,23 @@ void StaticLayer::drop_base() {
   std::fill(in_base_.begin(), in_base_.end(), false);
 }
 
-void StaticLayer::carry_over(std::size_t items, const scene::ItemsAtRest& rest) {
+void StaticLayer::carry_over(const scene::DrawList& list, const scene::ItemsAtRest& rest,
+                             const Viewport& vp, const Reach& reach) {
+  const std::size_t items = list.size();
   scratch_still_.assign(items, 0);
+  scratch_extents_.resize(items);
   for (std::size_t i = 0; i < items; ++i) {
     const std::size_t was = rest.was(i);
-    if (was != scene::ItemsAtRest::kNone)
+    if (was != scene::ItemsAtRest::kNone && was < extents_.size()) {
       scratch_still_[i] = std::min(still_for_[was] + 1, kSettledFrames);
+      scratch_extents_[i] = extents_[was];
+    } else {
+      const std::optional<scene::Rect> measured = reach(list[i]);
+      scratch_extents_[i] = measured ? grown(*measured, kEdge) : extent(list[i], vp, w_, h_);
+    }
   }
   still_for_.swap(scratch_still_);
+  extents_.swap(scratch_extents_);
   // A held item that changed or went is still in the picture.
   if (!carry(held_, scratch_, count_, items, rest)) drop();
   if (!carry(in_base_, scratch_, base_count_, items, rest)) drop_base();
@@ -108,7 +123,7 @@ bool StaticLayer::under(const std::vector<bool>& in, std::size_t item) const {
 
 void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& rest,
                          const Viewport& vp, int out_w, int out_h, SDL_Color clear,
-                         const Painter& paint) {
+                         const Painter& paint, const Reach& reach) {
   if (!usable_) return;
   if (out_w != w_ || out_h != h_) {
     texture_.reset();
@@ -117,10 +132,10 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
     h_ = out_h;
     drop();
     drop_base();
+    // Every place was measured on the old output.
+    extents_.clear();
   }
-  carry_over(list.size(), rest);
-  extents_.resize(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) extents_[i] = extent(list[i], vp, out_w, out_h);
+  carry_over(list, rest, vp, reach);
   for (std::size_t i = 0; i < list.size() && count_ > 0; ++i)
     if (held_[i] && under(held_, i)) drop();
   for (std::size_t i = 0; i < list.size() && base_count_ > 0; ++i)

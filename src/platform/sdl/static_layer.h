@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/sdl/sdl_handles.h"
@@ -23,6 +24,9 @@ namespace platform {
 class StaticLayer {
  public:
   using Painter = std::function<void(const scene::DrawItem&)>;
+  // Where an item's pixels land, in output pixels, when its painter knows
+  // it better than the layer's own bound (text, whose glyphs it measures).
+  using Reach = std::function<std::optional<scene::Rect>(const scene::DrawItem&)>;
 
   // `format`: the output's pixel format; SDL_PIXELFORMAT_UNKNOWN (or a
   // renderer without target textures) keeps no layer.
@@ -32,7 +36,7 @@ class StaticLayer {
   // picks the items at rest that join it and draws them into it with
   // `paint`, over the backdrop `clear` when the layer is made anew.
   void update(const scene::DrawList& list, const scene::ItemsAtRest& rest, const Viewport& vp,
-              int out_w, int out_h, SDL_Color clear, const Painter& paint);
+              int out_w, int out_h, SDL_Color clear, const Painter& paint, const Reach& reach);
   bool holds(std::size_t item) const { return item < held_.size() && held_[item]; }
   bool empty() const { return count_ == 0; }
   // The layer over the whole output, replacing what is there.
@@ -48,8 +52,10 @@ class StaticLayer {
  private:
   void drop();
   void drop_base();
-  // Takes each item's state from where it was in the last list.
-  void carry_over(std::size_t items, const scene::ItemsAtRest& rest);
+  // Takes each item's state from where it was in the last list, and where
+  // its pixels land (unchanged at rest) or measures it anew.
+  void carry_over(const scene::DrawList& list, const scene::ItemsAtRest& rest, const Viewport& vp,
+                  const Reach& reach);
   // Whether an item outside `in`, drawn before `item`, may touch it.
   bool under(const std::vector<bool>& in, std::size_t item) const;
   // Turns drawing to `texture`, made when it is not; false when it cannot be.
@@ -81,6 +87,7 @@ class StaticLayer {
   std::vector<std::size_t> settling_;
   std::vector<bool> scratch_;
   std::vector<int> scratch_still_;
+  std::vector<scene::Rect> scratch_extents_;
 };
 
 // The pixel format a layer for this renderer's output takes: the window

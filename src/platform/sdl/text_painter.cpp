@@ -1,27 +1,12 @@
 #include "platform/sdl/text_painter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <vector>
 
 #include "platform/sdl/size_class.h"
 
 namespace platform {
-
-namespace {
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  while (true) {
-    const auto end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 1;
-  }
-}
-
-}  // namespace
 
 TextPainter::TextPainter(SDL_Renderer* renderer, FontFiles files, Log& log)
     : renderer_(renderer), files_(std::move(files)), log_(log) {
@@ -85,7 +70,9 @@ const SizedTexture* TextPainter::line(const std::string& text, int pixels, bool 
   return &lines_.put(key, std::move(made));
 }
 
-void TextPainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
+template <class EachLine>
+void TextPainter::lay_out(const scene::DrawItem& item, const Viewport& viewport,
+                          const EachLine& each_line) {
   if (item.text.empty() || item.color.a == 0) return;
   const float wanted = item.font_size * viewport.scale;
   const int pixels = std::clamp(static_cast<int>(std::lround(wanted)), 1, 1024);
@@ -99,39 +86,73 @@ void TextPainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
   const float k = at_rest ? 1.0f : std::max(wanted, 1.0f) / static_cast<float>(drawn);
 
   const scene::Rect box = viewport.to_output(item.rect);
-  const std::vector<std::string> lines = split_lines(item.text);
   const float skip = m->line_skip * k;
-  const float total = static_cast<float>(lines.size() - 1) * skip + m->height * k;
+  const auto lines = 1 + std::count(item.text.begin(), item.text.end(), '\n');
+  const float total = static_cast<float>(lines - 1) * skip + m->height * k;
   float top = box.y;
   if (item.valign == scene::VAlign::Center) top += (box.h - total) / 2;
   if (item.valign == scene::VAlign::Bottom) top += box.h - total;
-  const bool upright = item.rotation == 0;
-  const SDL_FPoint centre{box.x + box.w / 2, box.y + box.h / 2};
 
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
-    const SizedTexture* t = line(lines[i], drawn, item.bold);
+  std::string::size_type start = 0;
+  for (int i = 0; start <= item.text.size(); ++i) {
+    const auto end = std::min(item.text.find('\n', start), item.text.size());
+    line_text_.assign(item.text, start, end - start);
+    start = end + 1;
+    if (line_text_.empty()) continue;
+    const SizedTexture* t = line(line_text_, drawn, item.bold);
     if (t == nullptr) continue;
     const float w = static_cast<float>(t->w) * k;
     float left = box.x;
     if (item.halign == scene::HAlign::Center) left += (box.w - w) / 2;
     if (item.halign == scene::HAlign::Right) left += box.w - w;
-    const SDL_FRect dst{left, top + static_cast<float>(i) * skip, w, static_cast<float>(t->h) * k};
-    SDL_SetTextureColorMod(t->texture.get(), item.color.r, item.color.g, item.color.b);
-    SDL_SetTextureAlphaMod(t->texture.get(), item.color.a);
+    each_line(*t,
+              SDL_FRect{left, top + static_cast<float>(i) * skip, w, static_cast<float>(t->h) * k});
+  }
+}
+
+// Whole pixels keep upright glyphs as sharp as they were rendered.
+SDL_Rect TextPainter::on_pixels(const SizedTexture& t, const SDL_FRect& dst) {
+  return {static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), t.w, t.h};
+}
+
+void TextPainter::paint(const scene::DrawItem& item, const Viewport& viewport) {
+  const bool upright = item.rotation == 0;
+  const bool at_rest = item.scale == 1;
+  const scene::Rect box = viewport.to_output(item.rect);
+  const SDL_FPoint centre{box.x + box.w / 2, box.y + box.h / 2};
+  lay_out(item, viewport, [&](const SizedTexture& t, const SDL_FRect& dst) {
+    SDL_SetTextureColorMod(t.texture.get(), item.color.r, item.color.g, item.color.b);
+    SDL_SetTextureAlphaMod(t.texture.get(), item.color.a);
     if (upright && at_rest) {
-      // Whole pixels keep upright glyphs as sharp as they were rendered.
-      const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                        t->w, t->h};
-      SDL_RenderCopy(renderer_, t->texture.get(), nullptr, &at);
+      const SDL_Rect at = on_pixels(t, dst);
+      SDL_RenderCopy(renderer_, t.texture.get(), nullptr, &at);
     } else if (upright) {
-      SDL_RenderCopyF(renderer_, t->texture.get(), nullptr, &dst);
+      SDL_RenderCopyF(renderer_, t.texture.get(), nullptr, &dst);
     } else {
       const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
-      SDL_RenderCopyExF(renderer_, t->texture.get(), nullptr, &dst, item.rotation, &pivot,
+      SDL_RenderCopyExF(renderer_, t.texture.get(), nullptr, &dst, item.rotation, &pivot,
                         SDL_FLIP_NONE);
     }
-  }
+  });
+}
+
+std::optional<scene::Rect> TextPainter::reach(const scene::DrawItem& item,
+                                              const Viewport& viewport) {
+  if (item.rotation != 0 || item.scale != 1) return std::nullopt;
+  int left = INT_MAX;
+  int top = INT_MAX;
+  int right = INT_MIN;
+  int bottom = INT_MIN;
+  lay_out(item, viewport, [&](const SizedTexture& t, const SDL_FRect& dst) {
+    const SDL_Rect at = on_pixels(t, dst);
+    left = std::min(left, at.x);
+    top = std::min(top, at.y);
+    right = std::max(right, at.x + at.w);
+    bottom = std::max(bottom, at.y + at.h);
+  });
+  if (right <= left || bottom <= top) return scene::Rect{};
+  return scene::Rect{static_cast<float>(left), static_cast<float>(top),
+                     static_cast<float>(right - left), static_cast<float>(bottom - top)};
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -29,6 +30,9 @@ class TextPainter {
   TextPainter& operator=(const TextPainter&) = delete;
 
   void paint(const scene::DrawItem& item, const Viewport& viewport);
+  // The whole pixels an upright text at rest covers; empty for others,
+  // whose lines are scaled or turned.
+  std::optional<scene::Rect> reach(const scene::DrawItem& item, const Viewport& viewport);
   // Textures die with a lost render device; fonts survive.
   void forget_textures() { lines_.clear(); }
 
@@ -47,6 +51,10 @@ class TextPainter {
   TTF_Font* sized(int pixels, bool bold);
   const Metrics* metrics(int pixels, bool bold);
   const SizedTexture* line(const std::string& text, int pixels, bool bold);
+  // Calls `each_line(texture, dst)` with each line's texture and place.
+  template <class EachLine>
+  void lay_out(const scene::DrawItem& item, const Viewport& viewport, const EachLine& each_line);
+  static SDL_Rect on_pixels(const SizedTexture& t, const SDL_FRect& dst);
 
   SDL_Renderer* renderer_;
   FontFiles files_;
@@ -55,6 +63,7 @@ class TextPainter {
   Face faces_[2];
   std::map<std::pair<int, bool>, Metrics> metrics_;
   LruCache<std::tuple<std::string, int, bool>, SizedTexture> lines_{160};
+  std::string line_text_;  // kept, so laying out a line makes no string
 };
 
 }  // namespace platform
