@@ -57,10 +57,9 @@ scene::Rect extent(const scene::DrawItem& item, const Viewport& vp, int out_w, i
   return grown({centre.x - w / 2, centre.y - h / 2, w, h}, kEdge);
 }
 
-// Moves per-item flags to the items' new places; false when a flagged item
-// changed or went.
-bool carry(std::vector<bool>& flags, std::vector<bool>& scratch, std::size_t count,
-           std::size_t items, const scene::ItemsAtRest& rest) {
+// Moves per-item flags to the items' new places; how many stay flagged.
+std::size_t carry(std::vector<bool>& flags, std::vector<bool>& scratch, std::size_t items,
+                  const scene::ItemsAtRest& rest) {
   scratch.assign(items, false);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items; ++i) {
@@ -71,7 +70,20 @@ bool carry(std::vector<bool>& flags, std::vector<bool>& scratch, std::size_t cou
     }
   }
   flags.swap(scratch);
-  return kept == count;
+  return kept;
+}
+
+// An opaque upright rectangle: filled, so the same pixels however clipped.
+bool filled(const scene::DrawItem& item) {
+  return item.kind == scene::DrawItem::Kind::Box && item.color.a == 255 && item.radius < 0.5f &&
+         item.border_width <= 0 && std::fmod(item.rotation, 360.0f) == 0;
+}
+
+scene::Rect joined(const scene::Rect& a, const scene::Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  const float left = std::min(a.x, b.x);
+  const float top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
 }
 
 }  // namespace
@@ -85,6 +97,7 @@ StaticLayer::StaticLayer(SDL_Renderer* renderer, Uint32 format)
 void StaticLayer::drop() {
   count_ = 0;
   blank_ = true;
+  stale_ = {};
   std::fill(held_.begin(), held_.end(), false);
 }
 
@@ -96,6 +109,12 @@ void StaticLayer::drop_base() {
 void StaticLayer::carry_over(const scene::DrawList& list, const scene::ItemsAtRest& rest,
                              const Viewport& vp, const Reach& reach) {
   const std::size_t items = list.size();
+  // The pixels of a held item that changed or went are stale.
+  scratch_.assign(held_.size(), false);
+  for (std::size_t i = 0; i < items; ++i)
+    if (const std::size_t was = rest.was(i); was < scratch_.size()) scratch_[was] = true;
+  for (std::size_t j = 0; j < held_.size(); ++j)
+    if (held_[j] && !scratch_[j]) stale_ = joined(stale_, extents_[j]);
   scratch_still_.assign(items, 0);
   scratch_extents_.resize(items);
   for (std::size_t i = 0; i < items; ++i) {
@@ -110,9 +129,8 @@ void StaticLayer::carry_over(const scene::DrawList& list, const scene::ItemsAtRe
   }
   still_for_.swap(scratch_still_);
   extents_.swap(scratch_extents_);
-  // A held item that changed or went is still in the picture.
-  if (!carry(held_, scratch_, count_, items, rest)) drop();
-  if (!carry(in_base_, scratch_, base_count_, items, rest)) drop_base();
+  count_ = carry(held_, scratch_, items, rest);
+  if (carry(in_base_, scratch_, items, rest) != base_count_) drop_base();
 }
 
 bool StaticLayer::under(const std::vector<bool>& in, std::size_t item) const {
@@ -136,10 +154,25 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
     extents_.clear();
   }
   carry_over(list, rest, vp, reach);
-  for (std::size_t i = 0; i < list.size() && count_ > 0; ++i)
-    if (held_[i] && under(held_, i)) drop();
+  // A held item now under one outside the layer leaves it, and so in turn
+  // any held item over it.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!held_[i] || !under(held_, i)) continue;
+    held_[i] = false;
+    --count_;
+    stale_ = joined(stale_, extents_[i]);
+    if (in_base_[i]) drop_base();
+  }
   for (std::size_t i = 0; i < list.size() && base_count_ > 0; ++i)
     if (in_base_[i] && under(in_base_, i)) drop_base();
+  if (count_ == 0) drop();
+  if (!blank_ && stale_.w > 0 && !mend(list, clear, paint)) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    usable_ = false;
+    forget_textures();
+    return;
+  }
+  stale_ = {};
   // In draw order, so each joins over those before it; any it goes under in
   // the list would have been drawn over it, and kept it out.
   joining_.clear();
@@ -163,6 +196,44 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
     usable_ = false;
     forget_textures();
   }
+}
+
+bool StaticLayer::mend(const scene::DrawList& list, SDL_Color clear, const Painter& paint) {
+  // SDL's blenders round a pixel by where it falls in a run, so an item
+  // drawn again must be drawn whole: the place grows round every item it
+  // cuts, but for opaque rectangles, which are filled, not blended.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!held_[i] || in_base_[i] || filled(list[i]) || !extents_[i].overlaps(stale_)) continue;
+      const scene::Rect wider = joined(stale_, extents_[i]);
+      grew = grew || wider.w > stale_.w || wider.h > stale_.h;
+      stale_ = wider;
+    }
+  }
+  // Whole pixels round the stale place, inside the output.
+  const int left = std::max(0, static_cast<int>(std::floor(stale_.x)));
+  const int top = std::max(0, static_cast<int>(std::floor(stale_.y)));
+  const int right = std::min(w_, static_cast<int>(std::ceil(stale_.x + stale_.w)));
+  const int bottom = std::min(h_, static_cast<int>(std::ceil(stale_.y + stale_.h)));
+  if (right <= left || bottom <= top) return true;
+  const SDL_Rect area{left, top, right - left, bottom - top};
+  const scene::Rect place{static_cast<float>(left), static_cast<float>(top),
+                          static_cast<float>(area.w), static_cast<float>(area.h)};
+  if (!target(texture_)) return false;
+  SDL_RenderSetClipRect(renderer_, &area);
+  if (base_count_ > 0) {
+    SDL_RenderCopy(renderer_, base_.get(), &area, &area);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &area);
+  }
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (held_[i] && !in_base_[i] && extents_[i].overlaps(place)) paint(list[i]);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return true;
 }
 
 bool StaticLayer::start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint) {

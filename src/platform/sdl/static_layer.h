@@ -19,8 +19,9 @@ namespace platform {
 // the other items over it. An item at rest joins the layer when no item
 // drawn before it outside the layer touches it, nor any in the layer drawn
 // after it: drawing the layer first then gives the pixels of drawing every
-// item in order. Drawn in the output's own pixel format, so the copy is
-// exact.
+// item in order. An item that changes, goes, or comes under one outside
+// leaves the layer, and only the place it covered is drawn anew. Drawn in
+// the output's own pixel format, so the copy is exact.
 class StaticLayer {
  public:
   using Painter = std::function<void(const scene::DrawItem&)>;
@@ -60,6 +61,9 @@ class StaticLayer {
   bool under(const std::vector<bool>& in, std::size_t item) const;
   // Turns drawing to `texture`, made when it is not; false when it cannot be.
   bool target(TexturePtr& texture);
+  // Draws the stale place anew: the base's pixels there (or the backdrop)
+  // and every held item outside the base that touches it, clipped to it.
+  bool mend(const scene::DrawList& list, SDL_Color clear, const Painter& paint);
   // Draws a layer made anew: a copy of the base, the items settled since
   // joining the base first, then the others joining.
   bool start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint);
@@ -72,6 +76,8 @@ class StaticLayer {
   int h_ = 0;
   std::size_t count_ = 0;
   bool blank_ = true;  // holds none of the items drawn in it so far
+  // Where items that left the layer were drawn in it, to be drawn anew.
+  scene::Rect stale_{};
   // A layer under the layer: items that have long been at rest, none of
   // them under an item outside it, so that a change elsewhere draws the
   // layer anew from a copy of it rather than from the first item.
