@@ -111,8 +111,8 @@ TEST(PictureTurner, LooksAsSdlTurnsIt) {
       ASSERT_TRUE(painter.paint(item, unit));
       SDL_RenderFlush(turned.renderer);
       const Difference d = compare(*reference.surface, *turned.surface);
-      EXPECT_LT(d.mean, 1.0);
-      EXPECT_LT(d.light, 0.01);
+      EXPECT_LT(d.mean, 0.8);
+      EXPECT_LT(d.light, 0.005);
 
       // Turned the other way, the same measure tells.
       Canvas wrong;
