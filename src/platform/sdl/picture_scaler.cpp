@@ -15,6 +15,11 @@ int grown(int needed) {
   return (needed + kGrowth - 1) / kGrowth * kGrowth;
 }
 
+// pixman's channels are 16 bits; an 8-bit value v is v * 257.
+std::uint16_t wide(Uint8 v) {
+  return static_cast<std::uint16_t>(v * 257);
+}
+
 }  // namespace
 
 bool PictureScaler::paint(const TurnablePicture& picture, const SDL_FRect& dst, SDL_Color tint) {
@@ -34,7 +39,13 @@ bool PictureScaler::paint(const TurnablePicture& picture, const SDL_FRect& dst, 
   pixman_f_transform_translate(&back, nullptr, (x0 - dst.x) * sx, (y0 - dst.y) * sy);
   pixman_transform_t fixed;
   pixman_transform_from_pixman_f_transform(&fixed, &back);
-  pixman_image_set_transform(picture.image.get(), &fixed);
+  const SDL_Surface& raster = *picture.surface;
+  PixmanImagePtr source(pixman_image_create_bits(PIXMAN_a8r8g8b8, raster.w, raster.h,
+                                                 static_cast<std::uint32_t*>(raster.pixels),
+                                                 raster.pitch));
+  if (!source) return false;
+  pixman_image_set_filter(source.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_transform(source.get(), &fixed);
 
   const SDL_Rect area{0, 0, w, h};
   void* pixels = nullptr;
@@ -44,8 +55,8 @@ bool PictureScaler::paint(const TurnablePicture& picture, const SDL_FRect& dst, 
   PixmanImagePtr out(
       pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, static_cast<std::uint32_t*>(pixels), pitch));
   if (out)
-    pixman_image_composite32(PIXMAN_OP_SRC, picture.image.get(), mask_.get(tint), out.get(), 0, 0,
-                             0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_SRC, source.get(), mask(tint), out.get(), 0, 0, 0, 0, 0, 0,
+                             w, h);
   out.reset();
   SDL_UnlockTexture(t);
   const SDL_Rect at{x0, y0, w, h};
@@ -68,6 +79,18 @@ SDL_Texture* PictureScaler::scratch(int w, int h) {
   scratch_w_ = nw;
   scratch_h_ = nh;
   return scratch_.get();
+}
+
+pixman_image_t* PictureScaler::mask(SDL_Color tint) {
+  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return nullptr;
+  if (mask_ && tint.r == mask_tint_.r && tint.g == mask_tint_.g && tint.b == mask_tint_.b &&
+      tint.a == mask_tint_.a)
+    return mask_.get();
+  const pixman_color_t c{wide(tint.r), wide(tint.g), wide(tint.b), wide(tint.a)};
+  mask_.reset(pixman_image_create_solid_fill(&c));
+  if (mask_) pixman_image_set_component_alpha(mask_.get(), 1);
+  mask_tint_ = tint;
+  return mask_.get();
 }
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include "platform/sdl/picture_turner.h"
 #include "platform/sdl/sdl_handles.h"
-#include "platform/sdl/tint_mask.h"
 
 namespace platform {
 
@@ -28,12 +27,15 @@ class PictureScaler {
  private:
   // The kept texture, grown to hold at least w x h.
   SDL_Texture* scratch(int w, int h);
+  // A solid mask that tints per channel, as SDL's modulation does; null for none.
+  pixman_image_t* mask(SDL_Color tint);
 
   SDL_Renderer* renderer_;
   TexturePtr scratch_;
   int scratch_w_ = 0;
   int scratch_h_ = 0;
-  TintMask mask_;
+  PixmanImagePtr mask_;
+  SDL_Color mask_tint_{};
 };
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/sdl/picture_turner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace platform {
@@ -11,20 +13,111 @@ namespace {
 
 // Above this many output pixels across, a picture is turned at half its size.
 constexpr float kHalveAbove = 256;
+// Output rows are scaled up and copied in bands this high, each band only
+// over the runs of 1 << kRunShift columns where anything shows.
+constexpr int kBandRows = 16;
+constexpr int kRunShift = 4;
+constexpr double kOne = 65536;  // 16.16 fixed point
 
 int whole_pixels(double length) {
   return std::clamp(static_cast<int>(std::ceil(length)), 1, 4096);
 }
 
-void set_transform(pixman_image_t* image, const pixman_f_transform_t& f) {
-  pixman_transform_t t;
-  pixman_transform_from_pixman_f_transform(&t, &f);
-  pixman_image_set_transform(image, &t);
+// A pixel's four channels in 16-bit lanes, so two can be weighed in one multiply.
+constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffULL;
+std::uint64_t spread(std::uint32_t p) {
+  return (p | (static_cast<std::uint64_t>(p) << 24)) & kLanes;
+}
+std::uint32_t gather(std::uint64_t lanes) {
+  lanes &= kLanes;
+  return static_cast<std::uint32_t>(lanes | (lanes >> 24));
 }
 
-// pixman's channels are 16 bits; an 8-bit value v is v * 257.
-std::uint16_t wide(Uint8 v) {
-  return static_cast<std::uint16_t>(v * 257);
+// Half of 256 in every lane, so the weighing rounds.
+constexpr std::uint64_t kHalves = 0x0080008000800080ULL;
+
+// Weights are of 256.
+std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br,
+                       std::uint32_t fx, std::uint32_t fy) {
+  const std::uint64_t top = ((spread(tl) * (256 - fx) + spread(tr) * fx + kHalves) >> 8) & kLanes;
+  const std::uint64_t bottom =
+      ((spread(bl) * (256 - fx) + spread(br) * fx + kHalves) >> 8) & kLanes;
+  return gather((top * (256 - fy) + bottom * fy + kHalves) >> 8);
+}
+
+// Per channel of 256, in the pixel's byte order, lowest byte first.
+using Tint = std::array<std::uint32_t, 4>;
+
+std::uint32_t of_256(Uint8 v) {
+  return v + (v >> 7U);
+}
+
+std::uint32_t tinted(std::uint32_t p, const Tint& tint) {
+  std::uint32_t out = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int shift = 8 * i;
+    out |= ((((p >> shift) & 0xff) * tint[i] + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+struct Source {
+  const Uint8* pixels;
+  int w;
+  int h;
+  int pitch;
+
+  std::uint32_t at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    return reinterpret_cast<const std::uint32_t*>(pixels +
+                                                  static_cast<std::ptrdiff_t>(y) * pitch)[x];
+  }
+};
+
+// Columns [from, to) of a row, sampled from (u, v) onwards by (du, dv) a
+// pixel, in 16.16; what lies outside the picture is clear. Marks in `shows`
+// each run of 1 << `run_shift` columns where anything does.
+void turn_span(const Source& s, std::uint32_t* row, int from, int to, std::int32_t u,
+               std::int32_t v, std::int32_t du, std::int32_t dv, const Tint* tint, Uint8* shows,
+               int run_shift) {
+  const auto inner_w = static_cast<unsigned>(s.w - 1);
+  const auto inner_h = static_cast<unsigned>(s.h - 1);
+  for (int x = from; x < to; ++x, u += du, v += dv) {
+    const int ix = u >> 16;
+    const int iy = v >> 16;
+    std::uint32_t tl = 0;
+    std::uint32_t tr = 0;
+    std::uint32_t bl = 0;
+    std::uint32_t br = 0;
+    if (static_cast<unsigned>(ix) < inner_w && static_cast<unsigned>(iy) < inner_h) {
+      const auto* top = reinterpret_cast<const std::uint32_t*>(
+                            s.pixels + static_cast<std::ptrdiff_t>(iy) * s.pitch) +
+                        ix;
+      const auto* bottom =
+          reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const Uint8*>(top) + s.pitch);
+      tl = top[0];
+      tr = top[1];
+      bl = bottom[0];
+      br = bottom[1];
+    } else {
+      tl = s.at(ix, iy);
+      tr = s.at(ix + 1, iy);
+      bl = s.at(ix, iy + 1);
+      br = s.at(ix + 1, iy + 1);
+    }
+    if ((tl | tr | bl | br) == 0) {
+      row[x] = 0;
+      continue;
+    }
+    std::uint32_t p = bilinear(tl, tr, bl, br, (u >> 8) & 0xff, (v >> 8) & 0xff);
+    if (tint != nullptr) p = tinted(p, *tint);
+    row[x] = p;
+    if ((p >> 24) != 0) shows[x >> run_shift] = 1;
+  }
+}
+
+std::int32_t fixed(double v) {
+  return static_cast<std::int32_t>(std::lround(v * kOne));
 }
 
 }  // namespace
@@ -49,10 +142,6 @@ std::unique_ptr<TurnablePicture> PictureTurner::prepare(SurfacePtr rasterised) {
   }
   // Half a pixel's diagonal beyond the farthest centre, and one for the filter.
   picture->reach = std::sqrt(farthest) + 1.75f;
-  picture->image.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, s->w, s->h,
-                                                static_cast<std::uint32_t*>(s->pixels), s->pitch));
-  if (!picture->image) return nullptr;
-  pixman_image_set_filter(picture->image.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
   picture->surface = std::move(s);
   return picture;
 }
@@ -67,8 +156,9 @@ bool PictureTurner::paint(const TurnablePicture& picture, const SDL_FRect& dst, 
   const double angle = degrees * std::numbers::pi / 180;
   const double cos = std::cos(angle);
   const double sin = std::sin(angle);
-  const double rw = picture.surface->w;
-  const double rh = picture.surface->h;
+  const SDL_Surface& surface = *picture.surface;
+  const double rw = surface.w;
+  const double rh = surface.h;
   // Picture pixels to an output pixel.
   const double sx = rw / dst.w;
   const double sy = rh / dst.h;
@@ -79,22 +169,8 @@ bool PictureTurner::paint(const TurnablePicture& picture, const SDL_FRect& dst, 
   const double cy = dst.y + dst.h / 2;
   const int x0 = static_cast<int>(std::lround(cx - w / 2.0));
   const int y0 = static_cast<int>(std::lround(cy - h / 2.0));
-  const int k = reduction(std::max(dst.w, dst.h));
 
-  // From a pixel of what is drawn (at 1/k of the output) back into the picture.
-  pixman_f_transform_t back;
-  const double qx = x0 - cx;
-  const double qy = y0 - cy;
-  back.m[0][0] = cos * k * sx;
-  back.m[0][1] = sin * k * sx;
-  back.m[0][2] = (cos * qx + sin * qy) * sx + rw / 2;
-  back.m[1][0] = -sin * k * sy;
-  back.m[1][1] = cos * k * sy;
-  back.m[1][2] = (-sin * qx + cos * qy) * sy + rh / 2;
-  back.m[2][0] = 0;
-  back.m[2][1] = 0;
-  back.m[2][2] = 1;
-  set_transform(picture.image.get(), back);
+  const int k = reduction(std::max(dst.w, dst.h));
 
   SDL_Texture* t = target(w, h);
   if (t == nullptr) return false;
@@ -103,24 +179,95 @@ bool PictureTurner::paint(const TurnablePicture& picture, const SDL_FRect& dst, 
   if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
   PixmanImagePtr out(
       pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, static_cast<std::uint32_t*>(pixels), pitch));
-  pixman_image_t* tinted = mask(tint);
-  if (out && k == 1) {
-    pixman_image_composite32(PIXMAN_OP_SRC, picture.image.get(), tinted, out.get(), 0, 0, 0, 0, 0,
-                             0, w, h);
-  } else if (out) {
-    const int hw = w / k + 2;
-    const int hh = h / k + 2;
-    pixman_image_t* small = half(hw, hh);
-    if (small != nullptr) {
-      pixman_image_composite32(PIXMAN_OP_SRC, picture.image.get(), tinted, small, 0, 0, 0, 0, 0, 0,
-                               hw, hh);
-      pixman_image_composite32(PIXMAN_OP_SRC, small, nullptr, out.get(), 0, 0, 0, 0, 0, 0, w, h);
+  // What is turned: the output itself, or a picture at 1/k of it to be scaled up.
+  pixman_image_t* turned = k == 1 ? out.get() : half(w / k + 2, h / k + 2);
+  if (turned == nullptr) {
+    out.reset();
+    SDL_UnlockTexture(t);
+    return false;
+  }
+  const int tw = pixman_image_get_width(turned);
+  const int th = pixman_image_get_height(turned);
+  auto* turned_pixels = reinterpret_cast<Uint8*>(pixman_image_get_data(turned));
+  const int turned_pitch = pixman_image_get_stride(turned);
+
+  const Tint tint_of_256{of_256(tint.b), of_256(tint.g), of_256(tint.r), of_256(tint.a)};
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  const Source source{static_cast<const Uint8*>(surface.pixels), surface.w, surface.h,
+                      surface.pitch};
+  // From a turned pixel's centre back into the picture, less half a pixel so
+  // the filter's four neighbours start at the whole part.
+  const double ux = cos * k * sx;
+  const double uy = sin * k * sx;
+  const double vx = -sin * k * sy;
+  const double vy = cos * k * sy;
+  const double disc_x = (cx - x0) / k;
+  const double disc_y = (cy - y0) / k;
+  const double disc_r = reach / k;
+  // A turned run spans 1 << run_shift of its own columns, kRunColumns of the output's.
+  constexpr int kRunColumns = 1 << kRunShift;
+  const int run_shift = k == 1 ? kRunShift : kRunShift - 1;
+  const int runs = (tw >> run_shift) + 1;
+  const auto row_runs = static_cast<std::size_t>(runs);
+  shows_.assign(static_cast<std::size_t>(th) * row_runs, 0);
+  for (int y = 0; y < th; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(turned_pixels +
+                                                 static_cast<std::ptrdiff_t>(y) * turned_pitch);
+    const double dy = y + 0.5 - disc_y;
+    const double chord = disc_r * disc_r - dy * dy;
+    int from = 0;
+    int to = 0;
+    if (chord > 0) {
+      const double half_chord = std::sqrt(chord);
+      from = std::clamp(static_cast<int>(std::floor(disc_x - half_chord)), 0, tw);
+      to = std::clamp(static_cast<int>(std::ceil(disc_x + half_chord)), from, tw);
     }
+    std::memset(row, 0, static_cast<std::size_t>(from) * sizeof(std::uint32_t));
+    std::memset(row + to, 0, static_cast<std::size_t>(tw - to) * sizeof(std::uint32_t));
+    const double qx = from + 0.5 - disc_x;
+    const double u = ux * qx + uy * dy + rw / 2 - 0.5;
+    const double v = vx * qx + vy * dy + rh / 2 - 0.5;
+    turn_span(source, row, from, to, fixed(u), fixed(v), fixed(ux), fixed(vx),
+              white ? nullptr : &tint_of_256, &shows_[static_cast<std::size_t>(y) * row_runs],
+              run_shift);
+  }
+
+  bands_.clear();
+  std::vector<Uint8> band(static_cast<std::size_t>(runs));
+  for (int top = 0; top < h; top += kBandRows) {
+    const int bottom = std::min(h, top + kBandRows);
+    // Output row y is filtered from turned rows floor((y + 0.5) / k - 0.5) and the one below.
+    const int first_row = std::max(0, static_cast<int>(std::floor((top + 0.5) / k - 0.5)));
+    const int last_row =
+        std::min(th - 1, static_cast<int>(std::floor((bottom - 0.5) / k - 0.5)) + 1);
+    std::fill(band.begin(), band.end(), 0);
+    for (int y = first_row; y <= last_row; ++y)
+      for (int r = 0; r < runs; ++r) band[r] |= shows_[static_cast<std::size_t>(y) * row_runs + r];
+    for (int r = 0; r < runs;) {
+      if (band[r] == 0) {
+        ++r;
+        continue;
+      }
+      const int start = r;
+      // A single clear run between two is copied with them: a copy has its own cost.
+      while (r < runs && (band[r] != 0 || (r + 1 < runs && band[r + 1] != 0))) ++r;
+      // A turned column reaches k - 1 output columns either side of its own k.
+      const int left = std::max(0, start * kRunColumns - (k - 1));
+      const int right = std::min(w, r * kRunColumns + (k - 1));
+      if (left < right) bands_.push_back({left, top, right - left, bottom - top});
+    }
+  }
+  if (k != 1) {
+    for (const SDL_Rect& b : bands_)
+      pixman_image_composite32(PIXMAN_OP_SRC, turned, nullptr, out.get(), b.x, b.y, 0, 0, b.x, b.y,
+                               b.w, b.h);
   }
   out.reset();
   SDL_UnlockTexture(t);
-  const SDL_Rect at{x0, y0, w, h};
-  SDL_RenderCopy(renderer_, t, nullptr, &at);
+  for (const SDL_Rect& b : bands_) {
+    const SDL_Rect at{x0 + b.x, y0 + b.y, b.w, b.h};
+    SDL_RenderCopy(renderer_, t, &b, &at);
+  }
   return true;
 }
 
@@ -146,23 +293,11 @@ pixman_image_t* PictureTurner::half(int w, int h) {
   // Read back at twice its size.
   pixman_f_transform_t up;
   pixman_f_transform_init_scale(&up, 0.5, 0.5);
-  set_transform(made.get(), up);
+  pixman_transform_t fixed_up;
+  pixman_transform_from_pixman_f_transform(&fixed_up, &up);
+  pixman_image_set_transform(made.get(), &fixed_up);
   pixman_image_set_filter(made.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
   return halves_.put(key, std::move(made)).get();
-}
-
-pixman_image_t* PictureTurner::mask(SDL_Color tint) {
-  if (tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) return nullptr;
-  if (mask_ && tint.r == mask_tint_.r && tint.g == mask_tint_.g && tint.b == mask_tint_.b &&
-      tint.a == mask_tint_.a)
-    return mask_.get();
-  // Per channel, so the tint scales colour and alpha as SDL's modulation does,
-  // on straight alpha.
-  const pixman_color_t c{wide(tint.r), wide(tint.g), wide(tint.b), wide(tint.a)};
-  mask_.reset(pixman_image_create_solid_fill(&c));
-  if (mask_) pixman_image_set_component_alpha(mask_.get(), 1);
-  mask_tint_ = tint;
-  return mask_.get();
 }
 
 }  // namespace platform

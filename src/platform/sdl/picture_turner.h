@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include "platform/sdl/lru_cache.h"
 #include "platform/sdl/sdl_handles.h"
@@ -20,16 +21,18 @@ using PixmanImagePtr = std::unique_ptr<pixman_image_t, PixmanImageDeleter>;
 // and how far from its centre anything shows, in its own pixels.
 struct TurnablePicture {
   SurfacePtr surface;
-  PixmanImagePtr image;
   float reach = 0;
 };
 
 // Turns pictures on SDL's software renderer. There SDL turns bilinearly in
 // plain C over the whole turned box, then blends with its slowest blitter
 // when the picture is tinted: a celebration's rays cost as much as seventeen
-// ordinary frames. pixman turns it, tint folded in, over only the square its
-// content reaches, and SDL copies the result with its plain blend. A large
-// picture is turned at half its size and scaled up, which a soft light hides.
+// ordinary frames. pixman's affine bilinear fetch is a generic one, little
+// quicker. This turns bilinearly, tint folded in, over only the disc the
+// content reaches and without filtering where all four neighbours are
+// clear, and copies with SDL's plain blend only the parts of that where
+// anything shows. A large picture is turned at half its size and scaled up
+// by pixman (a plain scale, which it does fast), which a soft light hides.
 class PictureTurner {
  public:
   explicit PictureTurner(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -47,13 +50,13 @@ class PictureTurner {
  private:
   SDL_Texture* target(int w, int h);
   pixman_image_t* half(int w, int h);
-  pixman_image_t* mask(SDL_Color tint);
 
   SDL_Renderer* renderer_;
   LruCache<std::tuple<int, int>, TexturePtr> targets_{4};
   LruCache<std::tuple<int, int>, PixmanImagePtr> halves_{4};
-  PixmanImagePtr mask_;
-  SDL_Color mask_tint_{};
+  // Per turned row, the runs of columns where anything shows; the output's parts to copy.
+  std::vector<Uint8> shows_;
+  std::vector<SDL_Rect> bands_;
 };
 
 }  // namespace platform
