@@ -26,6 +26,10 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // Boxes up to this many device pixels a side are kept as bitmaps.
   const BITMAP_SIDE = 400;
   const WORDS = 13;
+  // Frames a kept bitmap goes unused before its canvas is drawn anew for
+  // another: on a slow phone making a canvas costs three times drawing into
+  // a kept one, and a score counting up needs one a frame.
+  const UNUSED_FRAMES = 60;
 
   // Every pixel is painted each frame, so the canvas is opaque; desynchronized,
   // it is shown without the compositor's copy of the whole canvas each frame,
@@ -43,13 +47,16 @@ window.BlockrisePainter = (canvas, onPicture) => {
     forgetLayer();
     onPicture();
   });
-  const tinted = window.BlockriseKeptCache(TINTED_KEPT);
-  const shapes = window.BlockriseKeptCache(SHAPES_KEPT);
-  const outlines = window.BlockriseKeptCache(SHAPES_KEPT);
-  const rings = window.BlockriseKeptCache(SHAPES_KEPT);
-  const lines = window.BlockriseKeptCache(LINES_KEPT);
-  const turned = window.BlockriseKeptCache(TURNED_KEPT);
-  const large = window.BlockriseKeptCache(LARGE_KEPT);
+  // Frames drawn, by which the caches tell what went unused, and whether
+  // the caches are passed by (see kept_cache.js).
+  const clock = new Uint32Array(2);
+  const tinted = window.BlockriseKeptCache(TINTED_KEPT, clock);
+  const shapes = window.BlockriseKeptCache(SHAPES_KEPT, clock);
+  const outlines = window.BlockriseKeptCache(SHAPES_KEPT, clock);
+  const rings = window.BlockriseKeptCache(SHAPES_KEPT, clock);
+  const lines = window.BlockriseKeptCache(LINES_KEPT, clock);
+  const turned = window.BlockriseKeptCache(TURNED_KEPT, clock);
+  const large = window.BlockriseKeptCache(LARGE_KEPT, clock);
   // A text's rows, split once.
   const rowsOf = new Map();
   const measure = document.createElement('canvas').getContext('2d');
@@ -173,13 +180,22 @@ window.BlockrisePainter = (canvas, onPicture) => {
     c.stroke(paths.edge);
   }
 
+  // A blank W x H canvas for a new bitmap of `cache`: that of the one it
+  // kept unused longest, when it may go, or a new one.
+  function canvasFor(cache, W, H) {
+    const old = cache.reclaim(UNUSED_FRAMES);
+    const c = old === undefined ? document.createElement('canvas') : cache === lines ? old.canvas : old;
+    // Set even when equal, which clears it and its context's state.
+    c.width = W;
+    c.height = H;
+    return c;
+  }
+
   // A box at whole device pixels, drawn once into a canvas of its own kept in `cache`.
   function boxBitmap(W, H, fill, r, b, border, cache = shapes) {
     let c = cache.get(W, H, r, fill, b, border, '');
     if (c === undefined) {
-      c = document.createElement('canvas');
-      c.width = W;
-      c.height = H;
+      c = canvasFor(cache, W, H);
       const t = c.getContext('2d');
       t.translate(W / 2, H / 2);
       paintBox(t, W, H, fill, r, b, border);
@@ -257,9 +273,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const py = Math.round((centre[1] - y0) * 256);
     let c = turned.get(W * 1024 + H, r * 4096 + b, fill, border, centre[2], px * 131072 + py, '');
     if (c === undefined) {
-      c = document.createElement('canvas');
-      c.width = side;
-      c.height = side;
+      c = canvasFor(turned, side, side);
       const t = c.getContext('2d');
       const a = (centre[2] * Math.PI) / 180;
       t.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), px / 256, py / 256);
@@ -310,9 +324,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     measure.font = font(px, bold);
     const width = Math.ceil(measure.measureText(line).width);
     const skip = Math.round(px * LINE_EMS);
-    const c = document.createElement('canvas');
-    c.width = width + 2 * pad;
-    c.height = skip + 2 * pad;
+    const c = canvasFor(lines, width + 2 * pad, skip + 2 * pad);
     const t = c.getContext('2d');
     t.font = font(px, bold);
     t.fillStyle = colour(((rgb << 8) | 255) >>> 0);
@@ -385,9 +397,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const H = Math.min(4096, Math.max(1, Math.round(h * k)));
     let c = tinted.get(W, H, rgb, 0, 0, 0, name);
     if (c !== undefined) return c;
-    c = document.createElement('canvas');
-    c.width = W;
-    c.height = H;
+    c = canvasFor(tinted, W, H);
     const t = c.getContext('2d');
     t.drawImage(image, 0, 0, W, H);
     if (rgb !== 0xffffff) {
@@ -498,6 +508,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // `count` records of WORDS words, read through `u32` and `f32` views of
   // the same memory; `text(id)` gives a string id's text.
   function draw(count, u32, f32, text) {
+    clock[0] += 1;
     layer.update(count, u32, f32, text);
     screen.setTransform(1, 0, 0, 1, 0, 0);
     if (!layer.copy(screen) && (count === 0 || !covers(u32, f32))) {
@@ -508,6 +519,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
     layer.drawOver(screen, count, u32, f32, text);
   }
 
+  // Bitmaps made anew for every item while on, kept ones left as they are.
+  function passCaches(on) {
+    clock[1] = on ? 1 : 0;
+  }
+
   function message(text) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#ccc';
@@ -515,5 +531,5 @@ window.BlockrisePainter = (canvas, onPicture) => {
     ctx.fillText(text, 16, canvas.height / 2);
   }
 
-  return { fit, setView, draw, forgetLayer, message, toDesign, toClient };
+  return { fit, setView, draw, forgetLayer, passCaches, message, toDesign, toClient };
 };
