@@ -85,6 +85,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
     return colours[slot];
   }
 
+  // Alphas as numbers made once: a double passed to the canvas is boxed anew
+  // on every call, one read from this array of any values (not of doubles) is not.
+  const ALPHAS = new Array(256).fill(null);
+  for (let a = 0; a < 256; a += 1) ALPHAS[a] = a / 255;
+
   // The canvas fills the viewport in device pixels.
   function fit() {
     const dpr = window.devicePixelRatio || 1;
@@ -212,31 +217,38 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const bordered = borderWidth > 0 && (border & 255) > 0;
     if ((fill & 255) === 0 && !bordered) return;
     const b = bordered ? Math.max(borderWidth * view.scale, 1) : 0;
+    // Unbordered, the border's colour is kept out of the bitmaps' keys: a
+    // fade may change it every frame.
+    const edge = bordered ? border : 0;
     const W = Math.round(w);
     const H = Math.round(h);
     const alpha = bordered ? 255 : fill & 255;
     const solid = bordered ? fill : (fill | 255) >>> 0;
+    // Upright, the box's top left corner on whole pixels.
+    const x = Math.round(centre[0] - W / 2);
+    const y = Math.round(centre[1] - H / 2);
     if (W > BITMAP_SIDE || H > BITMAP_SIDE) {
       if (r === 0 && !bordered && upright) {
         ctx.fillStyle = colour(fill);
-        ctx.fillRect(Math.round(centre[0] - W / 2) - centre[0], Math.round(centre[1] - H / 2) - centre[1], W, H);
+        ctx.fillRect(x, y, W, H);
         return;
       }
       const corner = Math.ceil(Math.max(r, b)) + 1;
       if (upright && scale === 1 && W > 2 * corner && H > 2 * corner) {
-        drawSlices(W, H, corner, boxBitmap(2 * corner + 1, 2 * corner + 1, solid, Math.round(r * 2) / 2, b, border),
-          alpha);
+        drawSlices(x, y, W, H, corner,
+          boxBitmap(2 * corner + 1, 2 * corner + 1, solid, Math.round(r * 2) / 2, b, edge), alpha);
         return;
       }
       // Too round to slice (a disc): from a bitmap of its own, kept apart.
       if (upright && scale === 1 && W * H <= LARGE_PIXELS) {
-        const c = boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, border, large);
-        ctx.globalAlpha = alpha / 255;
-        ctx.drawImage(c, Math.round(centre[0] - W / 2) - centre[0], Math.round(centre[1] - H / 2) - centre[1]);
+        const c = boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, edge, large);
+        ctx.globalAlpha = ALPHAS[alpha];
+        ctx.drawImage(c, x, y);
         ctx.globalAlpha = 1;
         return;
       }
-      paintBox(ctx, w, h, fill, r, b, border);
+      if (upright) toCentre();
+      paintBox(ctx, w, h, fill, r, b, edge);
       return;
     }
     if (W < 1 || H < 1) return;
@@ -244,21 +256,20 @@ window.BlockrisePainter = (canvas, onPicture) => {
       const side = Math.max(w, h);
       const k = sizeClass(Math.ceil(side)) / side;
       const shape = boxBitmap(Math.max(1, Math.round(w * k)), Math.max(1, Math.round(h * k)), solid,
-        Math.round(r * k * 2) / 2, b * k, border);
-      ctx.globalAlpha = alpha / 255;
+        Math.round(r * k * 2) / 2, Math.round(b * k * 16) / 16, edge);
+      if (upright) toCentre();
+      ctx.globalAlpha = ALPHAS[alpha];
       ctx.drawImage(shape, -w / 2, -h / 2, w, h);
       ctx.globalAlpha = 1;
       return;
     }
     if (!upright) {
-      drawTurned(W, H, solid, Math.round(r * 2) / 2, b, border, alpha);
+      drawTurned(W, H, solid, Math.round(r * 2) / 2, b, edge, alpha);
       return;
     }
-    // Upright, the bitmap lands on whole pixels, as sharp as it was drawn.
-    const dx = upright ? Math.round(centre[0] - W / 2) - centre[0] : -W / 2;
-    const dy = upright ? Math.round(centre[1] - H / 2) - centre[1] : -H / 2;
-    ctx.globalAlpha = alpha / 255;
-    ctx.drawImage(boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, border), dx, dy);
+    // The bitmap lands on whole pixels, as sharp as it was drawn.
+    ctx.globalAlpha = ALPHAS[alpha];
+    ctx.drawImage(boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, edge), x, y);
     ctx.globalAlpha = 1;
   }
 
@@ -281,7 +292,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
       turned.set(c);
     }
     ctx.setTransform(1, 0, 0, 1, 0, -shiftY);
-    ctx.globalAlpha = alpha / 255;
+    ctx.globalAlpha = ALPHAS[alpha];
     ctx.drawImage(c, x0, y0);
     ctx.globalAlpha = 1;
   }
@@ -290,13 +301,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // its corners and border: corners as drawn, edges and middle stretched
   // from its middle row and column. Its pixels then do not depend on where
   // the canvas it lands on starts, as a path's arcs would.
-  function drawSlices(W, H, c, bitmap, alpha) {
-    const x = Math.round(centre[0] - W / 2) - centre[0];
-    const y = Math.round(centre[1] - H / 2) - centre[1];
+  function drawSlices(x, y, W, H, c, bitmap, alpha) {
     const far = c + 1;
     const across = W - 2 * c;
     const down = H - 2 * c;
-    ctx.globalAlpha = alpha / 255;
+    ctx.globalAlpha = ALPHAS[alpha];
     ctx.imageSmoothingEnabled = false;
     ctx.drawImage(bitmap, 0, 0, c, c, x, y, c, c);
     ctx.drawImage(bitmap, far, 0, c, c, x + W - c, y, c, c);
@@ -364,22 +373,18 @@ window.BlockrisePainter = (canvas, onPicture) => {
     if (valign === 2) top += h - texts.length * skip;
     // Left, centre or right: 0, 1 or 2 halves of the width along.
     const x = (halign * w) / 2 - w / 2;
-    ctx.globalAlpha = (rgba & 255) / 255;
+    // Whole pixels keep upright glyphs sharp.
+    const whole = upright && k === 1;
+    if (upright && !whole) toCentre();
+    ctx.globalAlpha = ALPHAS[rgba & 255];
     for (let i = 0; i < texts.length; i += 1) {
       if (texts[i] === '') continue;
       const l = lineBitmap(texts[i], drawn, bold, rgba >>> 8);
-      let left = x - ((halign * l.width) / 2) * k - l.pad * k;
-      let y = top + i * skip - l.pad * k;
-      if (k !== 1) {
-        ctx.drawImage(l.canvas, left, y, l.canvas.width * k, l.canvas.height * k);
-        continue;
-      }
-      // Whole pixels keep upright glyphs sharp.
-      if (upright) {
-        left = Math.round(left + centre[0]) - centre[0];
-        y = Math.round(y + centre[1]) - centre[1];
-      }
-      ctx.drawImage(l.canvas, left, y);
+      const left = x - ((halign * l.width) / 2) * k - l.pad * k;
+      const y = top + i * skip - l.pad * k;
+      if (whole) ctx.drawImage(l.canvas, Math.round(left + centre[0]), Math.round(y + centre[1]));
+      else if (k !== 1) ctx.drawImage(l.canvas, left, y, l.canvas.width * k, l.canvas.height * k);
+      else ctx.drawImage(l.canvas, left, y);
     }
     ctx.globalAlpha = 1;
   }
@@ -420,11 +425,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
     } else if (p.image) {
       const whole = upright && scale === 1;
       const bitmap = tintedPicture(name, p.image, w, h, rgba, scale, whole);
-      ctx.globalAlpha = (rgba & 255) / 255;
+      ctx.globalAlpha = ALPHAS[rgba & 255];
       if (whole) {
-        ctx.drawImage(bitmap, Math.round(centre[0] - bitmap.width / 2) - centre[0],
-          Math.round(centre[1] - bitmap.height / 2) - centre[1]);
+        ctx.drawImage(bitmap, Math.round(centre[0] - bitmap.width / 2), Math.round(centre[1] - bitmap.height / 2));
       } else {
+        if (upright) toCentre();
         ctx.drawImage(bitmap, -w / 2, -h / 2, w, h);
       }
       ctx.globalAlpha = 1;
@@ -434,6 +439,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // The centre of the item being drawn, in device pixels, and its turn in
   // degrees (in an array, so that setting them makes no number object).
   const centre = new Float64Array(3);
+
+  // For an upright item drawn about its centre.
+  function toCentre() {
+    ctx.translate(centre[0], centre[1]);
+  }
 
   function drawItem(u32, f32, at, text) {
     const kind = u32[at];
@@ -451,7 +461,9 @@ window.BlockrisePainter = (canvas, onPicture) => {
     centre[1] = Math.round((view.y + f32[at + 2] * s + h / 2) * 256) / 256;
     centre[2] = rotation;
     if (rotation === 0) {
-      ctx.setTransform(1, 0, 0, 1, centre[0], centre[1] - shiftY);
+      // Upright items are placed in canvas pixels (whole ones as numbers
+      // that are not boxed), those drawn about their centre after toCentre.
+      ctx.setTransform(1, 0, 0, 1, 0, -shiftY);
     } else {
       const a = (rotation * Math.PI) / 180;
       const cos = Math.cos(a);
