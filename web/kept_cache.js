@@ -8,25 +8,28 @@
 'use strict';
 
 window.BlockriseKeptCache = (max, clock) => {
-  // Entries by hash, each [a, b, c, d, e, f, s, value, used, hash].
+  // Entries by hash, each [a, b, c, d, e, f, s, value, used, hash, place],
+  // and all of them, each at its place, to be searched without an iterator.
   const buckets = new Map();
-  let size = 0;
+  const all = [];
   // What `get` was last asked, in a typed array so that keeping it makes no number object.
   const asked = new Float64Array(6);
   let askedText = '';
   let askedHash = 0;
   function oldest() {
     let found = null;
-    for (const entries of buckets.values()) {
-      for (const e of entries) if (found === null || e[8] < found[8]) found = e;
-    }
+    for (let i = 0; i < all.length; i += 1) if (found === null || all[i][8] < found[8]) found = all[i];
     return found;
   }
   function forget(e) {
     const list = buckets.get(e[9]);
     list.splice(list.indexOf(e), 1);
     if (list.length === 0) buckets.delete(e[9]);
-    size -= 1;
+    const last = all.pop();
+    if (last !== e) {
+      all[e[10]] = last;
+      last[10] = e[10];
+    }
   }
   return {
     get(a, b, c, d, e, f, s) {
@@ -64,20 +67,21 @@ window.BlockriseKeptCache = (max, clock) => {
     reclaim(age) {
       if (clock[1] === 1) return undefined;
       const e = oldest();
-      if (e === null || (size < max && clock[0] - e[8] < age)) return undefined;
+      if (e === null || (all.length < max && clock[0] - e[8] < age)) return undefined;
       forget(e);
       return e[7];
     },
     set(value) {
       if (clock[1] === 1) return;
-      if (size >= max) forget(oldest());
+      if (all.length >= max) forget(oldest());
       let entries = buckets.get(askedHash);
       if (entries === undefined) {
         entries = [];
         buckets.set(askedHash, entries);
       }
-      entries.push([...asked, askedText, value, clock[0], askedHash]);
-      size += 1;
+      const e = [...asked, askedText, value, clock[0], askedHash, all.length];
+      entries.push(e);
+      all.push(e);
     },
   };
 };

@@ -212,7 +212,14 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // Small boxes come from bitmaps (an unbordered one's alpha applied as it is
   // copied, so fades reuse it; one being scaled drawn from its size class);
   // large ones from their kept outline.
-  function drawBox(w, h, fill, radius, borderWidth, border, upright, scale) {
+  function drawBox(upright) {
+    const w = item[0];
+    const h = item[1];
+    const fill = item[2];
+    const radius = item[3];
+    const borderWidth = item[4];
+    const border = item[5];
+    const scale = item[6];
     const r = radius < 0.5 ? 0 : radius * view.scale;
     const bordered = borderWidth > 0 && (border & 255) > 0;
     if ((fill & 255) === 0 && !bordered) return;
@@ -361,7 +368,12 @@ window.BlockrisePainter = (canvas, onPicture) => {
   }
 
   // Text being scaled is drawn from the bitmap of its size class, scaled.
-  function drawText(w, h, rgba, text, size, bold, halign, valign, upright, scale) {
+  function drawText(text, bold, halign, valign, upright) {
+    const w = item[0];
+    const h = item[1];
+    const rgba = item[2];
+    const size = item[3];
+    const scale = item[6];
     if (text === '' || (rgba & 255) === 0) return;
     const px = Math.max(1, Math.round(size * view.scale));
     const drawn = scale === 1 ? px : sizeClass(px);
@@ -417,11 +429,18 @@ window.BlockrisePainter = (canvas, onPicture) => {
   }
 
   // A picture that cannot be had is drawn as a plain tile of its tint.
-  function drawPicture(w, h, rgba, name, upright, scale) {
+  function drawPicture(name, upright) {
+    const w = item[0];
+    const h = item[1];
+    const rgba = item[2];
+    const scale = item[6];
     if ((rgba & 255) === 0) return;
     const p = picture(name);
     if (p.failed) {
-      drawBox(w, h, rgba, (Math.min(w, h) * 0.15) / view.scale, 0, 0, upright, scale);
+      item[3] = (Math.min(w, h) * 0.15) / view.scale;
+      item[4] = 0;
+      item[5] = 0;
+      drawBox(upright);
     } else if (p.image) {
       const whole = upright && scale === 1;
       const bitmap = tintedPicture(name, p.image, w, h, rgba, scale, whole);
@@ -439,6 +458,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // The centre of the item being drawn, in device pixels, and its turn in
   // degrees (in an array, so that setting them makes no number object).
   const centre = new Float64Array(3);
+  // The item's size in device pixels, its colour, the words its kind reads
+  // (a box's radius, border width and colour, a text's size) and its scale,
+  // handed to the drawing functions here rather than as arguments, which
+  // would be boxed: [w, h, rgba, radius or size, border width, border, scale].
+  const item = new Float64Array(7);
 
   // For an upright item drawn about its centre.
   function toCentre() {
@@ -452,8 +476,10 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const h = f32[at + 4] * s;
     if (!(w > 0 && h > 0)) return;
     const rotation = f32[at + 5];
-    const rgba = u32[at + 6];
-    const scale = f32[at + 12];
+    item[0] = w;
+    item[1] = h;
+    item[2] = u32[at + 6];
+    item[6] = f32[at + 12];
     // On a grid of 1/256 pixel, so that the whole-pixel offsets of bitmaps
     // from the centre sum to whole pixels in the canvas's float arithmetic
     // too, whichever band they are drawn into.
@@ -471,12 +497,15 @@ window.BlockrisePainter = (canvas, onPicture) => {
       ctx.setTransform(cos, sin, -sin, cos, centre[0], centre[1] - shiftY);
     }
     if (kind === 0) {
-      drawBox(w, h, rgba, f32[at + 7], f32[at + 8], u32[at + 9], rotation === 0, scale);
+      item[3] = f32[at + 7];
+      item[4] = f32[at + 8];
+      item[5] = u32[at + 9];
+      drawBox(rotation === 0);
     } else if (kind === 1) {
-      drawText(w, h, rgba, text(u32[at + 7]), f32[at + 8], u32[at + 9] !== 0, u32[at + 10],
-        u32[at + 11], rotation === 0, scale);
+      item[3] = f32[at + 8];
+      drawText(text(u32[at + 7]), u32[at + 9] !== 0, u32[at + 10], u32[at + 11], rotation === 0);
     } else {
-      drawPicture(w, h, rgba, text(u32[at + 7]), rotation === 0, scale);
+      drawPicture(text(u32[at + 7]), rotation === 0);
     }
   }
 
