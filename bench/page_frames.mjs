@@ -6,9 +6,10 @@
 // allocates on the JS heap over 600 drawn frames (the sampling heap
 // profiler, short-lived objects included) and what stays after a forced GC,
 // with the sites that allocate most. Prints one JSON line per page and rate.
-//   node bench/page_frames.mjs SECONDS [NAME=DIST ...]
+//   [ROUNDS=N] node bench/page_frames.mjs SECONDS [NAME=DIST ...]
 // (needs web/dist/ and chromium on PATH). Each NAME=DIST is another build
-// of the page measured beside web/dist in turns (A B A B), as "game-NAME".
+// of the page measured beside web/dist in turns (A B A B, ROUNDS times,
+// 2 unless told), as "game-NAME".
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -21,6 +22,7 @@ import { serve } from '../web/test/serve.mjs';
 const seconds = Number(process.argv[2] || 8);
 const HEAP_FRAMES = 600;
 const TOP_SITES = 6;
+const ROUNDS = Number(process.env.ROUNDS || 2);
 const root = fileURLToPath(new URL('..', import.meta.url));
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const chromiumPath = process.env.CHROMIUM ||
@@ -138,7 +140,7 @@ const bareReady = () => window.bare && window.bare.frames > 0;
 const AUTOPLAY = '?autoplay&seed=1&date=2027-03-05';
 try {
   for (const rate of [1, 4]) {
-    for (const round of [0, 1].slice(0, games.length > 1 ? 2 : 1)) {
+    for (let round = 0; round < (games.length > 1 ? ROUNDS : 1); round += 1) {
       for (const g of games) await measure(g.name, `${g.url}${AUTOPLAY}`, gameReady, rate);
       if (round === 0) await measure('bare', `${server.url}bench/bare_page.html`, bareReady, rate);
     }

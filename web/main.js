@@ -819,11 +819,14 @@
         wake();
       },
       state: () => JSON.parse(core.state()),
-      // The frame drawn again without the static layer, every item in order.
+      // The frame drawn again without the static layer, every item in order
+      // from bitmaps made anew.
       drawAfresh() {
         painter.forgetLayer();
+        painter.passCaches(true);
         dirty = true;
         drawIfChanged();
+        painter.passCaches(false);
       },
       rand: (index) => core.rand(index),
       audioState: () => (audio.ctx ? audio.ctx.state : 'none'),

@@ -26,6 +26,10 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // Boxes up to this many device pixels a side are kept as bitmaps.
   const BITMAP_SIDE = 400;
   const WORDS = 13;
+  // Frames a kept bitmap goes unused before its canvas is drawn anew for
+  // another: on a slow phone making a canvas costs three times drawing into
+  // a kept one, and a score counting up needs one a frame.
+  const UNUSED_FRAMES = 60;
 
   // Every pixel is painted each frame, so the canvas is opaque; desynchronized,
   // it is shown without the compositor's copy of the whole canvas each frame,
@@ -43,13 +47,16 @@ window.BlockrisePainter = (canvas, onPicture) => {
     forgetLayer();
     onPicture();
   });
-  const tinted = window.BlockriseKeptCache(TINTED_KEPT);
-  const shapes = window.BlockriseKeptCache(SHAPES_KEPT);
-  const outlines = window.BlockriseKeptCache(SHAPES_KEPT);
-  const rings = window.BlockriseKeptCache(SHAPES_KEPT);
-  const lines = window.BlockriseKeptCache(LINES_KEPT);
-  const turned = window.BlockriseKeptCache(TURNED_KEPT);
-  const large = window.BlockriseKeptCache(LARGE_KEPT);
+  // Frames drawn, by which the caches tell what went unused, and whether
+  // the caches are passed by (see kept_cache.js).
+  const clock = new Uint32Array(2);
+  const tinted = window.BlockriseKeptCache(TINTED_KEPT, clock);
+  const shapes = window.BlockriseKeptCache(SHAPES_KEPT, clock);
+  const outlines = window.BlockriseKeptCache(SHAPES_KEPT, clock);
+  const rings = window.BlockriseKeptCache(SHAPES_KEPT, clock);
+  const lines = window.BlockriseKeptCache(LINES_KEPT, clock);
+  const turned = window.BlockriseKeptCache(TURNED_KEPT, clock);
+  const large = window.BlockriseKeptCache(LARGE_KEPT, clock);
   // A text's rows, split once.
   const rowsOf = new Map();
   const measure = document.createElement('canvas').getContext('2d');
@@ -77,6 +84,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
     }
     return colours[slot];
   }
+
+  // Alphas as numbers made once: a double passed to the canvas is boxed anew
+  // on every call, one read from this array of any values (not of doubles) is not.
+  const ALPHAS = new Array(256).fill(null);
+  for (let a = 0; a < 256; a += 1) ALPHAS[a] = a / 255;
 
   // The canvas fills the viewport in device pixels.
   function fit() {
@@ -173,13 +185,22 @@ window.BlockrisePainter = (canvas, onPicture) => {
     c.stroke(paths.edge);
   }
 
+  // A blank W x H canvas for a new bitmap of `cache`: that of the one it
+  // kept unused longest, when it may go, or a new one.
+  function canvasFor(cache, W, H) {
+    const old = cache.reclaim(UNUSED_FRAMES);
+    const c = old === undefined ? document.createElement('canvas') : cache === lines ? old.canvas : old;
+    // Set even when equal, which clears it and its context's state.
+    c.width = W;
+    c.height = H;
+    return c;
+  }
+
   // A box at whole device pixels, drawn once into a canvas of its own kept in `cache`.
   function boxBitmap(W, H, fill, r, b, border, cache = shapes) {
     let c = cache.get(W, H, r, fill, b, border, '');
     if (c === undefined) {
-      c = document.createElement('canvas');
-      c.width = W;
-      c.height = H;
+      c = canvasFor(cache, W, H);
       const t = c.getContext('2d');
       t.translate(W / 2, H / 2);
       paintBox(t, W, H, fill, r, b, border);
@@ -191,36 +212,50 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // Small boxes come from bitmaps (an unbordered one's alpha applied as it is
   // copied, so fades reuse it; one being scaled drawn from its size class);
   // large ones from their kept outline.
-  function drawBox(w, h, fill, radius, borderWidth, border, upright, scale) {
+  function drawBox(upright) {
+    const w = item[0];
+    const h = item[1];
+    const fill = item[2];
+    const radius = item[3];
+    const borderWidth = item[4];
+    const border = item[5];
+    const scale = item[6];
     const r = radius < 0.5 ? 0 : radius * view.scale;
     const bordered = borderWidth > 0 && (border & 255) > 0;
     if ((fill & 255) === 0 && !bordered) return;
     const b = bordered ? Math.max(borderWidth * view.scale, 1) : 0;
+    // Unbordered, the border's colour is kept out of the bitmaps' keys: a
+    // fade may change it every frame.
+    const edge = bordered ? border : 0;
     const W = Math.round(w);
     const H = Math.round(h);
     const alpha = bordered ? 255 : fill & 255;
     const solid = bordered ? fill : (fill | 255) >>> 0;
+    // Upright, the box's top left corner on whole pixels.
+    const x = Math.round(centre[0] - W / 2);
+    const y = Math.round(centre[1] - H / 2);
     if (W > BITMAP_SIDE || H > BITMAP_SIDE) {
       if (r === 0 && !bordered && upright) {
         ctx.fillStyle = colour(fill);
-        ctx.fillRect(Math.round(centre[0] - W / 2) - centre[0], Math.round(centre[1] - H / 2) - centre[1], W, H);
+        ctx.fillRect(x, y, W, H);
         return;
       }
       const corner = Math.ceil(Math.max(r, b)) + 1;
       if (upright && scale === 1 && W > 2 * corner && H > 2 * corner) {
-        drawSlices(W, H, corner, boxBitmap(2 * corner + 1, 2 * corner + 1, solid, Math.round(r * 2) / 2, b, border),
-          alpha);
+        drawSlices(x, y, W, H, corner,
+          boxBitmap(2 * corner + 1, 2 * corner + 1, solid, Math.round(r * 2) / 2, b, edge), alpha);
         return;
       }
       // Too round to slice (a disc): from a bitmap of its own, kept apart.
       if (upright && scale === 1 && W * H <= LARGE_PIXELS) {
-        const c = boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, border, large);
-        ctx.globalAlpha = alpha / 255;
-        ctx.drawImage(c, Math.round(centre[0] - W / 2) - centre[0], Math.round(centre[1] - H / 2) - centre[1]);
+        const c = boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, edge, large);
+        ctx.globalAlpha = ALPHAS[alpha];
+        ctx.drawImage(c, x, y);
         ctx.globalAlpha = 1;
         return;
       }
-      paintBox(ctx, w, h, fill, r, b, border);
+      if (upright) toCentre();
+      paintBox(ctx, w, h, fill, r, b, edge);
       return;
     }
     if (W < 1 || H < 1) return;
@@ -228,21 +263,20 @@ window.BlockrisePainter = (canvas, onPicture) => {
       const side = Math.max(w, h);
       const k = sizeClass(Math.ceil(side)) / side;
       const shape = boxBitmap(Math.max(1, Math.round(w * k)), Math.max(1, Math.round(h * k)), solid,
-        Math.round(r * k * 2) / 2, b * k, border);
-      ctx.globalAlpha = alpha / 255;
+        Math.round(r * k * 2) / 2, Math.round(b * k * 16) / 16, edge);
+      if (upright) toCentre();
+      ctx.globalAlpha = ALPHAS[alpha];
       ctx.drawImage(shape, -w / 2, -h / 2, w, h);
       ctx.globalAlpha = 1;
       return;
     }
     if (!upright) {
-      drawTurned(W, H, solid, Math.round(r * 2) / 2, b, border, alpha);
+      drawTurned(W, H, solid, Math.round(r * 2) / 2, b, edge, alpha);
       return;
     }
-    // Upright, the bitmap lands on whole pixels, as sharp as it was drawn.
-    const dx = upright ? Math.round(centre[0] - W / 2) - centre[0] : -W / 2;
-    const dy = upright ? Math.round(centre[1] - H / 2) - centre[1] : -H / 2;
-    ctx.globalAlpha = alpha / 255;
-    ctx.drawImage(boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, border), dx, dy);
+    // The bitmap lands on whole pixels, as sharp as it was drawn.
+    ctx.globalAlpha = ALPHAS[alpha];
+    ctx.drawImage(boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, edge), x, y);
     ctx.globalAlpha = 1;
   }
 
@@ -257,9 +291,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const py = Math.round((centre[1] - y0) * 256);
     let c = turned.get(W * 1024 + H, r * 4096 + b, fill, border, centre[2], px * 131072 + py, '');
     if (c === undefined) {
-      c = document.createElement('canvas');
-      c.width = side;
-      c.height = side;
+      c = canvasFor(turned, side, side);
       const t = c.getContext('2d');
       const a = (centre[2] * Math.PI) / 180;
       t.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), px / 256, py / 256);
@@ -267,7 +299,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
       turned.set(c);
     }
     ctx.setTransform(1, 0, 0, 1, 0, -shiftY);
-    ctx.globalAlpha = alpha / 255;
+    ctx.globalAlpha = ALPHAS[alpha];
     ctx.drawImage(c, x0, y0);
     ctx.globalAlpha = 1;
   }
@@ -276,13 +308,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // its corners and border: corners as drawn, edges and middle stretched
   // from its middle row and column. Its pixels then do not depend on where
   // the canvas it lands on starts, as a path's arcs would.
-  function drawSlices(W, H, c, bitmap, alpha) {
-    const x = Math.round(centre[0] - W / 2) - centre[0];
-    const y = Math.round(centre[1] - H / 2) - centre[1];
+  function drawSlices(x, y, W, H, c, bitmap, alpha) {
     const far = c + 1;
     const across = W - 2 * c;
     const down = H - 2 * c;
-    ctx.globalAlpha = alpha / 255;
+    ctx.globalAlpha = ALPHAS[alpha];
     ctx.imageSmoothingEnabled = false;
     ctx.drawImage(bitmap, 0, 0, c, c, x, y, c, c);
     ctx.drawImage(bitmap, far, 0, c, c, x + W - c, y, c, c);
@@ -310,9 +340,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     measure.font = font(px, bold);
     const width = Math.ceil(measure.measureText(line).width);
     const skip = Math.round(px * LINE_EMS);
-    const c = document.createElement('canvas');
-    c.width = width + 2 * pad;
-    c.height = skip + 2 * pad;
+    const c = canvasFor(lines, width + 2 * pad, skip + 2 * pad);
     const t = c.getContext('2d');
     t.font = font(px, bold);
     t.fillStyle = colour(((rgb << 8) | 255) >>> 0);
@@ -340,7 +368,12 @@ window.BlockrisePainter = (canvas, onPicture) => {
   }
 
   // Text being scaled is drawn from the bitmap of its size class, scaled.
-  function drawText(w, h, rgba, text, size, bold, halign, valign, upright, scale) {
+  function drawText(text, bold, halign, valign, upright) {
+    const w = item[0];
+    const h = item[1];
+    const rgba = item[2];
+    const size = item[3];
+    const scale = item[6];
     if (text === '' || (rgba & 255) === 0) return;
     const px = Math.max(1, Math.round(size * view.scale));
     const drawn = scale === 1 ? px : sizeClass(px);
@@ -352,22 +385,18 @@ window.BlockrisePainter = (canvas, onPicture) => {
     if (valign === 2) top += h - texts.length * skip;
     // Left, centre or right: 0, 1 or 2 halves of the width along.
     const x = (halign * w) / 2 - w / 2;
-    ctx.globalAlpha = (rgba & 255) / 255;
+    // Whole pixels keep upright glyphs sharp.
+    const whole = upright && k === 1;
+    if (upright && !whole) toCentre();
+    ctx.globalAlpha = ALPHAS[rgba & 255];
     for (let i = 0; i < texts.length; i += 1) {
       if (texts[i] === '') continue;
       const l = lineBitmap(texts[i], drawn, bold, rgba >>> 8);
-      let left = x - ((halign * l.width) / 2) * k - l.pad * k;
-      let y = top + i * skip - l.pad * k;
-      if (k !== 1) {
-        ctx.drawImage(l.canvas, left, y, l.canvas.width * k, l.canvas.height * k);
-        continue;
-      }
-      // Whole pixels keep upright glyphs sharp.
-      if (upright) {
-        left = Math.round(left + centre[0]) - centre[0];
-        y = Math.round(y + centre[1]) - centre[1];
-      }
-      ctx.drawImage(l.canvas, left, y);
+      const left = x - ((halign * l.width) / 2) * k - l.pad * k;
+      const y = top + i * skip - l.pad * k;
+      if (whole) ctx.drawImage(l.canvas, Math.round(left + centre[0]), Math.round(y + centre[1]));
+      else if (k !== 1) ctx.drawImage(l.canvas, left, y, l.canvas.width * k, l.canvas.height * k);
+      else ctx.drawImage(l.canvas, left, y);
     }
     ctx.globalAlpha = 1;
   }
@@ -385,9 +414,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const H = Math.min(4096, Math.max(1, Math.round(h * k)));
     let c = tinted.get(W, H, rgb, 0, 0, 0, name);
     if (c !== undefined) return c;
-    c = document.createElement('canvas');
-    c.width = W;
-    c.height = H;
+    c = canvasFor(tinted, W, H);
     const t = c.getContext('2d');
     t.drawImage(image, 0, 0, W, H);
     if (rgb !== 0xffffff) {
@@ -402,19 +429,26 @@ window.BlockrisePainter = (canvas, onPicture) => {
   }
 
   // A picture that cannot be had is drawn as a plain tile of its tint.
-  function drawPicture(w, h, rgba, name, upright, scale) {
+  function drawPicture(name, upright) {
+    const w = item[0];
+    const h = item[1];
+    const rgba = item[2];
+    const scale = item[6];
     if ((rgba & 255) === 0) return;
     const p = picture(name);
     if (p.failed) {
-      drawBox(w, h, rgba, (Math.min(w, h) * 0.15) / view.scale, 0, 0, upright, scale);
+      item[3] = (Math.min(w, h) * 0.15) / view.scale;
+      item[4] = 0;
+      item[5] = 0;
+      drawBox(upright);
     } else if (p.image) {
       const whole = upright && scale === 1;
       const bitmap = tintedPicture(name, p.image, w, h, rgba, scale, whole);
-      ctx.globalAlpha = (rgba & 255) / 255;
+      ctx.globalAlpha = ALPHAS[rgba & 255];
       if (whole) {
-        ctx.drawImage(bitmap, Math.round(centre[0] - bitmap.width / 2) - centre[0],
-          Math.round(centre[1] - bitmap.height / 2) - centre[1]);
+        ctx.drawImage(bitmap, Math.round(centre[0] - bitmap.width / 2), Math.round(centre[1] - bitmap.height / 2));
       } else {
+        if (upright) toCentre();
         ctx.drawImage(bitmap, -w / 2, -h / 2, w, h);
       }
       ctx.globalAlpha = 1;
@@ -424,6 +458,16 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // The centre of the item being drawn, in device pixels, and its turn in
   // degrees (in an array, so that setting them makes no number object).
   const centre = new Float64Array(3);
+  // The item's size in device pixels, its colour, the words its kind reads
+  // (a box's radius, border width and colour, a text's size) and its scale,
+  // handed to the drawing functions here rather than as arguments, which
+  // would be boxed: [w, h, rgba, radius or size, border width, border, scale].
+  const item = new Float64Array(7);
+
+  // For an upright item drawn about its centre.
+  function toCentre() {
+    ctx.translate(centre[0], centre[1]);
+  }
 
   function drawItem(u32, f32, at, text) {
     const kind = u32[at];
@@ -432,8 +476,10 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const h = f32[at + 4] * s;
     if (!(w > 0 && h > 0)) return;
     const rotation = f32[at + 5];
-    const rgba = u32[at + 6];
-    const scale = f32[at + 12];
+    item[0] = w;
+    item[1] = h;
+    item[2] = u32[at + 6];
+    item[6] = f32[at + 12];
     // On a grid of 1/256 pixel, so that the whole-pixel offsets of bitmaps
     // from the centre sum to whole pixels in the canvas's float arithmetic
     // too, whichever band they are drawn into.
@@ -441,7 +487,9 @@ window.BlockrisePainter = (canvas, onPicture) => {
     centre[1] = Math.round((view.y + f32[at + 2] * s + h / 2) * 256) / 256;
     centre[2] = rotation;
     if (rotation === 0) {
-      ctx.setTransform(1, 0, 0, 1, centre[0], centre[1] - shiftY);
+      // Upright items are placed in canvas pixels (whole ones as numbers
+      // that are not boxed), those drawn about their centre after toCentre.
+      ctx.setTransform(1, 0, 0, 1, 0, -shiftY);
     } else {
       const a = (rotation * Math.PI) / 180;
       const cos = Math.cos(a);
@@ -449,12 +497,15 @@ window.BlockrisePainter = (canvas, onPicture) => {
       ctx.setTransform(cos, sin, -sin, cos, centre[0], centre[1] - shiftY);
     }
     if (kind === 0) {
-      drawBox(w, h, rgba, f32[at + 7], f32[at + 8], u32[at + 9], rotation === 0, scale);
+      item[3] = f32[at + 7];
+      item[4] = f32[at + 8];
+      item[5] = u32[at + 9];
+      drawBox(rotation === 0);
     } else if (kind === 1) {
-      drawText(w, h, rgba, text(u32[at + 7]), f32[at + 8], u32[at + 9] !== 0, u32[at + 10],
-        u32[at + 11], rotation === 0, scale);
+      item[3] = f32[at + 8];
+      drawText(text(u32[at + 7]), u32[at + 9] !== 0, u32[at + 10], u32[at + 11], rotation === 0);
     } else {
-      drawPicture(w, h, rgba, text(u32[at + 7]), rotation === 0, scale);
+      drawPicture(text(u32[at + 7]), rotation === 0);
     }
   }
 
@@ -498,6 +549,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // `count` records of WORDS words, read through `u32` and `f32` views of
   // the same memory; `text(id)` gives a string id's text.
   function draw(count, u32, f32, text) {
+    clock[0] += 1;
     layer.update(count, u32, f32, text);
     screen.setTransform(1, 0, 0, 1, 0, 0);
     if (!layer.copy(screen) && (count === 0 || !covers(u32, f32))) {
@@ -508,6 +560,11 @@ window.BlockrisePainter = (canvas, onPicture) => {
     layer.drawOver(screen, count, u32, f32, text);
   }
 
+  // Bitmaps made anew for every item while on, kept ones left as they are.
+  function passCaches(on) {
+    clock[1] = on ? 1 : 0;
+  }
+
   function message(text) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = '#ccc';
@@ -515,5 +572,5 @@ window.BlockrisePainter = (canvas, onPicture) => {
     ctx.fillText(text, 16, canvas.height / 2);
   }
 
-  return { fit, setView, draw, forgetLayer, message, toDesign, toClient };
+  return { fit, setView, draw, forgetLayer, passCaches, message, toDesign, toClient };
 };

@@ -114,39 +114,42 @@ window.BlockriseStaticBands = (canvas, view, items) => {
   function extent(u32, f32, i, text) {
     const at = i * WORDS;
     const s = view.scale;
-    let x0 = view.x + f32[at + 1] * s;
-    let y0 = view.y + f32[at + 2] * s;
-    let x1 = x0 + f32[at + 3] * s;
-    let y1 = y0 + f32[at + 4] * s;
+    const x0 = view.x + f32[at + 1] * s;
+    const y0 = view.y + f32[at + 2] * s;
+    const w = f32[at + 3] * s;
+    const h = f32[at + 4] * s;
     const turned = f32[at + 5] % 360 !== 0;
+    // Written straight into the array, with no variable that takes one value
+    // or another (which the compiler may box).
+    const e = i * 4;
     if (u32[at] === 1) {
       const t = text(u32[at + 7]);
       let rows = 1;
       for (let k = t.indexOf('\n'); k >= 0; k = t.indexOf('\n', k + 1)) rows += 1;
       const reach = rows * 2 * f32[at + 8] * s;
-      x0 = 0;
-      x1 = canvas.width;
+      extents[e] = -2;
+      extents[e + 2] = canvas.width + 2;
       if (turned) {
-        y0 = 0;
-        y1 = canvas.height;
+        extents[e + 1] = -2;
+        extents[e + 3] = canvas.height + 2;
       } else {
-        y0 -= reach;
-        y1 += reach;
+        extents[e + 1] = y0 - reach - 2;
+        extents[e + 3] = y0 + h + reach + 2;
       }
     } else if (turned) {
-      const half = Math.hypot(x1 - x0, y1 - y0) / 2;
-      const mx = (x0 + x1) / 2;
-      const my = (y0 + y1) / 2;
-      x0 = mx - half;
-      x1 = mx + half;
-      y0 = my - half;
-      y1 = my + half;
+      const half = Math.hypot(w, h) / 2;
+      const mx = x0 + w / 2;
+      const my = y0 + h / 2;
+      extents[e] = mx - half - 2;
+      extents[e + 1] = my - half - 2;
+      extents[e + 2] = mx + half + 2;
+      extents[e + 3] = my + half + 2;
+    } else {
+      extents[e] = x0 - 2;
+      extents[e + 1] = y0 - 2;
+      extents[e + 2] = x0 + w + 2;
+      extents[e + 3] = y0 + h + 2;
     }
-    const e = i * 4;
-    extents[e] = x0 - 2;
-    extents[e + 1] = y0 - 2;
-    extents[e + 2] = x1 + 2;
-    extents[e + 3] = y1 + 2;
     nextBandsOf[i] = bandMask(i);
   }
 
