@@ -23,8 +23,8 @@ namespace platform {
 // Draws picture items from assets/<name>.svg, rasterised at the pixel size
 // they cover so they stay sharp at any window size; pictures being scaled
 // are rasterised at a few size classes and scaled between them. On the
-// software renderer pixman draws the turned ones, and the scaled or tinted
-// ones from their raster at rest (or halves of it).
+// software renderer the turner draws the turned ones, and the scaler the
+// large others from their raster at rest (or halves of it).
 class PicturePainter {
  public:
   PicturePainter(SDL_Renderer* renderer, std::filesystem::path assets, Log& log);

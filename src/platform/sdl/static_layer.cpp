@@ -167,9 +167,7 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
     if (in_base_[i] && under(in_base_, i)) drop_base();
   if (count_ == 0) drop();
   if (!blank_ && stale_.w > 0 && !mend(list, clear, paint)) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    usable_ = false;
-    forget_textures();
+    give_up();
     return;
   }
   stale_ = {};
@@ -191,11 +189,30 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
     ready = true;
   }
   SDL_SetRenderTarget(renderer_, nullptr);
-  if (!ready) {
-    // Drawing straight to the output still works, only slower.
-    usable_ = false;
-    forget_textures();
-  }
+  if (!ready) give_up();
+}
+
+void StaticLayer::give_up() {
+  // Drawing straight to the output still works, only slower.
+  SDL_SetRenderTarget(renderer_, nullptr);
+  usable_ = false;
+  forget_textures();
+}
+
+void StaticLayer::backdrop(SDL_Color clear, const SDL_Rect* area) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  if (area == nullptr)
+    SDL_RenderClear(renderer_);
+  else
+    SDL_RenderFillRect(renderer_, area);
+}
+
+void StaticLayer::from_base(SDL_Color clear, const SDL_Rect* area) {
+  if (base_count_ == 0)
+    backdrop(clear, area);
+  else
+    SDL_RenderCopy(renderer_, base_.get(), area, area);
 }
 
 bool StaticLayer::mend(const scene::DrawList& list, SDL_Color clear, const Painter& paint) {
@@ -222,13 +239,7 @@ bool StaticLayer::mend(const scene::DrawList& list, SDL_Color clear, const Paint
                           static_cast<float>(area.w), static_cast<float>(area.h)};
   if (!target(texture_)) return false;
   SDL_RenderSetClipRect(renderer_, &area);
-  if (base_count_ > 0) {
-    SDL_RenderCopy(renderer_, base_.get(), &area, &area);
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(renderer_, &area);
-  }
+  from_base(clear, &area);
   for (std::size_t i = 0; i < list.size(); ++i)
     if (held_[i] && !in_base_[i] && extents_[i].overlaps(place)) paint(list[i]);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -238,11 +249,6 @@ bool StaticLayer::mend(const scene::DrawList& list, SDL_Color clear, const Paint
 
 bool StaticLayer::start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint) {
   blank_ = false;
-  const auto fill = [this, clear] {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-  };
   // Every item of the base joins a layer made anew, since only items of the
   // base come before and touch one; the items settled since join the base
   // first, so the next layer made anew starts from them too.
@@ -254,15 +260,12 @@ bool StaticLayer::start_anew(const scene::DrawList& list, SDL_Color clear, const
   }
   if (!settling_.empty()) {
     if (!target(base_)) return false;
-    if (base_count_ == 0) fill();
+    if (base_count_ == 0) backdrop(clear, nullptr);
     for (std::size_t i : settling_) paint(list[i]);
     base_count_ += settling_.size();
   }
   if (!target(texture_)) return false;
-  if (base_count_ == 0)
-    fill();
-  else
-    SDL_RenderCopy(renderer_, base_.get(), nullptr, nullptr);
+  from_base(clear, nullptr);
   for (std::size_t i : joining_)
     if (!in_base_[i]) paint(list[i]);
   return true;

@@ -59,6 +59,12 @@ class StaticLayer {
                   const Reach& reach);
   // Whether an item outside `in`, drawn before `item`, may touch it.
   bool under(const std::vector<bool>& in, std::size_t item) const;
+  // Keeps no layer from now on, after a texture could not be had.
+  void give_up();
+  // Over `area` of the target (all of it when null): the backdrop, or the
+  // base's pixels when it holds any.
+  void backdrop(SDL_Color clear, const SDL_Rect* area);
+  void from_base(SDL_Color clear, const SDL_Rect* area);
   // Turns drawing to `texture`, made when it is not; false when it cannot be.
   bool target(TexturePtr& texture);
   // Draws the stale place anew: the base's pixels there (or the backdrop)
