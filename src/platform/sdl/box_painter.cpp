@@ -144,6 +144,31 @@ PixelBox on_pixels(const BoxShape& box) {
 
 }  // namespace
 
+BoxShape box_shape(const scene::DrawItem& item, const Viewport& vp) {
+  const scene::Rect r = vp.to_output(item.rect);
+  BoxShape box;
+  box.rect = {r.x, r.y, r.w, r.h};
+  box.radius = item.radius * vp.scale;
+  box.rotation = item.rotation;
+  box.fill = {item.color.r, item.color.g, item.color.b, item.color.a};
+  box.border_width = item.border_width * vp.scale;
+  box.border = {item.border_color.r, item.border_color.g, item.border_color.b, item.border_color.a};
+  return box;
+}
+
+std::array<SDL_Rect, 4> BoxPainter::corner_squares(const BoxShape& box) {
+  const auto [left, top, right, bottom, radius] = on_pixels(box);
+  if (radius <= 0 || right <= left || bottom <= top) return {};
+  int r = radius;
+  // A rim's corners are at least as round as it is wide.
+  if (box.border_width > 0 && box.border.a > 0)
+    r = std::max(r, std::max(1, static_cast<int>(std::lround(std::max(box.border_width, 1.0f)))));
+  return {{{left, top, r, r},
+           {right - r, top, r, r},
+           {right - r, bottom - r, r, r},
+           {left, bottom - r, r, r}}};
+}
+
 void BoxPainter::paint(const BoxShape& box) {
   if (box.rect.w <= 0 || box.rect.h <= 0) return;
   const bool bordered = box.border_width > 0 && box.border.a > 0;

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 
 #include "platform/sdl/lru_cache.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/viewport.h"
+#include "scene/draw_list.h"
 
 namespace platform {
 
@@ -22,6 +25,9 @@ struct BoxShape {
   SDL_Color border{};
 };
 
+// A box item in output pixels.
+BoxShape box_shape(const scene::DrawItem& item, const Viewport& vp);
+
 // Draws boxes. An upright box without a border, nearly every box a frame
 // holds, is plain rectangles and four corners copied from a white disc made
 // once per radius (every radius up to 64 px kept) and tinted at copy time;
@@ -34,6 +40,10 @@ class BoxPainter {
   explicit BoxPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
   void paint(const BoxShape& box);
+  // The squares an upright box's rounded corners are copied into (none for
+  // square corners): SDL blends a copy clipped otherwise than one drawn
+  // whole, while the rest, filled, gets the same pixels however clipped.
+  static std::array<SDL_Rect, 4> corner_squares(const BoxShape& box);
   // After each frame: lets go of the large discs that frame did not draw.
   void end_frame();
   // Textures die with a lost render device.

@@ -90,8 +90,7 @@ void SdlRenderer::draw(const scene::DrawList& list) {
 void SdlRenderer::draw_item(const scene::DrawItem& item, const Viewport& vp) {
   switch (item.kind) {
     case scene::DrawItem::Kind::Box:
-      boxes_.paint({to_sdl(vp.to_output(item.rect)), item.radius * vp.scale, item.rotation,
-                    to_sdl(item.color), item.border_width * vp.scale, to_sdl(item.border_color)});
+      boxes_.paint(box_shape(item, vp));
       break;
     case scene::DrawItem::Kind::Text:
       text_.paint(item, vp);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/sdl/box_painter.h"
 #include "scene/text_metrics.h"
 
 namespace platform {
@@ -23,6 +24,15 @@ constexpr int kRestingFrames = 6;
 // Frames an item stays at rest before the base layer takes it: long enough
 // that blocks which move every turn stay out, and the base outlives layers.
 constexpr int kSettledFrames = 180;
+// An item on the move is drawn in the layer, its place mended each frame,
+// when it is this small against the output and an item at rest over it is
+// this many times larger than the place mended: a badge pulsing under a
+// popup's shade would otherwise keep the shade, and all over it, out of
+// the layer.
+constexpr float kMovingShare = 1.0f / 48;
+constexpr float kCoverRatio = 16;
+// Stale places beyond this many are drawn anew as one.
+constexpr std::size_t kMostPlaces = 8;
 
 scene::Rect grown(const scene::Rect& r, float by) {
   return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
@@ -73,10 +83,8 @@ std::size_t carry(std::vector<bool>& flags, std::vector<bool>& scratch, std::siz
   return kept;
 }
 
-// An opaque upright rectangle: filled, so the same pixels however clipped.
-bool filled(const scene::DrawItem& item) {
-  return item.kind == scene::DrawItem::Kind::Box && item.color.a == 255 && item.radius < 0.5f &&
-         item.border_width <= 0 && std::fmod(item.rotation, 360.0f) == 0;
+float area(const scene::Rect& r) {
+  return r.w * r.h;
 }
 
 scene::Rect joined(const scene::Rect& a, const scene::Rect& b) {
@@ -97,7 +105,7 @@ StaticLayer::StaticLayer(SDL_Renderer* renderer, Uint32 format)
 void StaticLayer::drop() {
   count_ = 0;
   blank_ = true;
-  stale_ = {};
+  stale_.clear();
   std::fill(held_.begin(), held_.end(), false);
 }
 
@@ -114,7 +122,7 @@ void StaticLayer::carry_over(const scene::DrawList& list, const scene::ItemsAtRe
   for (std::size_t i = 0; i < items; ++i)
     if (const std::size_t was = rest.was(i); was < scratch_.size()) scratch_[was] = true;
   for (std::size_t j = 0; j < held_.size(); ++j)
-    if (held_[j] && !scratch_[j]) stale_ = joined(stale_, extents_[j]);
+    if (held_[j] && !scratch_[j]) stale_.push_back(extents_[j]);
   scratch_still_.assign(items, 0);
   scratch_extents_.resize(items);
   for (std::size_t i = 0; i < items; ++i) {
@@ -131,6 +139,30 @@ void StaticLayer::carry_over(const scene::DrawList& list, const scene::ItemsAtRe
   extents_.swap(scratch_extents_);
   count_ = carry(held_, scratch_, items, rest);
   if (carry(in_base_, scratch_, items, rest) != base_count_) drop_base();
+}
+
+void StaticLayer::hold_moving(const scene::DrawList& list, const Viewport& vp) {
+  const float small = kMovingShare * static_cast<float>(w_) * static_cast<float>(h_);
+  // Held items and those that may join: what the place would be mended among.
+  scratch_.resize(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    scratch_[i] = held_[i] || still_for_[i] >= kRestingFrames;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const scene::Rect& place = extents_[i];
+    if (held_[i] || area(place) > small) continue;
+    float cover = 0;
+    for (std::size_t j = i + 1; j < list.size(); ++j)
+      if (still_for_[j] >= kRestingFrames && extents_[j].overlaps(place))
+        cover = std::max(cover, area(extents_[j]));
+    if (cover < kCoverRatio * area(place)) continue;
+    scene::Rect mended = on_pixels(place);
+    grow_round_cut(list, vp, scratch_, mended);
+    if (kCoverRatio * area(mended) > cover) continue;
+    held_[i] = true;
+    scratch_[i] = true;
+    ++count_;
+    stale_.push_back(place);
+  }
 }
 
 bool StaticLayer::under(const std::vector<bool>& in, std::size_t item) const {
@@ -154,23 +186,24 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
     extents_.clear();
   }
   carry_over(list, rest, vp, reach);
+  if (!blank_) hold_moving(list, vp);
   // A held item now under one outside the layer leaves it, and so in turn
   // any held item over it.
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (!held_[i] || !under(held_, i)) continue;
     held_[i] = false;
     --count_;
-    stale_ = joined(stale_, extents_[i]);
+    stale_.push_back(extents_[i]);
     if (in_base_[i]) drop_base();
   }
   for (std::size_t i = 0; i < list.size() && base_count_ > 0; ++i)
     if (in_base_[i] && under(in_base_, i)) drop_base();
   if (count_ == 0) drop();
-  if (!blank_ && stale_.w > 0 && !mend(list, clear, paint)) {
+  if (!blank_ && !stale_.empty() && !mend(list, vp, clear, paint)) {
     give_up();
     return;
   }
-  stale_ = {};
+  stale_.clear();
   // In draw order, so each joins over those before it; any it goes under in
   // the list would have been drawn over it, and kept it out.
   joining_.clear();
@@ -215,33 +248,77 @@ void StaticLayer::from_base(SDL_Color clear, const SDL_Rect* area) {
     SDL_RenderCopy(renderer_, base_.get(), area, area);
 }
 
-bool StaticLayer::mend(const scene::DrawList& list, SDL_Color clear, const Painter& paint) {
-  // SDL's blenders round a pixel by where it falls in a run, so an item
-  // drawn again must be drawn whole: the place grows round every item it
-  // cuts, but for opaque rectangles, which are filled, not blended.
+scene::Rect StaticLayer::on_pixels(const scene::Rect& r) const {
+  const float left = std::max(0.0f, std::floor(r.x));
+  const float top = std::max(0.0f, std::floor(r.y));
+  const float right = std::min(static_cast<float>(w_), std::ceil(r.x + r.w));
+  const float bottom = std::min(static_cast<float>(h_), std::ceil(r.y + r.h));
+  return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+bool StaticLayer::grow_round_cut(const scene::DrawList& list, const Viewport& vp,
+                                 const std::vector<bool>& in, scene::Rect& place) const {
+  bool grown = false;
   for (bool grew = true; grew;) {
     grew = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!held_[i] || in_base_[i] || filled(list[i]) || !extents_[i].overlaps(stale_)) continue;
-      const scene::Rect wider = joined(stale_, extents_[i]);
-      grew = grew || wider.w > stale_.w || wider.h > stale_.h;
-      stale_ = wider;
+      if (!in[i] || in_base_[i] || !extents_[i].overlaps(place)) continue;
+      const scene::DrawItem& item = list[i];
+      scene::Rect wider = place;
+      if (item.kind == scene::DrawItem::Kind::Box && std::fmod(item.rotation, 360.0f) == 0) {
+        for (const SDL_Rect& c : BoxPainter::corner_squares(box_shape(item, vp))) {
+          const scene::Rect corner{static_cast<float>(c.x), static_cast<float>(c.y),
+                                   static_cast<float>(c.w), static_cast<float>(c.h)};
+          if (c.w > 0 && corner.overlaps(wider)) wider = joined(wider, corner);
+        }
+      } else {
+        wider = joined(wider, extents_[i]);
+      }
+      wider = on_pixels(wider);
+      if (wider.w > place.w || wider.h > place.h) grew = grown = true;
+      place = wider;
     }
   }
-  // Whole pixels round the stale place, inside the output.
-  const int left = std::max(0, static_cast<int>(std::floor(stale_.x)));
-  const int top = std::max(0, static_cast<int>(std::floor(stale_.y)));
-  const int right = std::min(w_, static_cast<int>(std::ceil(stale_.x + stale_.w)));
-  const int bottom = std::min(h_, static_cast<int>(std::ceil(stale_.y + stale_.h)));
-  if (right <= left || bottom <= top) return true;
-  const SDL_Rect area{left, top, right - left, bottom - top};
-  const scene::Rect place{static_cast<float>(left), static_cast<float>(top),
-                          static_cast<float>(area.w), static_cast<float>(area.h)};
+  return grown;
+}
+
+void StaticLayer::settle_places(const scene::DrawList& list, const Viewport& vp) {
+  for (scene::Rect& place : stale_) place = on_pixels(place);
+  std::erase_if(stale_, [](const scene::Rect& r) { return r.w <= 0 || r.h <= 0; });
+  if (stale_.size() > kMostPlaces) {
+    scene::Rect all{};
+    for (const scene::Rect& place : stale_) all = joined(all, place);
+    stale_.assign(1, all);
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (scene::Rect& place : stale_) changed = grow_round_cut(list, vp, held_, place) || changed;
+    // Places that share pixels become one, so no pixel is drawn twice.
+    for (std::size_t a = 0; a < stale_.size(); ++a) {
+      for (std::size_t b = a + 1; b < stale_.size(); ++b) {
+        if (!stale_[a].overlaps(stale_[b])) continue;
+        stale_[a] = joined(stale_[a], stale_[b]);
+        stale_.erase(stale_.begin() + static_cast<std::ptrdiff_t>(b));
+        changed = true;
+        b = a;
+      }
+    }
+  }
+}
+
+bool StaticLayer::mend(const scene::DrawList& list, const Viewport& vp, SDL_Color clear,
+                       const Painter& paint) {
+  settle_places(list, vp);
+  if (stale_.empty()) return true;
   if (!target(texture_)) return false;
-  SDL_RenderSetClipRect(renderer_, &area);
-  from_base(clear, &area);
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (held_[i] && !in_base_[i] && extents_[i].overlaps(place)) paint(list[i]);
+  for (const scene::Rect& place : stale_) {
+    const SDL_Rect area{static_cast<int>(place.x), static_cast<int>(place.y),
+                        static_cast<int>(place.w), static_cast<int>(place.h)};
+    SDL_RenderSetClipRect(renderer_, &area);
+    from_base(clear, &area);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (held_[i] && !in_base_[i] && extents_[i].overlaps(place)) paint(list[i]);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   return true;

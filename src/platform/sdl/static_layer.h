@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_handles.h"
@@ -20,8 +21,10 @@ namespace platform {
 // drawn before it outside the layer touches it, nor any in the layer drawn
 // after it: drawing the layer first then gives the pixels of drawing every
 // item in order. An item that changes, goes, or comes under one outside
-// leaves the layer, and only the place it covered is drawn anew. Drawn in
-// the output's own pixel format, so the copy is exact.
+// leaves the layer, and only the place it covered is drawn anew; but a
+// small one on the move under a large one at rest is drawn in the layer,
+// its place drawn anew each frame. Drawn in the output's own pixel format,
+// so the copy is exact.
 class StaticLayer {
  public:
   using Painter = std::function<void(const scene::DrawItem&)>;
@@ -57,6 +60,9 @@ class StaticLayer {
   // its pixels land (unchanged at rest) or measures it anew.
   void carry_over(const scene::DrawList& list, const scene::ItemsAtRest& rest, const Viewport& vp,
                   const Reach& reach);
+  // Holds the small items on the move under large ones at rest, their
+  // places to be drawn anew.
+  void hold_moving(const scene::DrawList& list, const Viewport& vp);
   // Whether an item outside `in`, drawn before `item`, may touch it.
   bool under(const std::vector<bool>& in, std::size_t item) const;
   // Keeps no layer from now on, after a texture could not be had.
@@ -67,9 +73,19 @@ class StaticLayer {
   void from_base(SDL_Color clear, const SDL_Rect* area);
   // Turns drawing to `texture`, made when it is not; false when it cannot be.
   bool target(TexturePtr& texture);
-  // Draws the stale place anew: the base's pixels there (or the backdrop)
-  // and every held item outside the base that touches it, clipped to it.
-  bool mend(const scene::DrawList& list, SDL_Color clear, const Painter& paint);
+  // The whole pixels round `r` inside the output.
+  scene::Rect on_pixels(const scene::Rect& r) const;
+  // SDL's blenders round a pixel by where it falls in a run, so an item
+  // drawn again must be drawn whole: a stale place grows round every held
+  // item of `in` outside the base it cuts, but for a box's filled parts.
+  // Whether it grew.
+  bool grow_round_cut(const scene::DrawList& list, const Viewport& vp, const std::vector<bool>& in,
+                      scene::Rect& place) const;
+  // Stale places on whole pixels, grown, and those that share pixels joined.
+  void settle_places(const scene::DrawList& list, const Viewport& vp);
+  // Draws the stale places anew: the base's pixels there (or the backdrop)
+  // and every held item outside the base that touches one, clipped to it.
+  bool mend(const scene::DrawList& list, const Viewport& vp, SDL_Color clear, const Painter& paint);
   // Draws a layer made anew: a copy of the base, the items settled since
   // joining the base first, then the others joining.
   bool start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint);
@@ -83,7 +99,8 @@ class StaticLayer {
   std::size_t count_ = 0;
   bool blank_ = true;  // holds none of the items drawn in it so far
   // Where items that left the layer were drawn in it, to be drawn anew.
-  scene::Rect stale_{};
+  std::vector<scene::Rect> stale_;
+  std::vector<std::string> dbg_;
   // A layer under the layer: items that have long been at rest, none of
   // them under an item outside it, so that a change elsewhere draws the
   // layer anew from a copy of it rather than from the first item.
