@@ -9,7 +9,7 @@ set -euo pipefail
 
 build=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libpixman-1-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpixman-1-dev
   nlohmann-json3-dev fonts-dejavu-core fontconfig libfontconfig-dev libcpp-httplib-dev
   librsvg2-bin help2man
 )

@@ -50,8 +50,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$("$build/blockrise" --version)" ] ||
   fail "package version $(field Version) is not the program's $("$build/blockrise" --version)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no maintainer or description"
-for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 \
-  libfontconfig1 fonts-dejavu-core; do
+for dep in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 fonts-dejavu-core; do
   [[ ", $(field Depends)," == *", $dep "* || ", $(field Depends)," == *", $dep,"* ]] ||
     fail "Depends lacks $dep: $(field Depends)"
 done

@@ -21,7 +21,10 @@ TEST(SdlSound, CueAskedForAtOnceIsPlayingAndStops) {
   Lines log;
   {
     platform::SdlSound sound(log);
-    if (!log.lines.empty()) GTEST_SKIP() << log.lines.front();
+    ASSERT_EQ(log.lines.size(), 1U);
+    // The dummy driver, as under test, opens a device that plays to nowhere.
+    if (log.lines.front().starts_with("Sound: no audio device")) GTEST_SKIP() << log.lines.front();
+    log.lines.clear();
     sound.play("launch");
     EXPECT_TRUE(sound.is_playing("launch"));
     sound.stop("launch");

@@ -14,16 +14,12 @@ namespace platform {
 namespace {
 
 // A player without sound asks first which driver and device the game took.
-std::string opened_line() {
+std::string opened_line(const SDL_AudioSpec& spec) {
   const std::string driver = SDL_GetCurrentAudioDriver();
   if (driver == "dummy") {
     return "Sound: the dummy audio driver plays to no device; the game is silent";
   }
   if (driver == "disk") return "Sound: the disk audio driver writes to a file, not a device";
-  int rate = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
   // Some drivers cannot name their default device.
   std::string device = "the default device";
   char* name = nullptr;
@@ -32,8 +28,8 @@ std::string opened_line() {
     device = std::string("\"") + name + "\"";
   }
   SDL_free(name);
-  return "Sound: the " + driver + " audio driver on " + device + ", " + std::to_string(rate) +
-         " Hz, " + std::to_string(channels) + " channels";
+  return "Sound: the " + driver + " audio driver on " + device + ", " + std::to_string(spec.freq) +
+         " Hz, " + std::to_string(spec.channels) + " channels";
 }
 
 std::string silent_line(const std::string& error) {
@@ -46,46 +42,47 @@ std::string silent_line(const std::string& error) {
 
 SdlSound::SdlSound(Log& log) : log_(log) {
   std::string error;
-  audio_ = open(error);
-  log_.line(audio_ ? opened_line() : silent_line(error));
+  SDL_AudioSpec spec{};
+  audio_ = open(error, spec);
+  log_.line(audio_ ? opened_line(spec) : silent_line(error));
 }
 
 SdlSound::~SdlSound() {
   quitting_ = true;
   if (worker_.joinable()) worker_.join();
-  if (audio_) {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
-  }
+  // Returns once the audio thread is out of `fill`.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlSound::open(std::string& error) {
+bool SdlSound::open(std::string& error, SDL_AudioSpec& spec) {
   quiet_alsa_diagnostics();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
   }
   subsystem_ = true;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = Mix_GetError();
-    return false;
-  }
-  // The device may have settled on another rate or channel count; the cues
-  // are made to match.
-  int rate = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
-    error = "unexpected audio format";
-    Mix_CloseAudio();
+  SDL_AudioSpec wanted{};
+  wanted.freq = 44100;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = 1024;
+  wanted.callback = &SdlSound::fill;
+  wanted.userdata = this;
+  // The device may settle on another rate or channel count; the cues are
+  // made to match. The sample format SDL converts to the device's.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (device_ == 0) {
+    error = SDL_GetError();
     return false;
   }
   cues_.resize(kSoundCues.size());
-  mix_ = std::make_unique<CueMix>(kSoundCues.size(), rate);
-  channels_ = std::max(channels, 1);
-  Mix_HookMusic(&SdlSound::fill, this);
+  mix_ = std::make_unique<CueMix>(kSoundCues.size(), spec.freq);
+  channels_ = std::max<int>(spec.channels, 1);
+  const int rate = spec.freq;
   worker_ = std::thread([this, rate] { synthesize_all(rate); });
+  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SDL_mixer.h>
+#include <SDL.h>
 
 #include <atomic>
 #include <cstdint>
@@ -18,7 +18,7 @@
 namespace platform {
 
 // The game's cues, mixed by a CueMix (which keeps them apart and the sum
-// under full scale) into SDL_mixer's stream, each a voice of its own so it
+// under full scale) into SDL's audio stream, each a voice of its own so it
 // can be asked about and stopped alone. They are synthesized on a worker
 // thread of this output's own, so the window opens and draws meanwhile; a
 // cue asked for before it is made plays as soon as it is, late by no more
@@ -43,14 +43,16 @@ class SdlSound : public Sound {
   };
   // The cue's voice, or -1 when it is unknown or there is no sound.
   int channel(const std::string& cue) const;
-  bool open(std::string& error);
+  // Opens the default device, `spec` what it plays.
+  bool open(std::string& error, SDL_AudioSpec& spec);
   void synthesize_all(int rate);
-  // SDL_mixer's hook, on the audio thread: the mix into signed 16-bit frames.
+  // The device's callback, on the audio thread: the mix into signed 16-bit frames.
   static void fill(void* self, Uint8* stream, int bytes);
 
   Log& log_;
   bool audio_ = false;
   bool subsystem_ = false;
+  SDL_AudioDeviceID device_ = 0;
   // Guards the cues, their wishes and the mix against the worker and the audio thread.
   mutable std::mutex mutex_;
   std::vector<Cue> cues_;
