@@ -21,9 +21,6 @@ constexpr float kGlyphOverhang = 0.25f;
 // Frames an item stays at rest before the layer takes it: a score counting
 // up, a pulse's steps, would otherwise draw the layer anew at each step.
 constexpr int kRestingFrames = 6;
-// Frames an item stays at rest before the base layer takes it: long enough
-// that blocks which move every turn stay out, and the base outlives layers.
-constexpr int kSettledFrames = 180;
 // An item on the move is drawn in the layer, its place mended each frame,
 // when it is this small against the output and an item at rest over it is
 // this many times larger than the place mended: a badge pulsing under a
@@ -109,11 +106,6 @@ void StaticLayer::drop() {
   std::fill(held_.begin(), held_.end(), false);
 }
 
-void StaticLayer::drop_base() {
-  base_count_ = 0;
-  std::fill(in_base_.begin(), in_base_.end(), false);
-}
-
 void StaticLayer::carry_over(const scene::DrawList& list, const scene::ItemsAtRest& rest,
                              const Viewport& vp, const Reach& reach) {
   const std::size_t items = list.size();
@@ -128,7 +120,7 @@ void StaticLayer::carry_over(const scene::DrawList& list, const scene::ItemsAtRe
   for (std::size_t i = 0; i < items; ++i) {
     const std::size_t was = rest.was(i);
     if (was != scene::ItemsAtRest::kNone && was < extents_.size()) {
-      scratch_still_[i] = std::min(still_for_[was] + 1, kSettledFrames);
+      scratch_still_[i] = std::min(still_for_[was] + 1, kRestingFrames);
       scratch_extents_[i] = extents_[was];
     } else {
       const std::optional<scene::Rect> measured = reach(list[i]);
@@ -138,7 +130,6 @@ void StaticLayer::carry_over(const scene::DrawList& list, const scene::ItemsAtRe
   still_for_.swap(scratch_still_);
   extents_.swap(scratch_extents_);
   count_ = carry(held_, scratch_, items, rest);
-  if (carry(in_base_, scratch_, items, rest) != base_count_) drop_base();
 }
 
 void StaticLayer::hold_moving(const scene::DrawList& list, const Viewport& vp) {
@@ -177,11 +168,9 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
   if (!usable_) return;
   if (out_w != w_ || out_h != h_) {
     texture_.reset();
-    base_.reset();
     w_ = out_w;
     h_ = out_h;
     drop();
-    drop_base();
     // Every place was measured on the old output.
     extents_.clear();
   }
@@ -194,10 +183,7 @@ void StaticLayer::update(const scene::DrawList& list, const scene::ItemsAtRest& 
     held_[i] = false;
     --count_;
     stale_.push_back(extents_[i]);
-    if (in_base_[i]) drop_base();
   }
-  for (std::size_t i = 0; i < list.size() && base_count_ > 0; ++i)
-    if (in_base_[i] && under(in_base_, i)) drop_base();
   if (count_ == 0) drop();
   if (!blank_ && !stale_.empty() && !mend(list, vp, clear, paint)) {
     give_up();
@@ -241,13 +227,6 @@ void StaticLayer::backdrop(SDL_Color clear, const SDL_Rect* area) {
     SDL_RenderFillRect(renderer_, area);
 }
 
-void StaticLayer::from_base(SDL_Color clear, const SDL_Rect* area) {
-  if (base_count_ == 0)
-    backdrop(clear, area);
-  else
-    SDL_RenderCopy(renderer_, base_.get(), area, area);
-}
-
 scene::Rect StaticLayer::on_pixels(const scene::Rect& r) const {
   const float left = std::max(0.0f, std::floor(r.x));
   const float top = std::max(0.0f, std::floor(r.y));
@@ -262,7 +241,7 @@ bool StaticLayer::grow_round_cut(const scene::DrawList& list, const Viewport& vp
   for (bool grew = true; grew;) {
     grew = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!in[i] || in_base_[i] || !extents_[i].overlaps(place)) continue;
+      if (!in[i] || !extents_[i].overlaps(place)) continue;
       const scene::DrawItem& item = list[i];
       scene::Rect wider = place;
       if (item.kind == scene::DrawItem::Kind::Box && std::fmod(item.rotation, 360.0f) == 0) {
@@ -315,9 +294,9 @@ bool StaticLayer::mend(const scene::DrawList& list, const Viewport& vp, SDL_Colo
     const SDL_Rect area{static_cast<int>(place.x), static_cast<int>(place.y),
                         static_cast<int>(place.w), static_cast<int>(place.h)};
     SDL_RenderSetClipRect(renderer_, &area);
-    from_base(clear, &area);
+    backdrop(clear, &area);
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (held_[i] && !in_base_[i] && extents_[i].overlaps(place)) paint(list[i]);
+      if (held_[i] && extents_[i].overlaps(place)) paint(list[i]);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -326,25 +305,9 @@ bool StaticLayer::mend(const scene::DrawList& list, const Viewport& vp, SDL_Colo
 
 bool StaticLayer::start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint) {
   blank_ = false;
-  // Every item of the base joins a layer made anew, since only items of the
-  // base come before and touch one; the items settled since join the base
-  // first, so the next layer made anew starts from them too.
-  settling_.clear();
-  for (std::size_t i : joining_) {
-    if (in_base_[i] || still_for_[i] < kSettledFrames || under(in_base_, i)) continue;
-    in_base_[i] = true;
-    settling_.push_back(i);
-  }
-  if (!settling_.empty()) {
-    if (!target(base_)) return false;
-    if (base_count_ == 0) backdrop(clear, nullptr);
-    for (std::size_t i : settling_) paint(list[i]);
-    base_count_ += settling_.size();
-  }
   if (!target(texture_)) return false;
-  from_base(clear, nullptr);
-  for (std::size_t i : joining_)
-    if (!in_base_[i]) paint(list[i]);
+  backdrop(clear, nullptr);
+  for (std::size_t i : joining_) paint(list[i]);
   return true;
 }
 

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/sdl/sdl_handles.h"
@@ -48,14 +47,11 @@ class StaticLayer {
   // Textures die with a lost render device.
   void forget_textures() {
     texture_.reset();
-    base_.reset();
     drop();
-    drop_base();
   }
 
  private:
   void drop();
-  void drop_base();
   // Takes each item's state from where it was in the last list, and where
   // its pixels land (unchanged at rest) or measures it anew.
   void carry_over(const scene::DrawList& list, const scene::ItemsAtRest& rest, const Viewport& vp,
@@ -67,27 +63,23 @@ class StaticLayer {
   bool under(const std::vector<bool>& in, std::size_t item) const;
   // Keeps no layer from now on, after a texture could not be had.
   void give_up();
-  // Over `area` of the target (all of it when null): the backdrop, or the
-  // base's pixels when it holds any.
+  // The backdrop over `area` of the target (all of it when null).
   void backdrop(SDL_Color clear, const SDL_Rect* area);
-  void from_base(SDL_Color clear, const SDL_Rect* area);
   // Turns drawing to `texture`, made when it is not; false when it cannot be.
   bool target(TexturePtr& texture);
   // The whole pixels round `r` inside the output.
   scene::Rect on_pixels(const scene::Rect& r) const;
   // SDL's blenders round a pixel by where it falls in a run, so an item
   // drawn again must be drawn whole: a stale place grows round every held
-  // item of `in` outside the base it cuts, but for a box's filled parts.
-  // Whether it grew.
+  // item of `in` it cuts, but for a box's filled parts. Whether it grew.
   bool grow_round_cut(const scene::DrawList& list, const Viewport& vp, const std::vector<bool>& in,
                       scene::Rect& place) const;
   // Stale places on whole pixels, grown, and those that share pixels joined.
   void settle_places(const scene::DrawList& list, const Viewport& vp);
-  // Draws the stale places anew: the base's pixels there (or the backdrop)
-  // and every held item outside the base that touches one, clipped to it.
+  // Draws the stale places anew: the backdrop there and every held item
+  // that touches one, clipped to it.
   bool mend(const scene::DrawList& list, const Viewport& vp, SDL_Color clear, const Painter& paint);
-  // Draws a layer made anew: a copy of the base, the items settled since
-  // joining the base first, then the others joining.
+  // Draws a layer made anew: the backdrop and the items joining.
   bool start_anew(const scene::DrawList& list, SDL_Color clear, const Painter& paint);
 
   SDL_Renderer* renderer_;
@@ -100,20 +92,12 @@ class StaticLayer {
   bool blank_ = true;  // holds none of the items drawn in it so far
   // Where items that left the layer were drawn in it, to be drawn anew.
   std::vector<scene::Rect> stale_;
-  std::vector<std::string> dbg_;
-  // A layer under the layer: items that have long been at rest, none of
-  // them under an item outside it, so that a change elsewhere draws the
-  // layer anew from a copy of it rather than from the first item.
-  TexturePtr base_;
-  std::size_t base_count_ = 0;
-  // By item of the last list: in the layer, in the base, where its pixels
-  // may land, and for how many frames it has been at rest.
+  // By item of the last list: in the layer, where its pixels may land, and
+  // for how many frames (up to those that let it join) it has been at rest.
   std::vector<bool> held_;
-  std::vector<bool> in_base_;
   std::vector<scene::Rect> extents_;
   std::vector<int> still_for_;
   std::vector<std::size_t> joining_;
-  std::vector<std::size_t> settling_;
   std::vector<bool> scratch_;
   std::vector<int> scratch_still_;
   std::vector<scene::Rect> scratch_extents_;
