@@ -6,10 +6,11 @@
 // allocates on the JS heap over 600 drawn frames (the sampling heap
 // profiler, short-lived objects included) and what stays after a forced GC,
 // with the sites that allocate most. Prints one JSON line per page and rate.
-//   [ROUNDS=N] node bench/page_frames.mjs SECONDS [NAME=DIST ...]
+//   [ROUNDS=N] [HEAP_AFTER=S] node bench/page_frames.mjs SECONDS [NAME=DIST ...]
 // (needs web/dist/ and chromium on PATH). Each NAME=DIST is another build
 // of the page measured beside web/dist in turns (A B A B, ROUNDS times,
-// 2 unless told), as "game-NAME".
+// 2 unless told), as "game-NAME". HEAP_AFTER=S starts the heap's frames S
+// seconds after the page's first frame (3 unless told), past its start.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -23,6 +24,7 @@ const seconds = Number(process.argv[2] || 8);
 const HEAP_FRAMES = 600;
 const TOP_SITES = 6;
 const ROUNDS = Number(process.env.ROUNDS || 2);
+const HEAP_AFTER = Number(process.env.HEAP_AFTER || 3);
 const root = fileURLToPath(new URL('..', import.meta.url));
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const chromiumPath = process.env.CHROMIUM ||
@@ -51,12 +53,12 @@ const counters = {
   bare: () => ({ frames: window.bare.frames, work: window.bare.work }),
 };
 
-async function open(url, ready) {
+async function open(url, ready, settle = 3) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await page.goto(url);
   await page.waitForFunction(ready, null, { timeout: 30000 });
-  await page.waitForTimeout(3000);
+  await page.waitForTimeout(settle * 1000);
   return { page, cdp };
 }
 
@@ -103,7 +105,7 @@ function sites(profile) {
 }
 
 async function heap(name, url, ready) {
-  const { page, cdp } = await open(url, ready);
+  const { page, cdp } = await open(url, ready, HEAP_AFTER);
   const frames = () => page.evaluate(counters[kind(name)]).then((c) => c.frames);
   const used = async () => {
     await cdp.send('HeapProfiler.collectGarbage');

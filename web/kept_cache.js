@@ -1,63 +1,85 @@
 // The painter's bitmaps and paths are kept in these: at most `max` things,
-// each kept under six numbers and a string, so a hit makes no key. `get`
-// finds one; `set` keeps a value under what `get` was last asked. Past
-// `max`, the one used longest ago goes; `reclaim` hands it back instead, for
-// its canvas to be drawn anew, as it does one unused for some frames.
+// each kept under the six numbers of `key` and a string. The caller fills
+// `key`, `get(text)` finds one, and `set` keeps a value under what `get` was
+// last asked. Past `max`, the one used longest ago goes; `reclaim` hands it
+// back instead, for its canvas to be drawn anew, as it does one unused for
+// some frames. Keys live in typed arrays and an open-addressed table, so
+// finding, keeping and letting go make no number object, array or key.
 // `clock[0]` is the painter's frame count; while `clock[1]` is 1 nothing is
 // found, kept or handed back (the test hook's drawing from nothing kept).
 'use strict';
 
 window.BlockriseKeptCache = (max, clock) => {
-  // Entries by hash, each [a, b, c, d, e, f, s, value, used, hash, place],
-  // and all of them, each at its place, to be searched without an iterator.
-  const buckets = new Map();
-  const all = [];
-  // What `get` was last asked, in a typed array so that keeping it makes no number object.
-  const asked = new Float64Array(6);
+  const KEYS = 6;
+  const key = new Float64Array(KEYS);
+  // By entry: its key, text, value, the frame it was last used, its hash
+  // and whether it holds anything; the entries that hold nothing, a stack.
+  const keys = new Float64Array(max * KEYS);
+  const texts = new Array(max).fill('');
+  const values = new Array(max).fill(undefined);
+  const used = new Uint32Array(max);
+  const hashes = new Int32Array(max);
+  const live = new Uint8Array(max);
+  const free = new Int32Array(max);
+  for (let i = 0; i < max; i += 1) free[i] = max - 1 - i;
+  let freeCount = max;
+  // Entry + 1 by hash, linearly probed, at most half full; 0 is none.
+  let size = 16;
+  while (size < 2 * max) size *= 2;
+  const mask = size - 1;
+  const slots = new Int32Array(size);
+  // What `get` was last asked.
+  const asked = new Float64Array(KEYS);
   let askedText = '';
   let askedHash = 0;
+
   function oldest() {
-    let found = null;
-    for (let i = 0; i < all.length; i += 1) if (found === null || all[i][8] < found[8]) found = all[i];
+    let found = -1;
+    for (let e = 0; e < max; e += 1) if (live[e] === 1 && (found < 0 || used[e] < used[found])) found = e;
     return found;
   }
+
+  // Out of the table, moving back those probed past it, so that no probe
+  // meets a hole before its entry.
   function forget(e) {
-    const list = buckets.get(e[9]);
-    list.splice(list.indexOf(e), 1);
-    if (list.length === 0) buckets.delete(e[9]);
-    const last = all.pop();
-    if (last !== e) {
-      all[e[10]] = last;
-      last[10] = e[10];
+    let i = hashes[e] & mask;
+    while (slots[i] !== e + 1) i = (i + 1) & mask;
+    for (let j = (i + 1) & mask; slots[j] !== 0; j = (j + 1) & mask) {
+      const home = hashes[slots[j] - 1] & mask;
+      if (((j - home) & mask) >= ((j - i) & mask)) {
+        slots[i] = slots[j];
+        i = j;
+      }
     }
+    slots[i] = 0;
+    live[e] = 0;
+    const value = values[e];
+    values[e] = undefined;
+    texts[e] = '';
+    free[freeCount] = e;
+    freeCount += 1;
+    return value;
   }
+
   return {
-    get(a, b, c, d, e, f, s) {
+    key,
+    get(s) {
       if (clock[1] === 1) return undefined;
       let h = 0x811c9dc5;
-      h = Math.imul(h ^ ((a * 64) | 0), 0x01000193);
-      h = Math.imul(h ^ ((b * 64) | 0), 0x01000193);
-      h = Math.imul(h ^ ((c * 64) | 0), 0x01000193);
-      h = Math.imul(h ^ ((d * 64) | 0), 0x01000193);
-      h = Math.imul(h ^ ((e * 64) | 0), 0x01000193);
-      h = Math.imul(h ^ ((f * 64) | 0), 0x01000193);
+      for (let k = 0; k < KEYS; k += 1) h = Math.imul(h ^ ((key[k] * 64) | 0), 0x01000193);
       for (let i = 0; i < s.length; i += 1) h = Math.imul(h ^ s.charCodeAt(i), 0x01000193);
-      h &= 0x3fffffff;
-      asked[0] = a;
-      asked[1] = b;
-      asked[2] = c;
-      asked[3] = d;
-      asked[4] = e;
-      asked[5] = f;
+      for (let k = 0; k < KEYS; k += 1) asked[k] = key[k];
       askedText = s;
       askedHash = h;
-      const entries = buckets.get(h);
-      if (entries === undefined) return undefined;
-      for (let i = 0; i < entries.length; i += 1) {
-        const x = entries[i];
-        if (x[0] === a && x[1] === b && x[2] === c && x[3] === d && x[4] === e && x[5] === f && x[6] === s) {
-          x[8] = clock[0];
-          return x[7];
+      for (let i = h & mask; slots[i] !== 0; i = (i + 1) & mask) {
+        const e = slots[i] - 1;
+        if (hashes[e] !== h || texts[e] !== s) continue;
+        const at = e * KEYS;
+        let k = 0;
+        while (k < KEYS && keys[at + k] === key[k]) k += 1;
+        if (k === KEYS) {
+          used[e] = clock[0];
+          return values[e];
         }
       }
       return undefined;
@@ -67,21 +89,23 @@ window.BlockriseKeptCache = (max, clock) => {
     reclaim(age) {
       if (clock[1] === 1) return undefined;
       const e = oldest();
-      if (e === null || (all.length < max && clock[0] - e[8] < age)) return undefined;
-      forget(e);
-      return e[7];
+      if (e < 0 || (freeCount > 0 && clock[0] - used[e] < age)) return undefined;
+      return forget(e);
     },
     set(value) {
       if (clock[1] === 1) return;
-      if (all.length >= max) forget(oldest());
-      let entries = buckets.get(askedHash);
-      if (entries === undefined) {
-        entries = [];
-        buckets.set(askedHash, entries);
-      }
-      const e = [...asked, askedText, value, clock[0], askedHash, all.length];
-      entries.push(e);
-      all.push(e);
+      if (freeCount === 0) forget(oldest());
+      freeCount -= 1;
+      const e = free[freeCount];
+      for (let k = 0; k < KEYS; k += 1) keys[e * KEYS + k] = asked[k];
+      texts[e] = askedText;
+      values[e] = value;
+      used[e] = clock[0];
+      hashes[e] = askedHash;
+      live[e] = 1;
+      let i = askedHash & mask;
+      while (slots[i] !== 0) i = (i + 1) & mask;
+      slots[i] = e + 1;
     },
   };
 };

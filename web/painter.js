@@ -37,7 +37,8 @@ window.BlockrisePainter = (canvas, onPicture) => {
   const screen = canvas.getContext('2d', { alpha: false, desynchronized: true });
   // What the items are drawn on: the screen, or a band of the static layer.
   let ctx = screen;
-  // The top of what is drawn on, in canvas pixels.
+  // The vertical shift from canvas pixels to those of what is drawn on (minus
+  // its top row), made as 0 - top: -0 would be a number object on every call.
   let shiftY = 0;
   const view = { scale: 1, x: 0, y: 0, h: DESIGN_H };
   const layer = window.BlockriseStaticBands(canvas, view,
@@ -76,7 +77,8 @@ window.BlockrisePainter = (canvas, onPicture) => {
   const COLOUR_SLOTS = 1024;
   const colourOf = new Uint32Array(COLOUR_SLOTS);
   const colours = new Array(COLOUR_SLOTS).fill(null);
-  function colour(n) {
+  function colour(rgb, a) {
+    const n = ((rgb << 8) | a) >>> 0;
     const slot = Math.imul(n, 0x9e3779b1) >>> 22;
     if (colours[slot] === null || colourOf[slot] !== n) {
       colourOf[slot] = n;
@@ -140,21 +142,46 @@ window.BlockrisePainter = (canvas, onPicture) => {
     path.closePath();
   }
 
-  // A box's outline, kept while its size holds.
-  function outline(w, h, r) {
-    let path = outlines.get(w, h, r, 0, 0, 0, '');
+  // The box being drawn or made, in device pixels: [w, h, fill, radius,
+  // border width, border colour]. The functions that draw it read it here
+  // rather than as arguments, which would be boxed.
+  const shape = new Float64Array(6);
+
+  // A shape's outline, kept while its size holds.
+  function outline() {
+    const k = outlines.key;
+    k[0] = shape[0];
+    k[1] = shape[1];
+    k[2] = shape[3];
+    k[3] = 0;
+    k[4] = 0;
+    k[5] = 0;
+    let path = outlines.get('');
     if (path === undefined) {
+      const w = shape[0];
+      const h = shape[1];
       path = new Path2D();
-      roundedPath(path, -w / 2, -h / 2, w, h, r);
+      roundedPath(path, -w / 2, -h / 2, w, h, shape[3]);
       outlines.set(path);
     }
     return path;
   }
 
-  // A bordered box's fill (null when it has none) and ring.
-  function ring(w, h, r, b) {
-    let paths = rings.get(w, h, r, b, 0, 0, '');
+  // A bordered shape's fill (null when it has none) and ring.
+  function ring() {
+    const k = rings.key;
+    k[0] = shape[0];
+    k[1] = shape[1];
+    k[2] = shape[3];
+    k[3] = shape[4];
+    k[4] = 0;
+    k[5] = 0;
+    let paths = rings.get('');
     if (paths === undefined) {
+      const w = shape[0];
+      const h = shape[1];
+      const r = shape[3];
+      const b = shape[4];
       let inside = null;
       if (w > 2 * b && h > 2 * b) {
         inside = new Path2D();
@@ -168,42 +195,55 @@ window.BlockrisePainter = (canvas, onPicture) => {
     return paths;
   }
 
-  // The border lies inside the box; the fill only inside the border.
-  function paintBox(c, w, h, fill, r, b, border) {
-    if (b === 0) {
-      c.fillStyle = colour(fill);
-      c.fill(outline(w, h, r));
+  // The shape about (0, 0) of `c`: the border inside it, the fill only
+  // inside the border.
+  function paintBox(c) {
+    const fill = shape[2];
+    const border = shape[5];
+    if (shape[4] === 0) {
+      c.fillStyle = colour(fill >>> 8, fill & 255);
+      c.fill(outline());
       return;
     }
-    const paths = ring(w, h, r, b);
+    const paths = ring();
     if ((fill & 255) > 0 && paths.inside !== null) {
-      c.fillStyle = colour(fill);
+      c.fillStyle = colour(fill >>> 8, fill & 255);
       c.fill(paths.inside);
     }
-    c.lineWidth = b;
-    c.strokeStyle = colour(border);
+    c.lineWidth = shape[4];
+    c.strokeStyle = colour(border >>> 8, border & 255);
     c.stroke(paths.edge);
+  }
+
+  // Set even when equal, which clears the canvas and its context's state.
+  function sized(c, W, H) {
+    c.width = W;
+    c.height = H;
+    return c;
   }
 
   // A blank W x H canvas for a new bitmap of `cache`: that of the one it
   // kept unused longest, when it may go, or a new one.
   function canvasFor(cache, W, H) {
     const old = cache.reclaim(UNUSED_FRAMES);
-    const c = old === undefined ? document.createElement('canvas') : cache === lines ? old.canvas : old;
-    // Set even when equal, which clears it and its context's state.
-    c.width = W;
-    c.height = H;
-    return c;
+    return sized(old === undefined ? document.createElement('canvas') : old, W, H);
   }
 
-  // A box at whole device pixels, drawn once into a canvas of its own kept in `cache`.
-  function boxBitmap(W, H, fill, r, b, border, cache = shapes) {
-    let c = cache.get(W, H, r, fill, b, border, '');
+  // The shape at whole device pixels, drawn once into a canvas of its own kept in `cache`.
+  function boxBitmap(cache) {
+    const k = cache.key;
+    k[0] = shape[0];
+    k[1] = shape[1];
+    k[2] = shape[3];
+    k[3] = shape[2];
+    k[4] = shape[4];
+    k[5] = shape[5];
+    let c = cache.get('');
     if (c === undefined) {
-      c = canvasFor(cache, W, H);
+      c = canvasFor(cache, shape[0], shape[1]);
       const t = c.getContext('2d');
-      t.translate(W / 2, H / 2);
-      paintBox(t, W, H, fill, r, b, border);
+      t.translate(shape[0] / 2, shape[1] / 2);
+      paintBox(t);
       cache.set(c);
     }
     return c;
@@ -220,85 +260,118 @@ window.BlockrisePainter = (canvas, onPicture) => {
     const borderWidth = item[4];
     const border = item[5];
     const scale = item[6];
-    const r = radius < 0.5 ? 0 : radius * view.scale;
     const bordered = borderWidth > 0 && (border & 255) > 0;
     if ((fill & 255) === 0 && !bordered) return;
-    const b = bordered ? Math.max(borderWidth * view.scale, 1) : 0;
-    // Unbordered, the border's colour is kept out of the bitmaps' keys: a
-    // fade may change it every frame.
-    const edge = bordered ? border : 0;
+    // The radius and border width in device pixels, and the shape's colours:
+    // stored, with no variable that takes one value or another, which the
+    // compiler may box. Unbordered, the border's colour is kept out of the
+    // bitmaps' keys (a fade may change it every frame) and the fill's alpha
+    // is applied as the bitmap is copied.
+    shape[3] = 0;
+    if (radius >= 0.5) shape[3] = radius * view.scale;
+    shape[4] = 0;
+    if (bordered) shape[4] = Math.max(borderWidth * view.scale, 1);
+    shape[2] = fill;
+    shape[5] = 0;
+    if (bordered) shape[5] = border;
+    else shape[2] = (fill | 255) >>> 0;
+    const r = shape[3];
+    const b = shape[4];
     const W = Math.round(w);
     const H = Math.round(h);
     const alpha = bordered ? 255 : fill & 255;
-    const solid = bordered ? fill : (fill | 255) >>> 0;
     // Upright, the box's top left corner on whole pixels.
     const x = Math.round(centre[0] - W / 2);
     const y = Math.round(centre[1] - H / 2);
     if (W > BITMAP_SIDE || H > BITMAP_SIDE) {
       if (r === 0 && !bordered && upright) {
-        ctx.fillStyle = colour(fill);
+        ctx.fillStyle = colour(fill >>> 8, fill & 255);
         ctx.fillRect(x, y, W, H);
         return;
       }
       const corner = Math.ceil(Math.max(r, b)) + 1;
+      shape[3] = Math.round(r * 2) / 2;
       if (upright && scale === 1 && W > 2 * corner && H > 2 * corner) {
-        drawSlices(x, y, W, H, corner,
-          boxBitmap(2 * corner + 1, 2 * corner + 1, solid, Math.round(r * 2) / 2, b, edge), alpha);
+        shape[0] = 2 * corner + 1;
+        shape[1] = 2 * corner + 1;
+        drawSlices(x, y, W, H, corner, boxBitmap(shapes), alpha);
         return;
       }
       // Too round to slice (a disc): from a bitmap of its own, kept apart.
       if (upright && scale === 1 && W * H <= LARGE_PIXELS) {
-        const c = boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, edge, large);
+        shape[0] = W;
+        shape[1] = H;
+        const c = boxBitmap(large);
         ctx.globalAlpha = ALPHAS[alpha];
         ctx.drawImage(c, x, y);
         ctx.globalAlpha = 1;
         return;
       }
       if (upright) toCentre();
-      paintBox(ctx, w, h, fill, r, b, edge);
+      shape[0] = w;
+      shape[1] = h;
+      shape[2] = fill;
+      shape[3] = r;
+      paintBox(ctx);
       return;
     }
     if (W < 1 || H < 1) return;
     if (scale !== 1) {
       const side = Math.max(w, h);
       const k = sizeClass(Math.ceil(side)) / side;
-      const shape = boxBitmap(Math.max(1, Math.round(w * k)), Math.max(1, Math.round(h * k)), solid,
-        Math.round(r * k * 2) / 2, Math.round(b * k * 16) / 16, edge);
+      shape[0] = Math.max(1, Math.round(w * k));
+      shape[1] = Math.max(1, Math.round(h * k));
+      shape[3] = Math.round(r * k * 2) / 2;
+      shape[4] = Math.round(b * k * 16) / 16;
+      const bitmap = boxBitmap(shapes);
       if (upright) toCentre();
       ctx.globalAlpha = ALPHAS[alpha];
-      ctx.drawImage(shape, -w / 2, -h / 2, w, h);
+      ctx.drawImage(bitmap, -w / 2, -h / 2, w, h);
       ctx.globalAlpha = 1;
       return;
     }
+    shape[0] = W;
+    shape[1] = H;
+    shape[3] = Math.round(r * 2) / 2;
     if (!upright) {
-      drawTurned(W, H, solid, Math.round(r * 2) / 2, b, edge, alpha);
+      drawTurned(alpha);
       return;
     }
     // The bitmap lands on whole pixels, as sharp as it was drawn.
     ctx.globalAlpha = ALPHAS[alpha];
-    ctx.drawImage(boxBitmap(W, H, solid, Math.round(r * 2) / 2, b, edge), x, y);
+    ctx.drawImage(boxBitmap(shapes), x, y);
     ctx.globalAlpha = 1;
   }
 
-  // A turned box, turned once into a bitmap of its own at the fraction of a
-  // pixel its centre lies at, and copied to whole pixels: its pixels then do
-  // not depend on where the canvas it lands on starts.
-  function drawTurned(W, H, fill, r, b, border, alpha) {
-    const side = 2 * Math.ceil(Math.hypot(W, H) / 2) + 4;
+  // The shape turned, turned once into a bitmap of its own at the fraction
+  // of a pixel its centre lies at, and copied to whole pixels: its pixels
+  // then do not depend on where the canvas it lands on starts.
+  function drawTurned(alpha) {
+    const W = shape[0];
+    const H = shape[1];
+    // Math.hypot would make an array of its arguments.
+    const side = 2 * Math.ceil(Math.sqrt(W * W + H * H) / 2) + 4;
     const x0 = Math.round(centre[0] - side / 2);
     const y0 = Math.round(centre[1] - side / 2);
     const px = Math.round((centre[0] - x0) * 256);
     const py = Math.round((centre[1] - y0) * 256);
-    let c = turned.get(W * 1024 + H, r * 4096 + b, fill, border, centre[2], px * 131072 + py, '');
+    const k = turned.key;
+    k[0] = W * 1024 + H;
+    k[1] = shape[3] * 4096 + shape[4];
+    k[2] = shape[2];
+    k[3] = shape[5];
+    k[4] = centre[2];
+    k[5] = px * 131072 + py;
+    let c = turned.get('');
     if (c === undefined) {
       c = canvasFor(turned, side, side);
       const t = c.getContext('2d');
       const a = (centre[2] * Math.PI) / 180;
       t.setTransform(Math.cos(a), Math.sin(a), -Math.sin(a), Math.cos(a), px / 256, py / 256);
-      t.drawImage(boxBitmap(W, H, fill, r, b, border), -W / 2, -H / 2);
+      t.drawImage(boxBitmap(shapes), -W / 2, -H / 2);
       turned.set(c);
     }
-    ctx.setTransform(1, 0, 0, 1, 0, -shiftY);
+    ctx.setTransform(1, 0, 0, 1, 0, shiftY);
     ctx.globalAlpha = ALPHAS[alpha];
     ctx.drawImage(c, x0, y0);
     ctx.globalAlpha = 1;
@@ -333,20 +406,30 @@ window.BlockrisePainter = (canvas, onPicture) => {
 
   // A line of text in its colour, drawn once into a canvas of its own with
   // room around it; its alpha is applied as it is copied.
+  // One kept unused long enough is drawn anew, canvas and all.
   function lineBitmap(line, px, bold, rgb) {
-    let l = lines.get(px, bold ? 1 : 0, rgb, 0, 0, 0, line);
+    const key = lines.key;
+    key[0] = px;
+    key[1] = bold ? 1 : 0;
+    key[2] = rgb;
+    key[3] = 0;
+    key[4] = 0;
+    key[5] = 0;
+    let l = lines.get(line);
     if (l !== undefined) return l;
     const pad = Math.ceil(px * 0.25) + 1;
     measure.font = font(px, bold);
     const width = Math.ceil(measure.measureText(line).width);
     const skip = Math.round(px * LINE_EMS);
-    const c = canvasFor(lines, width + 2 * pad, skip + 2 * pad);
-    const t = c.getContext('2d');
+    l = lines.reclaim(UNUSED_FRAMES);
+    if (l === undefined) l = { canvas: document.createElement('canvas'), width: 0, pad: 0 };
+    l.width = width;
+    l.pad = pad;
+    const t = sized(l.canvas, width + 2 * pad, skip + 2 * pad).getContext('2d');
     t.font = font(px, bold);
-    t.fillStyle = colour(((rgb << 8) | 255) >>> 0);
+    t.fillStyle = colour(rgb, 255);
     t.textBaseline = 'middle';
     t.fillText(line, pad, pad + skip / 2);
-    l = { canvas: c, width, pad };
     lines.set(l);
     return l;
   }
@@ -405,21 +488,32 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // does; its alpha is applied when the result is drawn.
   // A picture being scaled is tinted at its size class and scaled.
   // Upright at its size, it is drawn at whole pixels from a bitmap of that size.
-  function tintedPicture(name, image, w, h, rgba, scale, whole) {
-    const rgb = rgba >>> 8;
+  // Its size, tint and scale are the item's.
+  function tintedPicture(name, image, whole) {
+    const w = item[0];
+    const h = item[1];
+    const scale = item[6];
+    const rgb = item[2] >>> 8;
     if (rgb === 0xffffff && !whole) return image;
     const side = Math.max(w, h, 1);
     const k = scale === 1 ? 1 : sizeClass(Math.ceil(side)) / side;
     const W = Math.min(4096, Math.max(1, Math.round(w * k)));
     const H = Math.min(4096, Math.max(1, Math.round(h * k)));
-    let c = tinted.get(W, H, rgb, 0, 0, 0, name);
+    const key = tinted.key;
+    key[0] = W;
+    key[1] = H;
+    key[2] = rgb;
+    key[3] = 0;
+    key[4] = 0;
+    key[5] = 0;
+    let c = tinted.get(name);
     if (c !== undefined) return c;
     c = canvasFor(tinted, W, H);
     const t = c.getContext('2d');
     t.drawImage(image, 0, 0, W, H);
     if (rgb !== 0xffffff) {
       t.globalCompositeOperation = 'multiply';
-      t.fillStyle = colour(rgba | 255);
+      t.fillStyle = colour(rgb, 255);
       t.fillRect(0, 0, W, H);
       t.globalCompositeOperation = 'destination-in';
       t.drawImage(image, 0, 0, W, H);
@@ -443,7 +537,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
       drawBox(upright);
     } else if (p.image) {
       const whole = upright && scale === 1;
-      const bitmap = tintedPicture(name, p.image, w, h, rgba, scale, whole);
+      const bitmap = tintedPicture(name, p.image, whole);
       ctx.globalAlpha = ALPHAS[rgba & 255];
       if (whole) {
         ctx.drawImage(bitmap, Math.round(centre[0] - bitmap.width / 2), Math.round(centre[1] - bitmap.height / 2));
@@ -489,12 +583,12 @@ window.BlockrisePainter = (canvas, onPicture) => {
     if (rotation === 0) {
       // Upright items are placed in canvas pixels (whole ones as numbers
       // that are not boxed), those drawn about their centre after toCentre.
-      ctx.setTransform(1, 0, 0, 1, 0, -shiftY);
+      ctx.setTransform(1, 0, 0, 1, 0, shiftY);
     } else {
       const a = (rotation * Math.PI) / 180;
       const cos = Math.cos(a);
       const sin = Math.sin(a);
-      ctx.setTransform(cos, sin, -sin, cos, centre[0], centre[1] - shiftY);
+      ctx.setTransform(cos, sin, -sin, cos, centre[0], centre[1] + shiftY);
     }
     if (kind === 0) {
       item[3] = f32[at + 7];
@@ -540,7 +634,7 @@ window.BlockrisePainter = (canvas, onPicture) => {
   // The item at word `at` on `target`, whose top lies at canvas row `top`.
   function drawOn(target, top, u32, f32, at, text) {
     ctx = target;
-    shiftY = top;
+    shiftY = 0 - top;
     drawItem(u32, f32, at, text);
     shiftY = 0;
     ctx = screen;

@@ -137,7 +137,8 @@ window.BlockriseStaticBands = (canvas, view, items) => {
         extents[e + 3] = y0 + h + reach + 2;
       }
     } else if (turned) {
-      const half = Math.hypot(w, h) / 2;
+      // Math.hypot would make an array of its arguments.
+      const half = Math.sqrt(w * w + h * h) / 2;
       const mx = x0 + w / 2;
       const my = y0 + h / 2;
       extents[e] = mx - half - 2;
