@@ -245,7 +245,7 @@
   // the page's storage for good may clear it, and a backup is then the safe way.
   function keepNote() {
     const note = document.getElementById('keep-note');
-    const open = hook.persist === 'refused' && JSON.parse(core.node('Node_settings')).shown === true;
+    const open = hook.persist === 'refused' && core.settingsShown() === 1;
     if (note.hidden === open) note.hidden = !open;
   }
 
@@ -792,6 +792,7 @@
       animating: () => module._br_animating(),
       nextDue: () => module._br_next_due(),
       revision: () => module._br_revision(),
+      settingsShown: () => module._br_settings_shown(),
       screen: f('br_screen', 'string', []),
       state: f('br_state', 'string', []),
       node: f('br_node', 'string', ['string']),

@@ -259,6 +259,14 @@ EMSCRIPTEN_KEEPALIVE const char* br_node(const char* path) {
   return hand_out(keep, session->node(path == nullptr ? "" : path).dump());
 }
 
+// Whether the settings are on screen: the page asks every drawn frame, so a
+// number rather than the node's JSON.
+EMSCRIPTEN_KEEPALIVE int br_settings_shown() {
+  if (!ready("br_settings_shown")) return 0;
+  const scene::Node* settings = session->app().scene().lookup("Node_settings").node;
+  return settings != nullptr && settings->shown() ? 1 : 0;
+}
+
 // Queues an index for the next random draw, as the driver's `rand` does.
 EMSCRIPTEN_KEEPALIVE void br_rand(int index) {
   if (ready("br_rand") && index >= 0) session->random().queue(index);

@@ -530,6 +530,22 @@ test('keys reach the lanes, as in the window', async () => {
   assert.equal((await state()).board[3][1], 0);
 });
 
+test('under the settings, a browser that may clear the storage is told how to keep the game', async () => {
+  const noteShown = (shown) => page.waitForFunction(
+    (want) => document.getElementById('keep-note').hidden === !want, shown, { timeout: 5000 });
+  await openWith(fromLanes([[], [], [], [], []]));
+  for (const answer of ['granted', 'refused']) {
+    // The browser's answer to keeping the storage for good.
+    await hook((a) => { window.blockrise.persist = a; }, answer);
+    await touch('btn_menu');
+    await advance(1);
+    await noteShown(answer === 'refused');
+    await touch('btn_settings_back');
+    await advance(1);
+    await noteShown(false);
+  }
+});
+
 test('a combo buzzes where the browser can, unless the sound is off', async () => {
   await openWith(fromLanes([[], [], [], [], []]));
   const next = (await state()).fields.nextNumber;
