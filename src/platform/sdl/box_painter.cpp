@@ -142,6 +142,16 @@ PixelBox on_pixels(const BoxShape& box) {
   return p;
 }
 
+// A rim's width in whole pixels.
+int rim_pixels(float border) {
+  return std::max(1, static_cast<int>(std::lround(border)));
+}
+
+// A corner rounder than nothing but thinner than the rim is drawn as round as the rim.
+int rimmed_radius(int radius, int rim) {
+  return radius > 0 ? std::max(radius, rim) : 0;
+}
+
 }  // namespace
 
 BoxShape box_shape(const scene::DrawItem& item, const Viewport& vp) {
@@ -159,10 +169,9 @@ BoxShape box_shape(const scene::DrawItem& item, const Viewport& vp) {
 std::array<SDL_Rect, 4> BoxPainter::corner_squares(const BoxShape& box) {
   const auto [left, top, right, bottom, radius] = on_pixels(box);
   if (radius <= 0 || right <= left || bottom <= top) return {};
-  int r = radius;
-  // A rim's corners are at least as round as it is wide.
-  if (box.border_width > 0 && box.border.a > 0)
-    r = std::max(r, std::max(1, static_cast<int>(std::lround(std::max(box.border_width, 1.0f)))));
+  const bool rimmed = box.border_width > 0 && box.border.a > 0;
+  const int r =
+      rimmed ? rimmed_radius(radius, rim_pixels(std::max(box.border_width, 1.0f))) : radius;
   return {{{left, top, r, r},
            {right - r, top, r, r},
            {right - r, bottom - r, r, r},
@@ -212,9 +221,8 @@ void BoxPainter::paint_rimmed(const BoxShape& box, float border) {
   const PixelBox p = on_pixels(box);
   const auto [left, top, right, bottom, radius] = p;
   if (right <= left || bottom <= top) return;
-  const int b = std::max(1, static_cast<int>(std::lround(border)));
-  // A corner rounder than nothing but thinner than the rim is drawn as round as the rim.
-  const int r = radius > 0 ? std::max(radius, b) : 0;
+  const int b = rim_pixels(border);
+  const int r = rimmed_radius(radius, b);
   const int edge = std::max(r, b);
 
   fill(box.border, left + r, top, right - r, top + b);

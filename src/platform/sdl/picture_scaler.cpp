@@ -32,14 +32,14 @@ bool PictureScaler::paint(const TurnablePicture& picture, const SDL_FRect& dst, 
   if (t == nullptr) return false;
 
   // From a drawn pixel back into the picture.
-  const double sx = picture.surface->w / static_cast<double>(dst.w);
-  const double sy = picture.surface->h / static_cast<double>(dst.h);
+  const SDL_Surface& raster = *picture.surface;
+  const double sx = raster.w / static_cast<double>(dst.w);
+  const double sy = raster.h / static_cast<double>(dst.h);
   pixman_f_transform_t back;
   pixman_f_transform_init_scale(&back, sx, sy);
   pixman_f_transform_translate(&back, nullptr, (x0 - dst.x) * sx, (y0 - dst.y) * sy);
   pixman_transform_t fixed;
   pixman_transform_from_pixman_f_transform(&fixed, &back);
-  const SDL_Surface& raster = *picture.surface;
   PixmanImagePtr source(pixman_image_create_bits(PIXMAN_a8r8g8b8, raster.w, raster.h,
                                                  static_cast<std::uint32_t*>(raster.pixels),
                                                  raster.pitch));

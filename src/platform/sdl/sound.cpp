@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // A player without sound asks first which driver and device the game took.
-std::string opened_line(const SDL_AudioSpec& spec) {
+std::string opened_line(const SDL_AudioSpec& played) {
   const std::string driver = SDL_GetCurrentAudioDriver();
   if (driver == "dummy") {
     return "Sound: the dummy audio driver plays to no device; the game is silent";
@@ -28,8 +28,8 @@ std::string opened_line(const SDL_AudioSpec& spec) {
     device = std::string("\"") + name + "\"";
   }
   SDL_free(name);
-  return "Sound: the " + driver + " audio driver on " + device + ", " + std::to_string(spec.freq) +
-         " Hz, " + std::to_string(spec.channels) + " channels";
+  return "Sound: the " + driver + " audio driver on " + device + ", " +
+         std::to_string(played.freq) + " Hz, " + std::to_string(played.channels) + " channels";
 }
 
 std::string silent_line(const std::string& error) {
@@ -42,9 +42,9 @@ std::string silent_line(const std::string& error) {
 
 SdlSound::SdlSound(Log& log) : log_(log) {
   std::string error;
-  SDL_AudioSpec spec{};
-  audio_ = open(error, spec);
-  log_.line(audio_ ? opened_line(spec) : silent_line(error));
+  SDL_AudioSpec played{};
+  audio_ = open(error, played);
+  log_.line(audio_ ? opened_line(played) : silent_line(error));
 }
 
 SdlSound::~SdlSound() {
@@ -55,7 +55,7 @@ SdlSound::~SdlSound() {
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlSound::open(std::string& error, SDL_AudioSpec& spec) {
+bool SdlSound::open(std::string& error, SDL_AudioSpec& played) {
   quiet_alsa_diagnostics();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
@@ -71,16 +71,16 @@ bool SdlSound::open(std::string& error, SDL_AudioSpec& spec) {
   wanted.userdata = this;
   // The device may settle on another rate or channel count; the cues are
   // made to match. The sample format SDL converts to the device's.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec,
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &played,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
     error = SDL_GetError();
     return false;
   }
   cues_.resize(kSoundCues.size());
-  mix_ = std::make_unique<CueMix>(kSoundCues.size(), spec.freq);
-  channels_ = std::max<int>(spec.channels, 1);
-  const int rate = spec.freq;
+  mix_ = std::make_unique<CueMix>(kSoundCues.size(), played.freq);
+  channels_ = std::max<int>(played.channels, 1);
+  const int rate = played.freq;
   worker_ = std::thread([this, rate] { synthesize_all(rate); });
   SDL_PauseAudioDevice(device_, 0);
   return true;

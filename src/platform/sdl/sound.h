@@ -43,8 +43,8 @@ class SdlSound : public Sound {
   };
   // The cue's voice, or -1 when it is unknown or there is no sound.
   int channel(const std::string& cue) const;
-  // Opens the default device, `spec` what it plays.
-  bool open(std::string& error, SDL_AudioSpec& spec);
+  // Opens the default device; `played` is what it plays.
+  bool open(std::string& error, SDL_AudioSpec& played);
   void synthesize_all(int rate);
   // The device's callback, on the audio thread: the mix into signed 16-bit frames.
   static void fill(void* self, Uint8* stream, int bytes);

@@ -30,7 +30,7 @@ class TextPainter {
   TextPainter& operator=(const TextPainter&) = delete;
 
   void paint(const scene::DrawItem& item, const Viewport& viewport);
-  // The whole pixels an upright text at rest covers; empty for others,
+  // The whole pixels an upright text at rest covers; none for others,
   // whose lines are scaled or turned.
   std::optional<scene::Rect> reach(const scene::DrawItem& item, const Viewport& viewport);
   // Textures die with a lost render device; fonts survive.
